@@ -1,0 +1,3 @@
+#include "core/CoreState.h"
+
+CoreState Core;

@@ -1,0 +1,29 @@
+#include "platform/Application.h"
+
+#include "platform/Dialogs.h"
+
+#include <QLoggingCategory>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcApp, "zorvak.app")
+
+ZorvakApplication::ZorvakApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ZorvakApplication::notify(QObject* receiver, QEvent* event) {
+    QString what;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        what = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        what = QStringLiteral("Unknown error");
+    }
+    qCWarning(lcApp) << "exception in event handler:" << what;
+    static bool showing = false;
+    if (!showing) {
+        showing = true;
+        Dialogs::ErrorBox(what);
+        showing = false;
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+TempProgramFolder::TempProgramFolder() {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    Folders::SetProgramFolder(dir_.path() + "/Qiv/Zorvak");
+}
+
+TempProgramFolder::~TempProgramFolder() = default;
+
+void TempProgramFolder::Write(const QString& name, const std::string& bytes) const {
+    QFile f(Program() + name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + name.toStdString());
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+std::string TempProgramFolder::Read(const QString& name) const {
+    QFile f(Program() + name);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray b = f.readAll();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+bool TempProgramFolder::Exists(const QString& name) const {
+    return QFileInfo::exists(Program() + name);
+}
