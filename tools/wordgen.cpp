@@ -7,10 +7,13 @@
 // the word's line break (stored as LF CR), "\t" a tab and "\\" a backslash.
 // A field wrapped in double quotes is taken as it stands inside them, which
 // shows leading and trailing blanks; "" is a deliberately empty entry. An
-// unquoted empty field is an error, so no row is left empty by mistake.
+// unquoted empty field is an error, so no row is left empty by mistake;
+// so is an unquoted field that begins or ends with a blank (a blank that
+// matters must be visible to the translator) and text that is not UTF-8.
 //
 // Usage: zorvak_wordgen OUT.h TABLE.tsv...
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -39,11 +42,35 @@ bool ValidId(const std::string& id) {
                        [](char c) { return isalnum((unsigned char)c) || c == '_'; });
 }
 
+bool ValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = (unsigned char)s[i];
+        size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+        if (n == 9 || (n == 1 && c < 0xC2) || i + n >= s.size()) return false;
+        uint32_t cp = n ? c & (0x3F >> n) : c;
+        for (size_t k = 1; k <= n; ++k) {
+            unsigned char t = (unsigned char)s[i + k];
+            if ((t >> 6) != 2) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and values above U+10FFFF.
+        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
 bool Unescape(const std::string& field, std::string& out, const std::string& where) {
     std::string f = field;
     bool quoted = f.size() >= 2 && f.front() == '"' && f.back() == '"';
-    if (quoted) f = f.substr(1, f.size() - 2);
-    else if (f.empty()) return Fail(where, "empty field (write \"\" for an empty entry)");
+    if (quoted)
+        f = f.substr(1, f.size() - 2);
+    else if (f.empty())
+        return Fail(where, "empty field (write \"\" for an empty entry)");
+    else if (f.front() == ' ' || f.back() == ' ')
+        return Fail(where, "blank at the start or end of an unquoted field (wrap it in \"\")");
     out.clear();
     for (size_t i = 0; i < f.size(); ++i) {
         if (f[i] != '\\') {
@@ -52,11 +79,20 @@ bool Unescape(const std::string& field, std::string& out, const std::string& whe
         }
         if (++i >= f.size()) return Fail(where, "backslash at end of field");
         switch (f[i]) {
-        case 'n': out += "\n\r"; break;
-        case 't': out += '\t'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        default: return Fail(where, std::string("unknown escape \\") + f[i]);
+        case 'n':
+            out += "\n\r";
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        default:
+            return Fail(where, std::string("unknown escape \\") + f[i]);
         }
     }
     return true;
@@ -101,9 +137,11 @@ int main(int argc, char** argv) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty() || line[0] == '#') continue;
             std::string where = file + ":" + std::to_string(n);
+            if (!ValidUtf8(line)) {
+                ok = Fail(where, "not UTF-8");
+                continue;
+            }
             std::vector<std::string> fields;
-            std::stringstream ss(line);
-            std::string f;
             size_t start = 0;
             while (true) {
                 size_t tab = line.find('\t', start);
@@ -135,12 +173,14 @@ int main(int argc, char** argv) {
          "#include \"core/Word.h\"\n\nnamespace W {\n";
     for (const auto& r : rows) {
         o << "inline constexpr Word " << r.id << "{{";
-        for (int i = 0; i < 10; ++i) o << (i ? ", " : "") << CLiteral(r.text[size_t(i)]);
+        for (int i = 0; i < 10; ++i)
+            o << (i ? ", " : "") << CLiteral(r.text[size_t(i)]);
         o << "}, \"" << r.id << "\"};\n";
     }
     o << "\n// Every word, for checks over the whole table.\ninline constexpr const Word* "
          "AllWords[] = {\n";
-    for (const auto& r : rows) o << "    &" << r.id << ",\n";
+    for (const auto& r : rows)
+        o << "    &" << r.id << ",\n";
     if (rows.empty()) o << "    nullptr,\n";
     o << "};\n} // namespace W\n";
 

@@ -1,9 +1,14 @@
+#include "core/ClubFiles.h"
+#include "core/Fonts.h"
+#include "core/Resources.h"
+#include "core/Settings.h"
+#include "game/MainWindow.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
+#include "platform/ResourceModules.h"
 
 #include <QCommandLineParser>
-#include <QWidget>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -11,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zorvak"));
 
     QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Zorvak, a card game for two."));
     cli.addHelpOption();
     QCommandLineOption folder(QStringLiteral("folder"),
                               QStringLiteral("Keep the program's files in DIR."),
@@ -19,12 +25,22 @@ int main(int argc, char** argv) {
     cli.process(app);
 
     if (!Folders::Init(cli.value(folder))) {
-        std::fprintf(stderr, "zorvak: cannot create the program folder\n");
+        std::fprintf(stderr, "zorvak: cannot create the program folder %s\n",
+                     qPrintable(Folders::ProgramFolder()));
         return 1;
     }
+    // A new installation starts with the files an installer would provide.
+    Folders::AddSeedStep([](const QString& f) { SeedClubFiles(f); });
+    Folders::AddSeedStep([](const QString& f) { SeedSettingsFile(f); });
+    Folders::SeedIfNew(SettingsFileName);
+    // Add-on libraries built with the program go where downloads put them.
+    ResourceModules::InstallBundledLibraries();
+    InitTempFolder();
+
     Rng::SeedRandomly();
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("Zorvak"));
-    w.show();
+    RegisterFontSubstitutes();
+
+    TForm1 form;
+    form.show();
     return app.exec();
 }

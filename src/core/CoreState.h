@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include <QPointer>
 #include <QString>
 
 struct CoreState {
@@ -78,6 +79,11 @@ struct CoreState {
     double ScaleFactorX = 1.0;
     double ScaleFactorY = 1.0;
     double ScaleFactor = 1.0;
+
+    // ---- Balloon hints ----
+    // The balloon control last made (a TALHintBalloonControl); null once it
+    // is freed, which happens right after it has shown its balloon.
+    QPointer<QObject> HintBalloon;
 };
 
 extern CoreState Core;

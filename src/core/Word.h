@@ -15,3 +15,8 @@ struct Word {
 
 // The interface language index, 0..9, clamped.
 int CurrentLanguage();
+
+// The width of a text in cells of a fixed-pitch font: a wide (Chinese,
+// Japanese, Korean or full-width) character takes two cells, every other
+// character one. Column headings are laid out in these cells.
+int TextCells(const QString& text);

@@ -1,0 +1,3 @@
+#include "core/ClubState.h"
+
+ClubState Club;

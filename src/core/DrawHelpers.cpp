@@ -1,0 +1,413 @@
+#include "core/DrawHelpers.h"
+
+#include "core/CoreState.h"
+#include "core/Resources.h"
+#include "core/WindowRegistry.h"
+#include "platform/Checked.h"
+#include "words/Words.generated.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The rounding of the layouts: to nearest, ties to even, on the extended
+// precision value (long double is the x87 extended type here).
+int64_t RoundExtended(long double v) {
+    long double r = std::nearbyintl(v);
+    if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) throw IntOverflow();
+    return static_cast<int64_t>(r);
+}
+
+uint8_t RoundByte(long double v) {
+    long double r = std::nearbyintl(v);
+    return static_cast<uint8_t>(std::clamp<long double>(r, 0, 255));
+}
+
+} // namespace
+
+// ---- Outlines and boxes ----
+
+void DrawRectOutline(int x1, int y1, int x2, int y2, TCanvas& canvas) {
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y1);
+    canvas.LineTo(x2, y2);
+    canvas.LineTo(x1, y2);
+    canvas.LineTo(x1, y1);
+}
+
+void DrawLineWithEnd(int x1, int y1, int x2, int y2, TCanvas& canvas) {
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+    canvas.LineTo(x2 + 1, y2 - 1);
+}
+
+void DrawBevelFrame(int x1, int y1, int x2, int y2, TCanvas& canvas) {
+    canvas.Brush.Color = clSilver;
+    canvas.Rectangle(x1, y1, x2, y2);
+    canvas.Pen.Color = clWhite;
+    DrawRectOutline(x1, y1, x2, y2, canvas);
+    DrawRectOutline(x1 + 1, y1 + 1, x2 - 1, y2 - 1, canvas);
+    canvas.Pen.Color = clBlack;
+    DrawLineWithEnd(x1 + 1, y2, x2, y2, canvas);
+    DrawLineWithEnd(x1 + 2, y2 - 1, x2, y2 - 1, canvas);
+    DrawLineWithEnd(x2, y1, x2, y2, canvas);
+    DrawLineWithEnd(x2 - 1, y1 + 1, x2 - 1, y2, canvas);
+    DrawRectOutline(x1 + 5, y1 + 5, x2 - 5, y2 - 5, canvas);
+    DrawRectOutline(x1 + 6, y1 + 6, x2 - 6, y2 - 6, canvas);
+    canvas.Pen.Color = clWhite;
+    DrawLineWithEnd(x1 + 6, y2 - 5, x2 - 5, y2 - 5, canvas);
+    DrawLineWithEnd(x1 + 7, y2 - 6, x2 - 5, y2 - 6, canvas);
+    DrawLineWithEnd(x2 - 5, y1 + 6, x2 - 5, y2 - 6, canvas);
+    DrawLineWithEnd(x2 - 6, y1 + 7, x2 - 6, y2 - 6, canvas);
+}
+
+// ---- Text ----
+
+void DrawTextCentered(const QString& text, int x1, int x2, int y, TCanvas& canvas) {
+    // Integer division truncates towards zero, as the layouts expect.
+    canvas.TextOut(x1 + (x2 - x1 - canvas.TextWidth(text)) / 2, y, text);
+}
+
+void DrawTextRight(const QString& text, int xRight, int y, TCanvas& canvas) {
+    canvas.TextOut(xRight - canvas.TextWidth(text), y, text);
+}
+
+TColor ShadowColour(TColor colour) {
+    colour = ColorToRGB(colour);
+    auto half = [](uint8_t c) { return RoundByte(c / 2.0L); };
+    return RGBColor(half(GetRValue(colour)), half(GetGValue(colour)), half(GetBValue(colour)));
+}
+
+void DrawShadowText(const QString& text, int x1, int x2, int y, TCanvas& canvas, TColor colour,
+                    char align) {
+    if (align != 'l' && align != 'c' && align != 'r') return;
+    canvas.Font.Color = ShadowColour(colour);
+    switch (align) {
+    case 'l':
+        canvas.TextOut(x1 + 1, y + 1, text);
+        break;
+    case 'c':
+        DrawTextCentered(text, x1 + 1, x2 + 1, y + 1, canvas);
+        break;
+    default:
+        DrawTextRight(text, x2 + 1, y + 1, canvas);
+        break;
+    }
+    canvas.Font.Color = colour;
+    switch (align) {
+    case 'l':
+        canvas.TextOut(x1, y, text);
+        break;
+    case 'c':
+        DrawTextCentered(text, x1, x2, y, canvas);
+        break;
+    default:
+        DrawTextRight(text, x2, y, canvas);
+        break;
+    }
+}
+
+// ---- Pictures ----
+
+int PngColourType(const QImage& png) {
+    switch (png.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGB16:
+    case QImage::Format_RGB555:
+    case QImage::Format_RGB666:
+    case QImage::Format_RGB444:
+    case QImage::Format_BGR30:
+    case QImage::Format_RGB30:
+        return 2;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_A2RGB30_Premultiplied:
+        return 6;
+    case QImage::Format_Indexed8:
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+void ResizePngBilinear(QImage& png, int w, int h) {
+    const int sw = png.width(), sh = png.height();
+    if (sw <= 1 || sh <= 1 || w <= 1 || h <= 1) return;
+    const int type = PngColourType(png);
+    if (type != 2 && type != 6) throw PngFormatError(W::PngFormatsOnly().toStdString());
+    const bool alpha = type == 6;
+    const QImage src = png.convertToFormat(QImage::Format_ARGB32);
+    // The blank every resize starts from: white, fully transparent.
+    QImage dst(w, h, QImage::Format_ARGB32);
+    if (dst.isNull() || src.isNull()) throw std::length_error("picture too large");
+    dst.fill(0x00FFFFFFu);
+
+    // Single precision throughout, as the pictures were made with.
+    const float rx = static_cast<float>(static_cast<long double>(w) / (sw - 1));
+    const float ry = static_cast<float>(static_cast<long double>(h) / (sh - 1));
+    for (int y = 0; y < h; ++y) {
+        const float fy = static_cast<float>(y) / ry;
+        int y0 = static_cast<int>(fy);
+        float dy = fy - static_cast<float>(y0);
+        if (y0 > sh - 2) { // only reachable through rounding at huge ratios
+            y0 = sh - 2;
+            dy = 1.0f;
+        }
+        const float wy[2] = {1.0f - dy, dy};
+        const QRgb* rows[2] = {reinterpret_cast<const QRgb*>(src.constScanLine(y0)),
+                               reinterpret_cast<const QRgb*>(src.constScanLine(y0 + 1))};
+        auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float fx = static_cast<float>(x) / rx;
+            int x0 = static_cast<int>(fx);
+            float dx = fx - static_cast<float>(x0);
+            if (x0 > sw - 2) {
+                x0 = sw - 2;
+                dx = 1.0f;
+            }
+            const float wx[2] = {1.0f - dx, dx};
+            float sr = 0, sg = 0, sb = 0, sa = 0;
+            for (int i = 0; i < 2; ++i) {
+                for (int j = 0; j < 2; ++j) {
+                    const float wt = wx[i] * wy[j];
+                    const QRgb p = rows[j][x0 + i];
+                    // The product is exact in double; one rounding per sum.
+                    sr = static_cast<float>(double(sr) + double(qRed(p)) * double(wt));
+                    sg = static_cast<float>(double(sg) + double(qGreen(p)) * double(wt));
+                    sb = static_cast<float>(double(sb) + double(qBlue(p)) * double(wt));
+                    if (alpha) sa = static_cast<float>(double(sa) + double(qAlpha(p)) * double(wt));
+                }
+            }
+            out[x] =
+                qRgba(RoundByte(sr), RoundByte(sg), RoundByte(sb), alpha ? RoundByte(sa) : 255);
+        }
+    }
+    png = dst;
+}
+
+void RecolourPixel(int source, int target, uint8_t& r, uint8_t& g, uint8_t& b) {
+    if (target == 8) {
+        const uint8_t grey = RoundByte(0.3L * r + 0.59L * g + 0.11L * b);
+        r = g = b = grey;
+        return;
+    }
+    uint8_t t;
+    switch (source * 10 + target) {
+    case 12: // red to orange
+        if (r > g && r > b) {
+            b = RoundByte(std::min(b, g) * 0.7L);
+            g = uint8_t(b + RoundByte(std::abs(int(r) - int(b)) * 0.4L));
+        }
+        break;
+    case 13:
+        g = r;
+        break;
+    case 14:
+        std::swap(r, g);
+        break;
+    case 15:
+        t = r;
+        r = b;
+        g = t;
+        b = t;
+        break;
+    case 16:
+        std::swap(r, b);
+        break;
+    case 17:
+        b = r;
+        break;
+    case 21:
+        std::swap(r, g);
+        break;
+    case 23:
+        r = g;
+        break;
+    case 25:
+        b = g;
+        break;
+    case 26:
+        std::swap(g, b);
+        break;
+    case 27:
+        t = g;
+        g = b;
+        r = t;
+        b = t;
+        break;
+    case 31:
+        std::swap(r, b);
+        break;
+    case 33:
+        t = b;
+        b = g;
+        r = t;
+        g = t;
+        break;
+    case 34:
+        std::swap(g, b);
+        break;
+    case 35:
+        g = b;
+        break;
+    case 37:
+        r = b;
+        break;
+    default:
+        break; // unchanged, also every unknown source or target
+    }
+}
+
+void RecolourPng(QImage& png, int source, int target) {
+    const int type = PngColourType(png);
+    if (type != 2 && type != 6) return;
+    if (png.format() != QImage::Format_RGB32 && png.format() != QImage::Format_ARGB32)
+        png = png.convertToFormat(type == 6 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = png.height() - 1; y >= 0; --y) {
+        auto* line = reinterpret_cast<QRgb*>(png.scanLine(y));
+        for (int x = 0; x < png.width(); ++x) {
+            uint8_t r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            RecolourPixel(source, target, r, g, b);
+            line[x] = qRgba(r, g, b, qAlpha(line[x]));
+        }
+    }
+}
+
+void DrawGradientRows(TColor colour1, TColor colour2, int x1, int yTop, int x2, int yBottom,
+                      TCanvas& canvas) {
+    const int n = yBottom - yTop - 1;
+    if (n < 0) return;
+    colour1 = ColorToRGB(colour1);
+    colour2 = ColorToRGB(colour2);
+    auto blend = [n](int c1, int c2, int i) -> uint8_t {
+        if (n == 0) return uint8_t(c1);
+        return RoundByte(c1 - static_cast<long double>(c1 - c2) / n * i);
+    };
+    for (int i = 0; i <= n; ++i) {
+        canvas.Pen.Color = RGBColor(blend(GetRValue(colour1), GetRValue(colour2), i),
+                                    blend(GetGValue(colour1), GetGValue(colour2), i),
+                                    blend(GetBValue(colour1), GetBValue(colour2), i));
+        canvas.Rectangle(x1, yTop + i, x2, yTop + i + 1);
+    }
+}
+
+// ---- Layout scaling ----
+
+namespace {
+
+int32_t ScaleEdge(int32_t v, int32_t base, double axisFactor) {
+    const long double f = axisFactor, uniform = Core.ScaleFactor;
+    const int64_t a = RoundExtended(v * f);
+    const int64_t b = RoundExtended((f - uniform) * base / 2);
+    return CheckedCast<int32_t>(CheckedAdd<int64_t>(a, b));
+}
+
+} // namespace
+
+int32_t ScaleX(int32_t x, int32_t baseWidth) {
+    return ScaleEdge(x, baseWidth, Core.ScaleFactorX);
+}
+
+int32_t ScaleY(int32_t y, int32_t baseHeight) {
+    return ScaleEdge(y, baseHeight, Core.ScaleFactorY);
+}
+
+int32_t ScaleSize(int32_t length) {
+    return CheckedCast<int32_t>(RoundExtended(length * static_cast<long double>(Core.ScaleFactor)));
+}
+
+// ---- Windows ----
+
+bool IsFormOpen(const QString& formName) {
+    return WindowRegistry::FindByName(formName) != nullptr;
+}
+
+TColor TableColour(TColor current) {
+    TColor c = current;
+    switch (Core.BackgroundColour) {
+    case 0:
+        c = clGreen;
+        break;
+    case 1:
+        c = clMaroon;
+        break;
+    case 2:
+        c = 0x004080;
+        break;
+    case 3:
+        c = clOlive;
+        break;
+    case 4:
+        c = clTeal;
+        break;
+    case 5:
+        c = clNavy;
+        break;
+    case 6:
+        c = clPurple;
+        break;
+    default:
+        break;
+    }
+    if (Core.BackgroundPicture == 0) c = clGreen;
+    if (Core.MenuDesign == 1) c = 0xC80078;
+    return c;
+}
+
+TColor FormColour(const QWidget* form) {
+    return form ? FromQColor(form->palette().color(QPalette::Window)) : clBtnFace;
+}
+
+void SetFormColour(QWidget* form, TColor colour) {
+    if (!form) return;
+    QPalette pal = form->palette();
+    pal.setColor(QPalette::Window, ToQColor(colour));
+    form->setPalette(pal);
+    form->setAutoFillBackground(true);
+}
+
+void ApplyTableColour() {
+    QWidget* form = WindowRegistry::FindByName(QStringLiteral("Form1"));
+    if (form) SetFormColour(form, TableColour(FormColour(form)));
+}
+
+void DrawScrollPicture(QImage& picture) {
+    TCanvas canvas(&picture);
+    canvas.Pen.Color = clBtnFace;
+    canvas.Brush.Color = clBtnFace;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.Rectangle(0, 0, picture.width(), picture.height());
+    QImage scroll;
+    if (LoadPngFromModule(QStringLiteral("GSvitok"), QString(), scroll)) canvas.Draw(0, 0, scroll);
+}
+
+void DrawStripFrame(TCanvas& canvas, int x, int y, uint8_t& frameIndex, int frameCount,
+                    const QImage& background, const QImage& strip) {
+    int next = frameIndex + 1;
+    if (next > frameCount || next > 255) next = 1;
+    frameIndex = uint8_t(next);
+    QImage work(48, 48, QImage::Format_RGB32);
+    work.fill(Qt::black);
+    {
+        QPainter p(&work);
+        p.drawImage(QPoint(-x, -y), background);
+        p.drawImage(QPoint(-(frameIndex * 48 - 48), 0), strip);
+    }
+    canvas.Draw(x, y, work);
+}
+
+void LayoutChangedHook() {}

@@ -1,0 +1,85 @@
+#pragma once
+// Drawing and placing helpers shared by every window: outlines and the
+// bevelled box, aligned and shadowed text, colour bands, the bilinear resize
+// and the recolouring of PNG pictures, the mapping of the 760 x 500 base
+// layout to the window size, and a few small window services.
+#include "core/Canvas.h"
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+class QWidget;
+
+// ---- Outlines and boxes ----
+void DrawRectOutline(int x1, int y1, int x2, int y2, TCanvas& canvas);
+// A line that also sets its end pixel.
+void DrawLineWithEnd(int x1, int y1, int x2, int y2, TCanvas& canvas);
+// Silver box with a raised outer and a sunken inner bevel; leaves the brush
+// silver and the pen white.
+void DrawBevelFrame(int x1, int y1, int x2, int y2, TCanvas& canvas);
+
+// ---- Text ----
+void DrawTextCentered(const QString& text, int x1, int x2, int y, TCanvas& canvas);
+void DrawTextRight(const QString& text, int xRight, int y, TCanvas& canvas);
+// Text with a shadow one pixel right and down in half the colour; align 'l',
+// 'c' or 'r'. Leaves the font colour at `colour`; another align draws nothing.
+void DrawShadowText(const QString& text, int x1, int x2, int y, TCanvas& canvas, TColor colour,
+                    char align);
+// The shadow colour: each channel halved, ties to even.
+TColor ShadowColour(TColor colour);
+
+// ---- Pictures ----
+// Raised for a picture that is neither RGB nor RGBA.
+class PngFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The PNG colour type of a picture as loaded: 2 RGB, 6 RGBA, 3 palette,
+// 0 grey.
+int PngColourType(const QImage& png);
+// Replaces the picture by its bilinear resize to w x h (RGBA; an RGB source
+// gives an opaque result). Nothing happens when a side of the picture or of
+// the new size is 1 or less.
+void ResizePngBilinear(QImage& png, int w, int h);
+// Moves or swaps colour channels of one pixel: source is the picture's
+// dominant channel (1 red, 2 green, 3 blue), target the new colour family
+// (1 red, 2 orange, 3 yellow, 4 green, 5 cyan, 6 blue, 7 magenta, 8 grey).
+void RecolourPixel(int source, int target, uint8_t& r, uint8_t& g, uint8_t& b);
+// RecolourPixel on every pixel of an RGB or RGBA picture; alpha stays.
+void RecolourPng(QImage& png, int source, int target);
+
+// One-pixel rows yTop..yBottom-1 from x1 to x2-1 blending from colour1 to
+// colour2; a single row is colour1.
+void DrawGradientRows(TColor colour1, TColor colour2, int x1, int yTop, int x2, int yBottom,
+                      TCanvas& canvas);
+
+// ---- Layout scaling (factors in Core) ----
+// Left edge of an element of base left x and base width w: its centre
+// follows ScaleFactorX, its size ScaleFactor. Throws IntOverflow.
+int32_t ScaleX(int32_t x, int32_t baseWidth);
+int32_t ScaleY(int32_t y, int32_t baseHeight);
+int32_t ScaleSize(int32_t length);
+
+// ---- Windows ----
+// True when a registered live window (WindowRegistry) has that object name.
+bool IsFormOpen(const QString& formName);
+// The main window's table colour from BackgroundColour, BackgroundPicture
+// and MenuDesign; `current` is kept when no rule applies.
+TColor TableColour(TColor current);
+// Sets the colour of the registered window "Form1" to TableColour.
+void ApplyTableColour();
+// The colour a window shows (its palette's window role).
+TColor FormColour(const QWidget* form);
+void SetFormColour(QWidget* form, TColor colour);
+
+// Fills the picture of an image control with the button face colour and
+// draws the paper scroll "GSvitok" at (0, 0).
+void DrawScrollPicture(QImage& picture);
+// Advances frameIndex (1..frameCount, wrapping) and draws that 48 x 48 frame
+// of `strip` over the part of `background` under (x, y).
+void DrawStripFrame(TCanvas& canvas, int x, int y, uint8_t& frameIndex, int frameCount,
+                    const QImage& background, const QImage& strip);
+// Called by the option appliers after a font or window-size change.
+void LayoutChangedHook();

@@ -1,0 +1,37 @@
+#pragma once
+// Readers of the maker's configuration page, the public-address page and the
+// list of the computer's own IPv4 addresses. Requests are blocking with short
+// time-outs; a request that fails or times out counts as "no page".
+#include <string>
+
+// Reads the information page: sets Core.StoreLink and Core.DownloadLink
+// (emptied first; kept only when http or https), and Core.NewsPending and
+// Core.NewsLines. Returns false when the page cannot be fetched; the news
+// values are then left as they were.
+bool FetchServerInfo(const std::string& pageScrambled, const std::string& newsMarker,
+                     const std::string& downloadMarker, const std::string& storeMarker);
+// result: the World Top Ten server value (scrambled with ScrambleKeyPages),
+// "pause" or "old". In all three readers a scrambled value counts as absent
+// unless, with surrounding blanks and line breaks dropped, it holds only
+// scrambler characters and unscrambles to an http or https address. chatOn: false when the page
+// holds "CTGamesPause"; true when the page cannot be fetched.
+void FetchTopTenServerPath(const std::string& pageScrambled, int mode, bool& chatOn,
+                           std::string& result);
+// The statistics server value (scrambled with ScrambleKeyPages), or empty.
+void FetchStatPath(const std::string& pageScrambled, std::string& result);
+// The account server value (scrambled with ScrambleKeyAccounts), or empty.
+void FetchAccPath(const std::string& pageScrambled, std::string& result);
+
+// The caller's public IPv4 address from "get_ip.php" on the maker's site,
+// followed by a line break; empty on failure.
+std::string GetPublicIp();
+// Fills Core.LocalIpAddresses with the first six IPv4 addresses of the
+// system's interfaces, in the system's order; the rest stay empty.
+void ListLocalInterfaces();
+// Usage reports are not sent: does nothing.
+void SendUsageReport(int event);
+
+// Shared by the readers: the value of the first occurrence of `marker` (the
+// marker, one separator character, the value up to the next '#' or the end).
+// Returns false when the marker is absent.
+bool PageValue(const std::string& page, const std::string& marker, std::string& value);

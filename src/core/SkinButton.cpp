@@ -1,0 +1,462 @@
+#include "core/SkinButton.h"
+
+#include "core/DrawHelpers.h"
+#include "core/Resources.h"
+
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSkinButton, "zorvak.skinbutton")
+
+namespace {
+
+uint8_t RoundByte(long double v) {
+    return static_cast<uint8_t>(std::clamp<long double>(std::nearbyintl(v), 0, 255));
+}
+
+int RoundInt(long double v) {
+    return static_cast<int>(std::nearbyintl(v));
+}
+
+const std::vector<TColor> Face30 = {0x000080, 0x000011, 0x5B5B87, 0xADADE8, 0xA3A3DF, 0x9999D7,
+                                    0x9191CF, 0x8888C8, 0x7F7FC2, 0x7575BC, 0x6C6CB8, 0x6363B4,
+                                    0x5959B2, 0x5050B0, 0x242498, 0x000088, 0x000090, 0x000099,
+                                    0x0000A1, 0x0000AA, 0x0000B2, 0x0000BB, 0x0000C3, 0x0000CC,
+                                    0x0000D4, 0x0000DD, 0x0000E5, 0x0000EE, 0x000080};
+const std::vector<TColor> Face45 = {
+    0x000080, 0x00000B, 0x5D5D84, 0xB4B4EF, 0xAFAFE9, 0xA9A9E3, 0xA2A2DD, 0x9C9CD7, 0x9696D2,
+    0x9090CE, 0x8B8BC9, 0x8585C4, 0x7F7FC1, 0x7979BD, 0x7373BA, 0x6D6DB7, 0x6767B5, 0x6161B2,
+    0x5B5BB2, 0x5555B0, 0x4F4FB0, 0x4A4AAF, 0x222299, 0x000088, 0x00008D, 0x000093, 0x000099,
+    0x00009E, 0x0000A4, 0x0000AA, 0x0000AF, 0x0000B5, 0x0000BB, 0x0000C0, 0x0000C6, 0x0000CC,
+    0x0000D1, 0x0000D7, 0x0000DD, 0x0000E3, 0x0000E8, 0x0000EE, 0x0000F4, 0x000080};
+const std::vector<TColor> Face60 = {
+    0x000080, 0x000009, 0x5E5E83, 0xB7B7F3, 0xB2B2ED, 0xAEAEE8, 0xA9A9E4, 0xA5A5E0, 0x9F9FDB,
+    0x9C9CD6, 0x9797D2, 0x9393CE, 0x8E8ECA, 0x8A8AC7, 0x8686C4, 0x8181C1, 0x7D7DBE, 0x7878BD,
+    0x7474B9, 0x6F6FB7, 0x6B6BB5, 0x6666B4, 0x6161B1, 0x5D5DB0, 0x5959AF, 0x5454AE, 0x5050AD,
+    0x4B4BAC, 0x4747AC, 0x212196, 0x000084, 0x000088, 0x00008C, 0x000090, 0x000094, 0x000099,
+    0x00009D, 0x0000A1, 0x0000A5, 0x0000AA, 0x0000AE, 0x0000B2, 0x0000B6, 0x0000BB, 0x0000BF,
+    0x0000C3, 0x0000C8, 0x0000CC, 0x0000D0, 0x0000D4, 0x0000D9, 0x0000DD, 0x0000E1, 0x0000E5,
+    0x0000EA, 0x0000EE, 0x0000F2, 0x0000F6, 0x000080};
+
+// One pixel through the recolouring table and the lightening. `nearRed`
+// limits the purple step and the lightening of the new look's skins.
+void Recolour(uint8_t& r, uint8_t& g, uint8_t& b, TColorSB colour, bool newLookSkin, bool nearRed,
+              uint8_t light) {
+    uint8_t t;
+    switch (colour) {
+    case DRed:
+        break;
+    case DGreen:
+        std::swap(r, g);
+        break;
+    case DBlue:
+        t = r;
+        r = b;
+        g = t;
+        b = t;
+        break;
+    case DNavy:
+        std::swap(r, b);
+        break;
+    case DYellow:
+        g = r;
+        break;
+    case DViolet:
+        b = r;
+        break;
+    case DOrang:
+        if (r > g && r > b) {
+            b = RoundByte(b * 0.7L);
+            g = RoundByte(b + RoundByte(std::abs(int(r) - int(b)) * 0.4L));
+        }
+        break;
+    case DCards:
+        if (!newLookSkin) {
+            b = r;
+            g = 0;
+            r = RoundByte(r * 0.7L);
+        } else if (nearRed) {
+            b = r;
+            g = RoundByte(g * 0.7L);
+            r = RoundByte(r * 0.6L);
+        }
+        break;
+    }
+    if (light != 0 && (!newLookSkin || nearRed)) {
+        auto lighten = [light](uint8_t c) {
+            return RoundByte(c + (255 - c) * (long double)light / 100);
+        };
+        r = lighten(r);
+        g = lighten(g);
+        b = lighten(b);
+    }
+}
+
+struct SkinSet {
+    const char* classic;
+    const char* fresh;
+    int cap;
+    int base;
+};
+
+const SkinSet& SetForHeight(int h) {
+    static const SkinSet sets[3] = {
+        {"R29", "Q29", 8, 30}, {"R44", "Q44", 13, 45}, {"R59", "Q59", 17, 60}};
+    return h <= 30 ? sets[0] : h <= 45 ? sets[1] : sets[2];
+}
+
+QImage LoadSkin(const QString& name) {
+    QImage png;
+    if (!LoadPngFromModule(name, QString(), png) || png.isNull())
+        throw ResourceModules::ResourceNotFound(QString(), name);
+    return png;
+}
+
+} // namespace
+
+const std::vector<TColor>& FaceRows(int height) {
+    static const std::vector<TColor> none;
+    switch (height) {
+    case 30:
+        return Face30;
+    case 45:
+        return Face45;
+    case 60:
+        return Face60;
+    default:
+        return none;
+    }
+}
+
+TColor RecolourColour(TColor colour, TColorSB kind, uint8_t light) {
+    if (kind == DRed && light == 0) return colour;
+    colour = ColorToRGB(colour);
+    uint8_t r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+    Recolour(r, g, b, kind, false, true, light);
+    return RGBColor(r, g, b);
+}
+
+void RecolourSkin(QImage& png, TColorSB colour, bool newLook, uint8_t light) {
+    if (png.isNull()) return;
+    if (png.format() != QImage::Format_ARGB32) png = png.convertToFormat(QImage::Format_ARGB32);
+    for (int y = png.height() - 1; y >= 0; --y) {
+        auto* line = reinterpret_cast<QRgb*>(png.scanLine(y));
+        for (int x = 0; x < png.width(); ++x) {
+            uint8_t r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            // Strictly within 180 of pure red, on the pixel as loaded.
+            const int dr = r - 255;
+            const bool nearRed = dr * dr + g * g + b * b < 180 * 180;
+            Recolour(r, g, b, colour, newLook, nearRed, light);
+            line[x] = qRgba(r, g, b, qAlpha(line[x]));
+        }
+    }
+}
+
+// ---- The button ----
+
+TQivCardsButton::TQivCardsButton(QWidget* parent) : QPushButton(parent) {
+    resize(100, 30);
+    // The skin's transparent corners show the window under the button.
+    setAttribute(Qt::WA_NoSystemBackground, true);
+}
+
+TQivCardsButton::~TQivCardsButton() = default;
+
+void TQivCardsButton::SetColorSB(TColorSB c) {
+    if (c == colorSB_) return;
+    colorSB_ = c;
+    repaint();
+}
+
+void TQivCardsButton::SetKLightSB(uint8_t percent) {
+    if (percent == kLightSB_) return;
+    kLightSB_ = percent;
+    repaint();
+}
+
+void TQivCardsButton::SetHeightSB(THeightSB h) {
+    if (h == heightSB_) return;
+    heightSB_ = h;
+    resize(width(), h == D30 ? 30 : h == D45 ? 45 : 60);
+    update();
+}
+
+void TQivCardsButton::SetFontColor(TColor c) {
+    fontColor_ = c;
+    update();
+}
+
+void TQivCardsButton::SetGlyph(const QImage& glyph) {
+    glyph_ = glyph;
+    update();
+}
+
+void TQivCardsButton::SetLayout(TButtonLayout l) {
+    layout_ = l;
+    update();
+}
+
+void TQivCardsButton::SetMargin(int m) {
+    margin_ = m;
+    update();
+}
+
+void TQivCardsButton::SetButtonStyle(bool isDefault) {
+    if (isDefault == isFocused_) return;
+    isFocused_ = isDefault;
+    repaint();
+}
+
+TOwnerDrawState TQivCardsButton::ItemState() const {
+    TOwnerDrawState s;
+    s.Selected = isDown();
+    s.Disabled = !isEnabled();
+    s.Focus = hasFocus();
+    return s;
+}
+
+void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawState& state) {
+    const int W = width(), H = height();
+    const bool pressed = state.Selected;
+    const int s = pressed ? 1 : 0;
+    const int k = H == 30 ? 1 : H == 45 ? 2 : H == 60 ? 3 : 0;
+
+    // 1. The work picture starts as what the canvas shows.
+    QImage work(W, H, QImage::Format_ARGB32_Premultiplied);
+    work.fill(Qt::transparent);
+    if (canvas.Target()) {
+        QPainter p(&work);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, *canvas.Target());
+    }
+    TCanvas wc(&work);
+
+    // 2. Skin set and cap width.
+    const SkinSet& set = SetForHeight(H);
+    const QString prefix = QString::fromLatin1(nata_ ? set.fresh : set.classic);
+    const int c = set.cap;
+    const int q = RoundInt(static_cast<long double>(c) * H / set.base);
+    const bool recolour = colorSB_ != DRed || kLightSB_ != 0;
+    auto skin = [&](const char* part) {
+        QImage png = LoadSkin(prefix + QLatin1String(part));
+        if (recolour) RecolourSkin(png, colorSB_, nata_, kLightSB_);
+        return png;
+    };
+
+    // 3, 4. The caps; the last column and row stay the background's.
+    for (int side = 0; side < 2; ++side) {
+        QImage cap = skin(side == 0 ? "_L" : "_R");
+        const int x = side == 0 ? 0 : W - q - 1;
+        if (k != 0 || !smooth_) {
+            wc.StretchDraw({x, 0, x + q, H - 1}, cap);
+        } else {
+            ResizePngBilinear(cap, q, H - 1);
+            wc.Draw(x, 0, cap);
+        }
+    }
+    // 5. Middle from the slice.
+    if (k == 0 || colorSB_ == DCards) wc.StretchDraw({q, 0, W - q, H - 1}, skin("_2"));
+    // 6. Classic face rows at the standard heights.
+    if (k != 0 && !nata_ && colorSB_ != DCards) {
+        const auto& rows = FaceRows(H);
+        for (int i = 1; i <= H - 1; ++i) {
+            wc.Pen.Color = RecolourColour(rows[i - 1], colorSB_, kLightSB_);
+            wc.MoveTo(c, i - 1);
+            wc.LineTo(W - c - 1, i - 1);
+        }
+    }
+    // 7. The new look's middle at the standard heights.
+    if (k != 0 && nata_) wc.StretchDraw({q, 0, W - q, H - 1}, skin("_2"));
+
+    // 8. Glyph.
+    const int glyphInset = k == 0 ? RoundInt(q * 1.6L) : (k == 1 ? 15 : k == 2 ? 18 : 20);
+    if (!glyph_.isNull() && layout_ != blGlyphTop) {
+        const int gy = RoundInt((H - 1 - glyph_.height()) / 2.0L);
+        int gx = glyphInset;
+        if (layout_ == blGlyphRight)
+            gx = W - glyph_.width() - glyphInset;
+        else if (layout_ == blGlyphBottom)
+            gx = RoundInt((W - glyph_.width()) / 2.0L);
+        wc.DrawTransparent(gx, gy, glyph_);
+    }
+
+    // 9. Onto the canvas, shifted when pressed.
+    canvas.CopyRect({s, s, s + W, s + H}, work, {0, 0, W, H});
+
+    // 10-12. Caption.
+    if (pressed) {
+        rect.Left += 1;
+        rect.Right += 1;
+        rect.Top += 1;
+        rect.Bottom += 1;
+    }
+    const bool oldTransparent = canvas.TransparentText;
+    canvas.TransparentText = true;
+    TColor captionColour = fontColor_;
+    if (lightFont_ && mouseInPos_) captionColour = colorMouse_;
+    if (lightFont_) canvas.Brush.Style = TBrushStyle::bsClear;
+    TRect tr = rect;
+    if (nata_) {
+        tr.Top -= 1;
+        tr.Bottom -= 1;
+    }
+    int format = DT_SINGLELINE | DT_VCENTER;
+    if (margin_ == -1) {
+        format |= DT_CENTER;
+    } else {
+        const int gw = glyph_.isNull() ? 0 : glyph_.width();
+        const int grow = gw + (k == 0 ? q + 10 : (k == 1 ? 25 : k == 2 ? 28 : 30));
+        if (layout_ == blGlyphLeft)
+            tr.Left += grow;
+        else if (layout_ == blGlyphRight)
+            tr.Right -= grow;
+    }
+    canvas.Font.Color = state.Disabled ? (grayDis_ ? clSilver : fontColor_) : captionColour;
+    canvas.DrawText(tr, text(), format);
+    // 13.
+    canvas.TransparentText = oldTransparent;
+    if (OnDrawButton) OnDrawButton(this, rect, state);
+
+    // 14. Focus mark.
+    if (!(state.Focus && isFocused_ && kontur_)) return;
+    if (!nata_) {
+        TColor mark = 0xC8C8FF;
+        switch (colorSB_) {
+        case DRed:
+        case DYellow:
+            mark = 0xC8C8FF;
+            break;
+        case DGreen:
+            mark = 0xFFC8C8;
+            break;
+        case DBlue:
+        case DNavy:
+            mark = 0xC8FFC8;
+            break;
+        case DViolet:
+            mark = 0xC8FFFF;
+            break;
+        case DOrang:
+            mark = 0x4080FF;
+            break;
+        case DCards:
+            mark = 0x32AFC8;
+            break;
+        }
+        canvas.Pen.Color = mark;
+        canvas.Pen.Style = TPenStyle::psSolid;
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        const int b = H <= 20 ? 3 : H <= 30 ? 4 : H <= 60 ? 5 : 6;
+        switch (k) {
+        case 0: {
+            const int d = RoundInt(q * 0.8L);
+            canvas.RoundRect(s + d, s + b, W + s - d, H + s - b, 2 * b, 2 * b);
+            break;
+        }
+        case 1:
+            canvas.RoundRect(s + 7, s + 4, W + s - 7, H + s - 4, 7, 7);
+            break;
+        case 2:
+            canvas.RoundRect(s + 9, s + 5, W + s - 9, H + s - 5, 9, 9);
+            break;
+        default:
+            canvas.RoundRect(s + 11, s + 6, W + s - 11, H + s - 6, 11, 11);
+            break;
+        }
+    } else {
+        TColor dot = 0x00FFFF;
+        switch (colorSB_) {
+        case DRed:
+            dot = 0x00FFFF;
+            break;
+        case DYellow:
+            dot = 0x0000FF;
+            break;
+        case DGreen:
+        case DBlue:
+            dot = 0xFF0000;
+            break;
+        case DNavy:
+            dot = 0x00FF00;
+            break;
+        case DViolet:
+        case DOrang:
+            dot = 0xFFFFFF;
+            break;
+        case DCards:
+            dot = 0xFFB4DC;
+            break;
+        }
+        canvas.Pen.Color = dot;
+        canvas.Pen.Style = TPenStyle::psSolid;
+        canvas.Brush.Color = dot;
+        canvas.Brush.Style = TBrushStyle::bsSolid;
+        const int g = H <= 20 ? 3 : H <= 30 ? 4 : H <= 45 ? 5 : H <= 60 ? 6 : 7;
+        const int e = k == 0 ? q : (k == 1 ? 10 : k == 2 ? 13 : 15);
+        const int y = s + RoundInt(H / 2.0L - g / 2.0L);
+        canvas.Ellipse(s + e, y, s + e + g, y + g);
+        canvas.Ellipse(W + s - e - g, y, W + s - e, y + g);
+    }
+}
+
+void TQivCardsButton::paintEvent(QPaintEvent*) {
+    QImage frame(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    canvas_.SetTarget(&frame);
+    canvas_.Font = TFont(font(), fontColor_);
+    canvas_.Brush = TBrush{clBtnFace, TBrushStyle::bsSolid};
+    canvas_.Pen = TPen{};
+    try {
+        PaintSkin(canvas_, {0, 0, width(), height()}, ItemState());
+        paintFailed_ = false;
+    } catch (const std::exception& e) {
+        // Painting goes on at every repaint: say it once, not in a box each time.
+        if (!paintFailed_) qCWarning(lcSkinButton) << "cannot paint button:" << e.what();
+        paintFailed_ = true;
+    }
+    canvas_.SetTarget(nullptr);
+    QPainter p(this);
+    p.drawImage(0, 0, frame);
+}
+
+void TQivCardsButton::enterEvent(QEnterEvent* e) {
+    QPushButton::enterEvent(e);
+    mouseInPos_ = true;
+    repaint();
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TQivCardsButton::leaveEvent(QEvent* e) {
+    QPushButton::leaveEvent(e);
+    mouseInPos_ = false;
+    repaint();
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TQivCardsButton::focusInEvent(QFocusEvent* e) {
+    QPushButton::focusInEvent(e);
+    SetButtonStyle(true);
+}
+
+void TQivCardsButton::focusOutEvent(QFocusEvent* e) {
+    QPushButton::focusOutEvent(e);
+    SetButtonStyle(false);
+}
+
+void TQivCardsButton::changeEvent(QEvent* e) {
+    QPushButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange) update();
+}
+
+void TQivCardsButton::mousePressEvent(QMouseEvent* e) {
+    QPushButton::mousePressEvent(e);
+    update();
+}
+
+void TQivCardsButton::mouseReleaseEvent(QMouseEvent* e) {
+    QPushButton::mouseReleaseEvent(e);
+    update();
+}

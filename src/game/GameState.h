@@ -1,0 +1,184 @@
+#pragma once
+// Program-wide state of the card game: the deck, the hands, the trick on the
+// table, the counting totals and match points, the phase of the round, and the
+// game-wide variables of the current player and game. Player 1 is the
+// opponent (computer or remote player, top), player 2 the local human
+// (bottom). A test resets it with `Game = GameState{}`.
+#include <cstdint>
+#include <string>
+
+#include "core/CoreState.h"
+#include "game/Cards.h"
+#include "platform/Array1.h"
+
+// Hands are declared for four players and 64 slots; this game uses players
+// 1 and 2 and slots 1..6.
+using HandCards = Array1<TStr2, 64>;
+using HandBytes = Array1<uint8_t, 64>;
+
+// The score sheet of one game, seven texts in this order.
+struct TCount {
+    std::string Count_KonAll; // game number
+    std::string Count_KonCur; // game within the 25-game cycle or run
+    std::string Count_ScoBeg; // score before
+    std::string Count_ScoCur; // this game's result
+    std::string Count_ScoAll; // score after
+    std::string Count_ReiBeg; // rating before
+    std::string Count_ReiCur; // rating after
+    bool operator==(const TCount&) const = default;
+};
+
+// Which caption the round button shows; the window maps it to its word.
+enum class RoundCaption : uint8_t {
+    ToBeginOfRound, // "To Begin of Round"
+    Ok,             // "OK"
+    NextRound,      // "Next Round"
+    ToSumUpOfGame,  // "To sum up of game"
+};
+
+// An account's game record (the current account, or the own tournament seat).
+struct AccountGameRecord {
+    int32_t Kon = 0;  // games played
+    int32_t KonL = 0; // games played in the current 25-game series
+    int32_t Score = 0;
+    double Rating = 0.0;
+};
+
+struct GameState {
+    // ---- Constants set when the main window is created ----
+    uint8_t HumanPlayer = 2;
+    uint8_t HandSlotCount = 6; // hand slots the sorter examines
+    uint8_t RankCount = 8;     // rank values the sorter examines
+
+    // ---- The deck and the stock ----
+    Array1<TStr2, 32> Deck = EmptyDeck();
+    Array1<uint8_t, 32> DeckRank;
+    Array1<uint8_t, 32> DeckCounting;
+    uint8_t StockIndex = 13; // next stock card; 33 = the stock is empty
+    char Trump = Cards::NoSuit;
+
+    // ---- Hands ----
+    Array1<HandCards, 4> Hands = EmptyHands();
+    Array1<HandBytes, 4> HandRank = FilledHands(Cards::EmptyRank);
+    Array1<HandBytes, 4> HandCounting = FilledHands(Cards::EmptyCounting);
+    Array1<uint8_t, 4> HandCount;
+
+    // ---- The trick on the table ----
+    Array1<TStr2, 2> TableCard = {"##", "##"};
+    Array1<uint8_t, 2> TableRank;
+    Array1<uint8_t, 2> TableCounting;
+    char LedSuit = Cards::NoSuit;
+    std::string Leader = "me"; // "co": player 1 leads / won last; "me": player 2
+    uint8_t FirstDrawer = 2;
+    Array1<TStr2, 64> TrickHistory = EmptyHistory();
+    uint8_t TrickHistoryNext = 1;
+    Array1<int32_t, 2> TableCardX;
+    Array1<int32_t, 2> TableCardY = {0, 100};
+
+    // ---- Round and game ----
+    uint8_t Phase = 1;       // 1/2 player to play, 3 trick complete, 4 round scored,
+                             // 5 game over (sum-up pending), 6 next round pending
+    uint8_t RoundState = 1;  // 1 dealt, waiting for the round button; 2 running
+    int32_t RoundNumber = 0; // 0 before the first deal
+    uint8_t RoundStarter = 2;
+    uint8_t RoundLoser = 1;
+    uint8_t RoundPoints = 0;
+    uint8_t TargetPoints = 10;
+    Array1<int32_t, 2> CountingTotals;
+    Array1<int32_t, 2> MatchPoints;
+    bool TableActive = false;
+    bool GameEndReached = false;
+    bool GameSummedUp = false;
+    bool StockOutAnnounced = false;
+    int32_t GameNumber = 1;
+    int32_t ScoreBefore = 0;
+    int32_t GameResult = 0;
+    int32_t ScoreAfter = 0;
+    int32_t ValCode = 0;
+    std::string PanelText;
+
+    // ---- What the round button and window should show (the window mirrors it) ----
+    RoundCaption Button7Caption = RoundCaption::ToBeginOfRound;
+    bool Button7Enabled = false;
+    bool Button8Enabled = false;
+    bool Timer1Enabled = false;
+    int32_t HelpContext = 1;
+
+    // ---- Hand positions inside the hand zones ----
+    Array1<int32_t, 36> CardPositions;
+    Array1<Array1<int32_t, 36>, 4> HandSlotX;
+    // Card picture size and the table card inset, set by the card-picture
+    // loader for the window size in use.
+    int32_t CardWidth = 71;
+    int32_t CardHeight = 96;
+    int32_t CardInset = 0;
+
+    // ---- The player and the game's results ----
+    uint8_t PlayerSlot = 6; // 1-5 club slot, 6 new player, 7 account game, 8 tournament
+    bool StartConfirmed = false;
+    Array1<std::string, 4> PlayerNames;
+    bool ShowOpponentHand = false;
+    bool CycleComplete = false;
+    double RatingBefore = 0.0;
+    double RatingAfter = 0.0;
+    int32_t LastSessionScore = 0;
+    int32_t LastSessionPlace = 0;
+    int32_t QivsEarned = 0;
+    int32_t CycleScore = 0;
+    int32_t TopTenPlace = 0;
+    TCount CurrentScoreSheet;
+
+    // ---- How this program sits at the table. Set by whoever starts the
+    // game (LAN, tournament and account code) before StartRound. ----
+    bool TournamentGame = false;
+    uint8_t MySeat = 0;  // tournament seat 1 or 2
+    uint8_t NetRole = 0; // 0 against the computer, 1 LAN host, 2 LAN client
+    uint8_t ConnectStage = 0;
+    bool LanClientAwaitingDeal = false;
+    uint8_t UserState = 0;          // 3: an account rating game
+    std::string AccountNick;        // the signed-in account's nick
+    AccountGameRecord CurrentGame;  // the account's game record
+    AccountGameRecord MyTourClient; // the own tournament seat record
+    // The LAN deal message built for the client at the last deal.
+    std::string LanDealMessage;
+
+    static Array1<TStr2, 32> EmptyDeck() {
+        Array1<TStr2, 32> a;
+        a.Fill("##");
+        return a;
+    }
+    static Array1<TStr2, 64> EmptyHistory() {
+        Array1<TStr2, 64> a;
+        a.Fill("##");
+        return a;
+    }
+    static Array1<HandCards, 4> EmptyHands() {
+        Array1<HandCards, 4> a;
+        for (auto& h : a)
+            h.Fill("##");
+        return a;
+    }
+    static Array1<HandBytes, 4> FilledHands(uint8_t v) {
+        Array1<HandBytes, 4> a;
+        for (auto& h : a)
+            h.Fill(v);
+        return a;
+    }
+};
+
+extern GameState Game;
+
+// A LAN game (network play, not a tournament game).
+inline bool IsLanGame() {
+    return Core.NetworkGame && !Game.TournamentGame;
+}
+inline bool IsLanHost() {
+    return IsLanGame() && Game.NetRole == 1;
+}
+inline bool IsLanClient() {
+    return IsLanGame() && Game.NetRole == 2;
+}
+// A game against the computer: neither LAN nor tournament.
+inline bool IsComputerGame() {
+    return !Core.NetworkGame && !Game.TournamentGame;
+}

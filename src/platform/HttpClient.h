@@ -1,0 +1,44 @@
+#pragma once
+// The program's HTTP client over libcurl's blocking interface: no event loop
+// runs while a request is made. Every request has connect and total
+// time-outs, only http and https are spoken (redirects too), and
+// certificates are checked.
+#include <QString>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct HttpResponse {
+    bool ok = false;  // a 2xx reply without transport error
+    long status = 0;  // the HTTP status, 0 when none arrived
+    std::string body; // the bytes as received
+    std::string error;
+};
+
+struct HttpOptions {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 15000;
+    std::string userAgent;
+};
+
+class HttpClient {
+public:
+    HttpClient();
+    HttpResponse Get(const std::string& url, const HttpOptions& options = {});
+    // Fields are 8-bit (Windows-1251) bytes; names and values are
+    // percent-encoded and sent as application/x-www-form-urlencoded.
+    HttpResponse PostForm(const std::string& url,
+                          const std::vector<std::pair<std::string, std::string>>& fields,
+                          const HttpOptions& options = {});
+    // Downloads into a temporary file beside `path` and renames it into place
+    // only when the whole reply arrived with a 2xx status.
+    bool DownloadToFile(const std::string& url, const QString& path,
+                        const HttpOptions& options = {});
+};
+
+// True for an address whose scheme is http or https (case-insensitive), that
+// names a host and holds only printable ASCII (no blank, no line break).
+bool IsHttpUrl(const std::string& url);
+bool IsHttpUrl(const QString& url);
+// Percent-encoded form body of 8-bit fields: "n1=v1&n2=v2".
+std::string EncodeFormBody(const std::vector<std::pair<std::string, std::string>>& fields);

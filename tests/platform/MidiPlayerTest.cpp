@@ -1,0 +1,99 @@
+#include "platform/MidiPlayer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A type-0 file: one quarter note at 120 bpm (0.5 s), then the end.
+QByteArray OneNote() {
+    const unsigned char b[] = {'M',  'T',  'h',  'd', 0, 0, 0, 6,  0,    0,    0,  1,   0x01, 0xE0,
+                               'M',  'T',  'r',  'k', 0, 0, 0, 13, 0x00, 0x90, 60, 100, // note on
+                               0x83, 0x60, 0x80, 60,  0, // after 480 ticks, note off
+                               0x00, 0xFF, 0x2F, 0x00};  // end of track
+    return QByteArray(reinterpret_cast<const char*>(b), sizeof b);
+}
+
+struct MidiPlayerTest : testing::Test {
+    QTemporaryDir dir;
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+};
+
+} // namespace
+
+TEST_F(MidiPlayerTest, RefusesAMissingOrForeignFile) {
+    MidiPlayer p(MidiPlayer::Output::Manual);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::NotOpen);
+    p.Play();
+    EXPECT_EQ(p.Error(), MidiPlayer::NotOpen);
+
+    p.SetFileName(dir.filePath("none.mid"));
+    p.Open();
+    EXPECT_EQ(p.Error(), MidiPlayer::FileMissing);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::NotOpen);
+
+    p.SetFileName(Write("text.mid", "not a song at all"));
+    p.Open();
+    EXPECT_EQ(p.Error(), MidiPlayer::NotMidiFile);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::NotOpen);
+    EXPECT_FALSE(p.ErrorMessage().isEmpty());
+}
+
+TEST_F(MidiPlayerTest, PlaysStopsResumesEndsAndStartsAgain) {
+    MidiPlayer p(MidiPlayer::Output::Manual);
+    p.SetFileName(Write("song.mid", OneNote()));
+    p.Open();
+    ASSERT_EQ(p.Error(), MidiPlayer::NoError) << p.ErrorMessage().toStdString();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
+
+    p.Play();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    p.Render(200);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    p.Stop();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
+    p.Render(2000); // a stopped song does not advance
+    p.Play();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    p.Render(200);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing) << "resumed, not ended";
+
+    // The note has ended and its sound died away: the player reports stopped.
+    p.Render(6000);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
+    EXPECT_EQ(p.Error(), MidiPlayer::NoError);
+
+    // As the one-second check does: play again after the end.
+    p.Play();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    p.Close();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::NotOpen);
+}
+
+TEST_F(MidiPlayerTest, MissingSoundFontIsAnError) {
+    qputenv("ZORVAK_SOUNDFONT", dir.filePath("none.sf2").toLocal8Bit());
+    MidiPlayer p(MidiPlayer::Output::Manual);
+    p.SetFileName(Write("song.mid", OneNote()));
+    p.Open();
+    qunsetenv("ZORVAK_SOUNDFONT");
+    EXPECT_EQ(p.Error(), MidiPlayer::NoSoundFont);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::NotOpen);
+}
+
+TEST_F(MidiPlayerTest, AutomaticOutputPlaysWithOrWithoutADevice) {
+    MidiPlayer p;
+    p.SetFileName(Write("song.mid", OneNote()));
+    p.Open();
+    ASSERT_EQ(p.Error(), MidiPlayer::NoError) << p.ErrorMessage().toStdString();
+    p.Play();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    p.Stop();
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
+    p.Close();
+}
