@@ -40,8 +40,9 @@ void SetCommon(CURL* c, const std::string& url, const HttpOptions& o, char* erro
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    if (o.http10) curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, o.userAgent.empty() ? "Zorvak" : o.userAgent.c_str());
@@ -55,6 +56,9 @@ HttpResponse Perform(CURL* c, char* errorBuffer) {
     HttpResponse r;
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    char* contentType = nullptr;
+    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
+    if (contentType) r.contentType = contentType;
     if (rc != CURLE_OK) {
         r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
         return r;
@@ -70,11 +74,18 @@ HttpResponse Refused(const std::string& url) {
     return r;
 }
 
-HttpResponse Request(const std::string& url, const HttpOptions& o, const std::string* postBody) {
+} // namespace
+
+HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& o,
+                                 const std::string* postBody) {
     if (!IsHttpUrl(url)) return Refused(url);
     GlobalInit();
     Easy c(curl_easy_init());
-    if (!c) return HttpResponse{false, 0, {}, "curl_easy_init failed"};
+    if (!c) {
+        HttpResponse r;
+        r.error = "curl_easy_init failed";
+        return r;
+    }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
     Sink sink = [&body](const char* d, size_t n) {
@@ -82,11 +93,17 @@ HttpResponse Request(const std::string& url, const HttpOptions& o, const std::st
         return true;
     };
     SetCommon(c.get(), url, o, errorBuffer, &sink);
-    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    if (cookies_) {
+        curl_easy_setopt(c.get(), CURLOPT_COOKIEFILE, ""); // cookie engine on, no file
+        curl_easy_setopt(c.get(), CURLOPT_SHARE, static_cast<CURLSH*>(cookies_));
+    }
+    curl_slist* list = nullptr;
+    if (postBody) list = curl_slist_append(list, "Content-Type: application/x-www-form-urlencoded");
+    for (const auto& h : o.headers)
+        list = curl_slist_append(list, h.c_str());
+    std::unique_ptr<curl_slist, SlistDeleter> headers(list);
+    if (list) curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, list);
     if (postBody) {
-        headers.reset(
-            curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
-        curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers.get());
         curl_easy_setopt(c.get(), CURLOPT_POST, 1L);
         curl_easy_setopt(c.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
         curl_easy_setopt(c.get(), CURLOPT_POSTFIELDS, postBody->data());
@@ -96,10 +113,22 @@ HttpResponse Request(const std::string& url, const HttpOptions& o, const std::st
     return r;
 }
 
-} // namespace
-
-HttpClient::HttpClient() {
+HttpClient::HttpClient(bool keepCookies) {
     GlobalInit();
+    if (keepCookies) {
+        CURLSH* share = curl_share_init();
+        if (share) curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        cookies_ = share;
+    }
+}
+
+HttpClient::~HttpClient() {
+    if (cookies_) curl_share_cleanup(static_cast<CURLSH*>(cookies_));
+}
+
+HttpResponse HttpClient::PostBody(const std::string& url, const std::string& body,
+                                  const HttpOptions& options) {
+    return Request(url, options, &body);
 }
 
 HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& options) {

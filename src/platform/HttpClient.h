@@ -4,6 +4,7 @@
 // time-outs, only http and https are spoken (redirects too), and
 // certificates are checked.
 #include <QString>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,27 +14,44 @@ struct HttpResponse {
     long status = 0;  // the HTTP status, 0 when none arrived
     std::string body; // the bytes as received
     std::string error;
+    std::string contentType; // the reply's Content-Type, when it gave one
 };
 
 struct HttpOptions {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
     std::string userAgent;
+    // Further request headers ("Name: value").
+    std::vector<std::string> headers;
+    bool http10 = false;         // speak HTTP/1.0
+    bool followRedirects = true; // at most 5, http and https only
 };
 
 class HttpClient {
 public:
-    HttpClient();
+    // With `keepCookies` the client keeps the cookies it is given in memory
+    // and sends them with its later requests.
+    explicit HttpClient(bool keepCookies = false);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
     HttpResponse Get(const std::string& url, const HttpOptions& options = {});
     // Fields are 8-bit (Windows-1251) bytes; names and values are
     // percent-encoded and sent as application/x-www-form-urlencoded.
     HttpResponse PostForm(const std::string& url,
                           const std::vector<std::pair<std::string, std::string>>& fields,
                           const HttpOptions& options = {});
+    // POSTs a body built already, as application/x-www-form-urlencoded.
+    HttpResponse PostBody(const std::string& url, const std::string& body,
+                          const HttpOptions& options = {});
     // Downloads into a temporary file beside `path` and renames it into place
     // only when the whole reply arrived with a 2xx status.
     bool DownloadToFile(const std::string& url, const QString& path,
                         const HttpOptions& options = {});
+
+private:
+    HttpResponse Request(const std::string& url, const HttpOptions& o, const std::string* postBody);
+    void* cookies_ = nullptr; // a curl share of cookies, when kept
 };
 
 // True for an address whose scheme is http or https (case-insensitive), that

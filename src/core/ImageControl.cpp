@@ -1,0 +1,72 @@
+#include "core/ImageControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+ImageControl::ImageControl(QWidget* parent, const QString& name) : QWidget(parent) {
+    if (!name.isEmpty()) setObjectName(name);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    picture_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    picture_.fill(Qt::transparent);
+}
+
+void ImageControl::SetPicture(const QImage& img) {
+    picture_ = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (autoSize_) resize(picture_.size());
+    update();
+}
+
+void ImageControl::SetBounds(int left, int top, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    setGeometry(left, top, width, height);
+    if (!stretch_ && picture_.size() != QSize(width, height)) {
+        picture_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+    }
+    update();
+}
+
+void ImageControl::SetClickThrough(bool on) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, on);
+}
+
+void ImageControl::Clear(QColor c) {
+    picture_.fill(c);
+    update();
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!transparent_) p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (stretch_) p.drawImage(rect(), picture_);
+    else p.drawImage(0, 0, picture_);
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* e) {
+    pressed_ = true;
+    if (OnMouseDown) OnMouseDown(e->button(), e->position().toPoint(), e->modifiers());
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (OnMouseUp) OnMouseUp(e->button(), e->position().toPoint(), e->modifiers());
+    if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
+        OnClick)
+        OnClick();
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* e) {
+    if (OnMouseMove) OnMouseMove(e->position().toPoint(), e->modifiers());
+}
+
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (OnDblClick) OnDblClick();
+    else mousePressEvent(e);
+}
+
+void ImageControl::leaveEvent(QEvent*) {
+    if (OnMouseLeave) OnMouseLeave();
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The club's account records and the requests of the accounts service:
+// sign-up, log-in, the rating top ten, places, balances, profiles and the
+// game record of this game, plus the members' photos and the user file.
+// Requests never throw and never show anything: they report through their
+// result and success flag.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "online/WebTransport.h"
+#include "platform/Array1.h"
+
+// The fourteen profile texts of a member (8-bit).
+struct TInfo14 {
+    std::string Name1, Name2, About, Telephone, EMailO, Skype, WebSite, OK, VK, Telegram, FaceBook,
+        Twitter, Instagramm, YouTube;
+    bool operator==(const TInfo14&) const = default;
+};
+
+// One online account.
+struct TQivUser {
+    std::string Nick;
+    std::string Pw; // plain; never logged
+    std::string City;
+    std::string Country1; // the country's key (blank-free short name)
+    std::string Country2; // the five-character country code
+    char Sex = 'M';       // 'M' or 'W'
+    std::string EMail;
+    std::string DateR = "00.00.0000";
+    std::string R01, R02, R03;
+    int32_t R04 = 0; // the Qivs balance
+    int32_t R05 = 0, R06 = 0;
+    std::string PwC; // the password scrambled under the accounts key
+    TInfo14 Info;
+    bool operator==(const TQivUser&) const = default;
+};
+
+// The account's record of this game. Best5..ScoL travel with the record but
+// no request sends or reads them.
+struct TQivGame {
+    int32_t Kon = 0;      // games played in all
+    int32_t Score = 0;    // score of the current 25-game session
+    int32_t Sessions = 0; // completed sessions
+    double Rating = 0.0;
+    char PlayNow = 'N';
+    int32_t R1 = 0;
+    std::string R2 = "#";
+    int32_t Place = 0; // from ReadPlaceByRating; never sent
+    int32_t Best = 0;  // best session score
+    int32_t Best5 = 0, Best6 = 0, Best7 = 0, Best8 = 0;
+    int32_t KonL = 0; // games of the current session (0..24)
+    char WindA = 0, WindB = 0;
+    uint8_t WhoL = 0, SkL = 0;
+    int32_t Bank = 0;
+    uint8_t DoBank = 0;
+    int32_t Win = 0, WinL = 0, Won = 0, WonL = 0, Nih = 0, NihL = 0, Sco = 0, ScoL = 0;
+    bool operator==(const TQivGame&) const = default;
+};
+
+// One row of the account rating table; an empty row has an empty Nick.
+struct TQivTop10 {
+    std::string Nick, City, Country; // Country: the five-character code
+    char Sex = 'M';
+    double Rating = 0.0;
+    bool operator==(const TQivTop10&) const = default;
+};
+
+using TQivTop10Rows = Array1<TQivTop10, 10>;
+
+// ---- Number helpers ----
+
+// The rating as the service stores it: up to 15 significant digits, '.' as
+// the decimal mark, no trailing zeros; magnitudes below 0.00001 give "0".
+std::string FormatDecimalDot(double x);
+
+// ---- Rating formulas (callers pass d = 25) ----
+
+// The rating after n more games worth -p points in all, K games in total,
+// from the old rating R. K = 0 returns R.
+double RatingAfterDeals(int32_t K, int32_t n, int32_t p, int32_t d, double R);
+// The rating after a + b points are added to K games without a new game.
+// K = 0 returns R.
+double RatingAddPoints(int32_t K, int32_t a, int32_t b, int32_t d, double R);
+
+// ---- Reading the replies (pure, never throw; the requests use them) ----
+
+// 0 created ("ok"), 1 nick taken ("is", also beside "ok"), 2 anything else.
+int ReadRegisterReply(std::string_view reply);
+// Fills `user` from the first block over the values already in it. False for
+// a refusal or a damaged block; the fields read before the damage stay.
+bool ReadLogInReply(std::string_view reply, TQivUser& user);
+// Empties the ten rows, then fills one per row block. False for a damaged
+// rating; the rows read before stay.
+bool ReadTopTenReply(std::string_view reply, TQivTop10Rows& rows);
+// The balance of the first block; nothing for a refusal or a block that is
+// no number.
+std::optional<int32_t> ReadBalanceReply(std::string_view reply);
+// Fills the texts the first block holds; false, with `info` untouched, for
+// a refusal.
+bool ReadProfileReply(std::string_view reply, TInfo14& info);
+// Clears Kon, Score, Sessions, Rating, R1, PlayNow and R2 and fills the
+// record from the first block. False for a refusal or a damaged block, and
+// then `game` is left exactly as it was.
+bool ReadGameRecordReply(std::string_view reply, TQivGame& game);
+
+// ---- Requests: client, accounts address (plain), then the request's own values ----
+
+// 0 created, 1 nick taken, 2 failed.
+int RegisterAccount(WebClient& http, const std::string& url, const TQivUser& user);
+void LogIn(WebClient& http, const std::string& url, const std::string& nick,
+           const std::string& password, TQivUser& user, bool& ok);
+void ReadTopTen(WebClient& http, const std::string& url, const std::string& prefix,
+                TQivTop10Rows& rows, bool& ok);
+int32_t ReadPlaceByRating(WebClient& http, const std::string& url, const std::string& prefix,
+                          double rating, bool& ok);
+int32_t ReadMemberCount(WebClient& http, const std::string& url, bool& ok);
+int32_t ReadQivsBalance(WebClient& http, const std::string& url, const std::string& nick, bool& ok);
+// The service identifies this write by the nick alone.
+bool ChangeQivsBalance(WebClient& http, const std::string& url, const std::string& nick,
+                       int32_t change, bool& ok);
+void ReadProfileInfo(WebClient& http, const std::string& url, const std::string& nick,
+                     TInfo14& info, bool& ok);
+// The service identifies this write by the nick alone.
+bool SaveProfileInfo(WebClient& http, const std::string& url, const std::string& nick,
+                     const TInfo14& info, bool& ok);
+// ok is true only when a reply went through without a refusal; on failure the
+// caller must not save `game` back over the account's record.
+void ReadGameRecord(WebClient& http, const std::string& url, const std::string& nick,
+                    const std::string& password, const std::string& prefix, TQivGame& game,
+                    bool& ok);
+bool SaveGameRecord(WebClient& http, const std::string& url, const std::string& nick,
+                    const std::string& password, const std::string& prefix, const TQivGame& game);
+
+// The accounts address in plain form: Core.AccountServer unscrambled.
+std::string AccountServerAddress();
+
+// ---- Photos and the user file ----
+
+// Fetches `nick`.jpg from the members' photo folder into the picture of the
+// slot (1 own, 2 president, 11-14 the tournament seats). False, with the
+// picture unchanged, when the download or the decoding fails.
+bool DownloadAvatar(const std::string& nick, uint8_t slot);
+// The photo address of a nick: the folder (unscrambled) + percent-encoded
+// nick + ".jpg".
+std::string AvatarUrl(const std::string& folder, const std::string& nick);
+
+// Reads "QivUser.qiv" in the folder above the program folder: line 1 "Qiv
+// User File", then the nick and the scrambled password. Both outputs are
+// emptied first; false for a missing, unreadable or foreign file.
+bool ReadUserFile(std::string& nick, std::string& scrambledPassword);

@@ -1,0 +1,43 @@
+#pragma once
+// Program-wide state of the online services: the signed-in account, its
+// game record, the last rating top ten, the members' photos and the service
+// settings of this area. A test resets it with `Online = OnlineState{}`.
+#include <cstdint>
+#include <string>
+
+#include <QImage>
+
+#include "online/Accounts.h"
+#include "platform/Array1.h"
+
+struct OnlineState {
+    // ---- Service settings ----
+    // The 13-character user agent by which the service knows this program.
+    std::string UserAgent = "ZorvakQiv/1.0";
+    // The members' photo folder ending in "/", scrambled under the accounts key.
+    std::string AvatarFolder = DefaultAvatarFolder();
+
+    // ---- Accounts ----
+    TQivUser CurrentUser;       // the signed-in account, or the one being created
+    TQivGame CurrentGame;       // its game record
+    TQivTop10Rows RatingTopTen; // row 1 is the club's president
+    // 1 no account or signed out, 2 signed in, 3 signed in and playing for
+    // the world rating.
+    uint8_t UserState = 1;
+    std::string GameKeyPrefix = "crdzor";
+    int32_t MemberCount = 0;
+    bool UserFileSaved = false;
+    bool RatingGameReady = false;
+    TInfo14 PresidentInfo;
+
+    // ---- Members' photos (JPEG pictures) ----
+    QImage OwnAvatar;
+    bool OwnAvatarLoaded = false;
+    QImage PresidentAvatar;
+    bool PresidentAvatarLoaded = false;
+    Array1<QImage, 4> SeatAvatars;
+
+    static std::string DefaultAvatarFolder();
+};
+
+extern OnlineState Online;

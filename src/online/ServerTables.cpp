@@ -1,0 +1,93 @@
+#include "online/ServerTables.h"
+
+#include <optional>
+
+namespace {
+
+// A read of rows: clears them, asks with the read time-out, and fills what
+// the reply gives.
+void ReadRows(WebClient& client, const std::string& address, WebBody form, const WebFields& fields,
+              int32_t identifier, TQivRecords& rows, bool& ok) {
+    ClearTableRows(rows, identifier);
+    ok = false;
+    client.SetReadTimeout(TableReadTimeoutMs);
+    const WebReply reply = client.Post(address, form, fields);
+    if (!reply.ok) return;
+    ok = ParseTableRows(reply.text, rows);
+}
+
+} // namespace
+
+void ClearTableRows(TQivRecords& rows, int32_t identifier) {
+    TQivRecord empty;
+    empty.GID = identifier;
+    rows.Fill(empty);
+}
+
+bool ParseTableRows(std::string_view reply, TQivRecords& rows) {
+    const std::vector<std::string> blocks = RowBlocks(reply, size_t(TQivRecords::Count));
+    int n = 0;
+    for (const std::string& block : blocks) {
+        TQivRecord& row = rows[++n];
+        const std::vector<std::string> f = BlockFields(block, ' ');
+        auto number = [&f](size_t k, int32_t& out) { return TakeNumberField(f, k, out); };
+        auto text = [&f](size_t k, std::string& out) { TakeTextField(f, k, out); };
+        if (!number(1, row.Place)) return false;
+        if (!number(3, row.Score)) return false;
+        text(4, row.Nick);
+        text(5, row.Country);
+        text(6, row.City);
+        text(7, row.R07);
+        text(8, row.R08);
+        text(9, row.R09);
+        text(10, row.R10);
+    }
+    return true;
+}
+
+int32_t ReadTableCount(WebClient& client, const std::string& address, int32_t identifier,
+                       bool& ok) {
+    ok = false;
+    const WebReply reply = client.Post(
+        address, WebBody::List, {{"rgid", std::to_string(identifier)}}, WebCharset::Declared);
+    if (!reply.ok) return 0;
+    const std::optional<int32_t> count = TailNumber(reply.text);
+    if (!count) return 0;
+    ok = true;
+    return *count;
+}
+
+void ReadServerTable(WebClient& client, const std::string& address, int32_t identifier,
+                     TQivRecords& rows, bool& ok) {
+    ReadRows(client, address, WebBody::List, {{"gid", std::to_string(identifier)}}, identifier,
+             rows, ok);
+}
+
+void ReadServerTableNear(WebClient& client, const std::string& address, const std::string& nick,
+                         const std::string& city, int32_t identifier, TQivRecords& rows, bool& ok) {
+    ReadRows(client, address, WebBody::Text,
+             {{"gid", std::to_string(identifier)}, {"nick", nick}, {"city", city}}, identifier,
+             rows, ok);
+}
+
+int32_t WriteServerRecord(WebClient& client, const std::string& address, int32_t identifier,
+                          const std::string& nick, const std::string& city,
+                          const std::string& country, int32_t score, const std::string& R7,
+                          const std::string& R9, const std::string& R10, bool& ok) {
+    ok = false;
+    const WebFields fields = {{"gid", std::to_string(identifier)},
+                              {"nick", nick},
+                              {"city", city},
+                              {"country", country},
+                              {"score", std::to_string(score)},
+                              {"R7", R7},
+                              {"R8", RowVersion},
+                              {"R9", R9},
+                              {"R10", R10 + "*"}};
+    const WebReply reply = client.Post(address, WebBody::Text, fields);
+    if (!reply.ok) return -1;
+    const std::optional<int32_t> place = TailNumber(reply.text);
+    if (!place) return -1;
+    ok = true;
+    return *place;
+}

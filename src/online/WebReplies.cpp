@@ -1,0 +1,112 @@
+#include "online/WebTransport.h"
+
+#include <charconv>
+#include <stdexcept>
+
+// ---- Replies ----
+
+bool ReplyHas(std::string_view reply, std::string_view mark) {
+    return reply.size() >= 2 && reply.find(mark) != std::string_view::npos;
+}
+
+bool ReplyRefused(std::string_view reply) {
+    return ReplyHas(reply.substr(0, reply.find('$')), "no");
+}
+
+std::optional<std::string> FirstBlock(std::string_view reply, char endMark) {
+    const size_t open = reply.find('$');
+    if (open == std::string_view::npos || open + 1 >= reply.size()) return std::nullopt;
+    // A block without its end mark runs to the end of the reply.
+    const size_t end = reply.find(endMark, open + 1);
+    return std::string(reply.substr(open + 1, end == std::string_view::npos ? std::string_view::npos
+                                                                            : end - open - 1));
+}
+
+std::vector<std::string> RowBlocks(std::string_view reply, size_t maxRows) {
+    std::vector<std::string> rows;
+    for (size_t i = 0; i + 1 < reply.size() && rows.size() < maxRows; ++i) {
+        if (reply[i] != '$') continue;
+        const size_t end = reply.find('*', i + 1);
+        rows.emplace_back(reply.substr(i + 1, end == std::string_view::npos ? std::string_view::npos
+                                                                            : end - i - 1));
+    }
+    return rows;
+}
+
+std::vector<std::string> BlockFields(std::string_view block, char separator) {
+    std::vector<std::string> fields{std::string()};
+    size_t start = 0;
+    for (;;) {
+        const size_t sep = block.find(separator, start);
+        if (sep == std::string_view::npos) {
+            fields.emplace_back(block.substr(start));
+            return fields;
+        }
+        fields.emplace_back(block.substr(start, sep - start));
+        start = sep + 1;
+    }
+}
+
+std::optional<std::string> FieldAt(const std::vector<std::string>& fields, size_t n) {
+    if (n >= fields.size()) return std::nullopt;
+    return fields[n];
+}
+
+bool TakeNumberField(const std::vector<std::string>& fields, size_t n, int32_t& out) {
+    const std::optional<std::string> v = FieldAt(fields, n);
+    if (!v) return true;
+    const std::optional<int32_t> x = ParseInt32(*v);
+    if (!x) return false;
+    out = *x;
+    return true;
+}
+
+void TakeTextField(const std::vector<std::string>& fields, size_t n, std::string& out) {
+    if (const std::optional<std::string> v = FieldAt(fields, n)) out = *v;
+}
+
+namespace {
+
+// Position after the last "$" that is followed by a character.
+std::optional<size_t> AfterLastMark(std::string_view reply) {
+    if (reply.size() < 2) return std::nullopt;
+    const size_t mark = reply.rfind('$', reply.size() - 2);
+    if (mark == std::string_view::npos) return std::nullopt;
+    return mark + 1;
+}
+
+} // namespace
+
+std::optional<int32_t> TailNumber(std::string_view reply) {
+    const auto from = AfterLastMark(reply);
+    if (!from) return std::nullopt;
+    size_t end = *from;
+    while (end < reply.size() && reply[end] >= '0' && reply[end] <= '9')
+        ++end;
+    if (end == *from) return std::nullopt;
+    return ParseInt32(reply.substr(*from, end - *from));
+}
+
+bool StatusOk(std::string_view reply) {
+    const auto from = AfterLastMark(reply);
+    if (!from) return false;
+    std::string_view t = reply.substr(*from);
+    t = t.substr(0, t.find('#'));
+    return t.size() >= 3 && t[1] == 'o' && t[2] == 'k';
+}
+
+std::optional<int32_t> ParseInt32(std::string_view text) {
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
+    int32_t v = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+int32_t ToInt32(std::string_view text) {
+    const auto v = ParseInt32(text);
+    if (!v) throw std::invalid_argument("not an integer");
+    return *v;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The one kind of exchange the web service knows: a POST of a few named
+// fields, answered by a short plain-text reply in which "ok", "no" and "is"
+// mark success, refusal and a taken nick, and "$" ... "$"/"*" enclose data.
+// The body builders and the reply rules are pure functions over bytes; the
+// client is the shared one every request goes through (no request runs
+// beside another, so it needs no lock).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Field name and value, both 8-bit (Windows-1251). A fixed text such as
+// "label0=0" is the field {"label0", "0"}.
+using WebFields = std::vector<std::pair<std::string, std::string>>;
+
+// ---- Bodies ----
+
+enum class WebBody {
+    Text, // "n=v&n=v" in Windows-1251, values percent-encoded
+    List, // each field form-encoded in UTF-8, fields joined by "&&"
+};
+
+// "n1=v1&n2=v2": names as they are, values percent-encoded byte by byte
+// (letters, digits and "-._~" stay), so a typed "&" or "=" never makes a
+// field of its own.
+std::string BuildTextBody(const WebFields& fields);
+// The service's list form: each line "name=value" is converted to UTF-8 and
+// form-encoded (letters, digits and "*-._" stay, a blank becomes "+", other
+// bytes "%XX"), and the lines are joined by "&&" (an empty field between
+// each two). One field is sent alone.
+std::string BuildListBody(const WebFields& fields);
+// Form-field encoding of one part (already UTF-8).
+std::string FormFieldEncode(std::string_view utf8);
+
+// ---- Replies (positions count from 1; "$" marks followed by nothing are passed over) ----
+
+// Pair test: the two-character mark stands anywhere in the text
+// (case-sensitive; a text shorter than two characters holds none).
+bool ReplyHas(std::string_view reply, std::string_view mark);
+// Refusal: "no" in the reply outside its data, that is before the first
+// "$" (the whole reply when it has none). A city or profile holding "no"
+// is data, not a refusal.
+bool ReplyRefused(std::string_view reply);
+// The first block: after the first "$" that is followed by a character, up
+// to the next `endMark`; without an end mark, the rest of the reply.
+// Nothing when no "$" opens a block.
+std::optional<std::string> FirstBlock(std::string_view reply, char endMark);
+// Row blocks: every "$" followed by a character opens a row that runs to the
+// next "*" (or the end of the reply); at most `maxRows`, in order.
+std::vector<std::string> RowBlocks(std::string_view reply, size_t maxRows = 10);
+// Fields of a block: [0] is always the empty text, [1] the first value and
+// so on; two separators in a row give an empty field.
+std::vector<std::string> BlockFields(std::string_view block, char separator = ' ');
+// Field `n` of `fields`, or nothing when the block does not hold it.
+std::optional<std::string> FieldAt(const std::vector<std::string>& fields, size_t n);
+// Field `n` as a 32-bit integer into `out`: true when the field is absent
+// (out unchanged) or a number; false when it holds anything else.
+bool TakeNumberField(const std::vector<std::string>& fields, size_t n, int32_t& out);
+// Field `n` as text into `out`, unchanged when the block does not hold it.
+void TakeTextField(const std::vector<std::string>& fields, size_t n, std::string& out);
+// Tail number: the digits right after the last "$" that is followed by a
+// character. Nothing when there are none (a "-" is no digit) or the number
+// does not fit in 32 bits.
+std::optional<int32_t> TailNumber(std::string_view reply);
+// Status test of the statistics service: the text after the last "$" that
+// is followed by a character, up to the next "#", has "ok" as its second and
+// third characters.
+bool StatusOk(std::string_view reply);
+
+// The integer conversion of reply fields: optional sign and decimal digits,
+// 32-bit range, nothing else (no blanks).
+std::optional<int32_t> ParseInt32(std::string_view text);
+// The same, throwing std::invalid_argument for a text that is no number.
+int32_t ToInt32(std::string_view text);
+
+// ---- The shared client ----
+
+// How the reply bytes become the 8-bit reply text.
+enum class WebCharset {
+    Declared, // by the charset the reply declares: UTF-8 is converted, others kept
+    CodePage, // the bytes as they are (Windows-1251)
+};
+
+struct WebReply {
+    bool ok = false;  // a 2xx reply arrived
+    long status = 0;  // the HTTP status, 0 when none arrived
+    std::string text; // the reply as 8-bit text
+    std::string error;
+};
+
+class WebClient {
+public:
+    WebClient();
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // Time to connect, and time for the whole reply. A table or statistics
+    // read lowers the reply time-out with SetReadTimeout; the lower value
+    // stays for every later request on this client.
+    long ConnectTimeoutMs = 5000;
+    long ReadTimeoutMs = 15000;
+    void SetReadTimeout(long ms) { ReadTimeoutMs = ms; }
+
+    // POSTs the fields to `url` (http or https only) with the program's
+    // user agent (Online.UserAgent) and "application/x-www-form-urlencoded",
+    // as HTTP/1.0 with the accept header "text/html, */*" and the cookies
+    // this client has been given. List bodies take their reply in the code
+    // page, text bodies by its declared charset, unless `charset` says.
+    // Never throws; the body is never logged.
+    WebReply Post(const std::string& url, WebBody form, const WebFields& fields,
+                  std::optional<WebCharset> charset = std::nullopt);
+    // The same with a body built already.
+    WebReply PostBody(const std::string& url, const std::string& body, WebCharset charset);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// The client every web-service request of the program goes through.
+WebClient& SharedWebClient();
