@@ -1,6 +1,5 @@
 #include "core/ClubFiles.h"
 #include "core/Fonts.h"
-#include "core/Resources.h"
 #include "core/Settings.h"
 #include "game/MainWindow.h"
 #include "platform/Application.h"
@@ -35,11 +34,13 @@ int main(int argc, char** argv) {
     Folders::SeedIfNew(SettingsFileName);
     // Add-on libraries built with the program go where downloads put them.
     ResourceModules::InstallBundledLibraries();
-    InitTempFolder();
 
     Rng::SeedRandomly();
     RegisterFontSubstitutes();
 
+    // The main window fetches the start-up information page as it is made and
+    // runs the rest of the start-up once it has first been shown. The LAN
+    // waiting window is made by the network play when it is there.
     TForm1 form;
     form.show();
     return app.exec();

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
+
+#include "platform/Array1.h"
 
 struct CoreState {
     // ---- Settings kept in Zorvak.ini ----
@@ -65,6 +68,9 @@ struct CoreState {
     std::string AccountServer; // kept scrambled, unscrambled at each use
     bool TopTenEnabled = false;
     bool ChatEnabled = false;
+    // The settings file was read whole enough to give the interface language
+    // (the club file's Russian flag then leaves the language alone).
+    bool SettingsGaveLanguage = false;
 
     // ---- Results of the start-up information page ----
     std::string StoreLink;
@@ -79,6 +85,30 @@ struct CoreState {
     double ScaleFactorX = 1.0;
     double ScaleFactorY = 1.0;
     double ScaleFactor = 1.0;
+
+    // ---- Card pictures ----
+    // 1 below scale 1.3 (the 69 x 94 classic pictures), 0 from 1.3, 2 from 2.0.
+    uint8_t ClassicCards = 1;
+    // Drawn card size outside classic mode; CardWidth is set by UpdateCardWidth.
+    int32_t CardWidth = 71;
+    int32_t CardHeight = 96;
+    // 0 or 5: horizontal inset of the table cards and of the table layout.
+    int32_t CardInset = 0;
+    bool WideCardFaces = true;
+    uint8_t BackPictureIndex = 1; // 1..10
+    // Faces by card entry (rank, then suit: 4(r-1)+s+1), classic and large.
+    Array1<QImage, 32> FaceBitmaps;
+    Array1<QImage, 32> FacePngs;
+    // Backs of the current style, upright and turned by a quarter.
+    Array1<QImage, 10> BackBitmaps;
+    Array1<QImage, 10> BackBitmapsSideways;
+    Array1<QImage, 10> BackPngs;
+    Array1<QImage, 10> BackPngsSideways;
+
+    // ---- Table background ----
+    // The main window's background at its client size (the small window's
+    // textures keep their own size, which is that client size).
+    QImage BackgroundJpeg;
 
     // ---- Balloon hints ----
     // The balloon control last made (a TALHintBalloonControl); null once it

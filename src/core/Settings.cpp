@@ -459,8 +459,10 @@ void ApplyConfigurationPage() {
 void LoadSettings() {
     SetSettingDefaults(Core);
     std::string bytes;
-    if (ReadWhole(SettingsPath(Folders::ProgramFolder()), bytes))
-        TakeSettingsLines(SplitSettingsLines(bytes), Core);
+    // Line 2, which holds the language, is taken whenever the file has its
+    // 35 lines.
+    Core.SettingsGaveLanguage = ReadWhole(SettingsPath(Folders::ProgramFolder()), bytes) &&
+                                TakeSettingsLines(SplitSettingsLines(bytes), Core) > 0;
     // Whatever the file gave, even nothing: the page keeps the addresses current.
     ApplyConfigurationPage();
 }

@@ -107,11 +107,6 @@ struct GameState {
     // ---- Hand positions inside the hand zones ----
     Array1<int32_t, 36> CardPositions;
     Array1<Array1<int32_t, 36>, 4> HandSlotX;
-    // Card picture size and the table card inset, set by the card-picture
-    // loader for the window size in use.
-    int32_t CardWidth = 71;
-    int32_t CardHeight = 96;
-    int32_t CardInset = 0;
 
     // ---- The player and the game's results ----
     uint8_t PlayerSlot = 6; // 1-5 club slot, 6 new player, 7 account game, 8 tournament

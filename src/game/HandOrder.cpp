@@ -1,4 +1,5 @@
 #include "game/HandOrder.h"
+#include "core/CoreState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ void ComputeCardPositions(int32_t left, int32_t right, int n) {
     n = std::min(n, int(pos.High));
     const int32_t w = CheckedSub(right, left);
     const int32_t mid = CheckedAdd(left, RoundHalfEven(w / 2.0));
-    const int32_t s = CheckedAdd(Game.CardWidth, int32_t(3));
+    const int32_t s = CheckedAdd(Core.CardWidth, int32_t(3));
     const double perCard = double(w) / n;
     if (s > perCard) {
         if (n == 1) {
@@ -83,7 +84,7 @@ int CardAtX(int p, int32_t x) {
     for (int s = 1; s <= n; ++s) {
         if (pos[s] <= x && x <= int64_t(pos[s + 1]) - 1 && cards[s] != Cards::Empty) result = s;
     }
-    if (pos[n] <= x && x <= int64_t(pos[n]) + Game.CardWidth - 1 && cards[n] != Cards::Empty)
+    if (pos[n] <= x && x <= int64_t(pos[n]) + Core.CardWidth - 1 && cards[n] != Cards::Empty)
         return n;
     return result;
 }

@@ -1,24 +1,340 @@
 #include "game/MainWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QScreen>
+
+#include "core/Backgrounds.h"
+#include "core/ClubFiles.h"
+#include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/IntroScreen.h"
 #include "core/Languages.h"
 #include "core/Resources.h"
+#include "core/SecondaryWindow.h"
 #include "core/Settings.h"
 #include "core/Word.h"
+#include "game/ComputerPlayer.h"
+#include "game/HandOrder.h"
+#include "game/NamePlates.h"
+#include "game/RoundRules.h"
+#include "game/RoundWindow.h"
+#include "game/StartUp.h"
+#include "game/TableLayout.h"
+#include "online/OnlineState.h"
+#include "options/Appliers.h"
+#include "options/Captions.h"
+#include "platform/Checked.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "words/Words.generated.h"
 
-#include <QCloseEvent>
-#include <QFile>
-#include <QTimer>
+Q_LOGGING_CATEGORY(lcMainWindow, "zorvak.mainwindow")
 
 TForm1* Form1 = nullptr;
+MainWindowState Win;
+MidiPlayer::Output TForm1::MidiOutput = MidiPlayer::Output::Automatic;
+std::function<bool(const QUrl&)> TForm1::HelpOpener;
+QString TForm1::HelpFolder;
+
+namespace {
+
+constexpr int BaseClientWidth = 760, BaseClientHeight = 500;
+const QColor Silver(0xC0, 0xC0, 0xC0);
+
+void OpeningSound() {
+    PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
+}
+
+// The club file of the game's kind.
+QString ClubFileOfGame() {
+    return Folders::ProgramFolder() +
+           QLatin1String(Core.NetworkGame ? ClubFileNetName : ClubFileLocalName);
+}
+
+// Leaving a club slot's game before its end gives the slot up.
+void GiveUpClubSlot() {
+    if (Game.TournamentGame || Game.PlayerSlot < 1 || Game.PlayerSlot > 5) return;
+    DeleteClubSlot(ClubFileOfGame(), Game.PlayerSlot);
+}
+
+bool AtTable() {
+    return !Win.IntroShowing && !Win.MenuScreenShowing;
+}
+
+// A fixed-size picture stays centred on where its scaled copy would be.
+int CentredLeft(int x, int width) {
+    return RoundHalfEven(Core.ScaleFactorX * x) +
+           RoundHalfEven((Core.ScaleFactorX - 1) * width / 2);
+}
+int CentredTop(int y, int height) {
+    return RoundHalfEven(Core.ScaleFactorY * y) +
+           RoundHalfEven((Core.ScaleFactorY - 1) * height / 2);
+}
+
+bool Inside(const QWidget* w, QPoint p) {
+    if (!w || !w->isVisible()) return false;
+    const QRect r = w->geometry();
+    // Edges included.
+    return p.x() >= r.left() && p.x() <= r.right() + 1 && p.y() >= r.top() &&
+           p.y() <= r.bottom() + 1;
+}
+
+} // namespace
+
+// ---- Creation ----
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(Core.MainClientWidth, Core.MainClientHeight);
-    move(0, 0);
+
+    // Constants of the game and the program.
+    Win.GameId = 32;
+    Game.HumanPlayer = 2;
+    Game.HandSlotCount = 6;
+    Game.RankCount = 8;
+    Online.GameKeyPrefix = "crdzor";
+    Online.UserState = 1;
+    Online.RatingGameReady = false;
+    Game.TournamentGame = false;
+
+    FetchStartUpInformation();
     setWindowTitle(TitleText(CurrentLanguage()));
+    InitTempFolder();
+
+    setFixedSize(BaseClientWidth, BaseClientHeight);
+    move(0, 0);
+    Canvas = QImage(BaseClientWidth, BaseClientHeight, QImage::Format_RGB32);
+    Canvas.fill(Silver);
+    setMouseTracking(true);
+    CreateControls();
+    Image1->SetBounds(0, 0, BaseClientWidth, BaseClientHeight);
+    Image1->show();
+
+    Win.FirstPaintPending = true;
+    Win.IntroShowing = true;
+    Win.MenuScreenShowing = false;
+    Game.TableActive = false;
+    TableView.CardInFlight = false;
+
+    LoadWindowPictures();
+    Button9->setToolTip(QStringLiteral("25"));
+    WireHandlers();
+    mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
+    tableEvents_ = std::make_unique<WindowTableEvents>(*this);
+    SetTableEvents(tableEvents_.get());
+
+    // The steps the option appliers and captions ask of this window.
+    MainWindowSteps.ShowMainScreen = [](int mode) {
+        if (Form1) Form1->ShowMainScreen(mode);
+    };
+    CaptionSteps.IntroShowing = [] { return Win.IntroShowing; };
+
+    // The window previews keys: any key released on the title leaves it.
+    qApp->installEventFilter(this);
 }
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    if (Form1 == this) {
+        MainWindowSteps.ShowMainScreen = nullptr;
+        CaptionSteps.IntroShowing = nullptr;
+        SetTableEvents(nullptr);
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::CreateControls() {
+    auto img = [this](ImageControl*& c, const char* name) {
+        c = new ImageControl(this, QString::fromLatin1(name));
+        c->hide();
+    };
+    img(Image1, "Image1");
+    img(ImageCards1, "ImageCards1");
+    img(ImageCards2, "ImageCards2");
+    img(ImageCards3, "ImageCards3");
+    img(ImageCards4, "ImageCards4");
+    img(ImageTab1, "ImageTab1");
+    img(ImageTab2, "ImageTab2");
+    img(ImageTab3, "ImageTab3");
+    img(ImageTab4, "ImageTab4");
+    img(ImageSay1, "ImageSay1");
+    img(ImageSay2, "ImageSay2");
+    img(ImageSay3, "ImageSay3");
+    img(ImageSay4, "ImageSay4");
+    img(ImageKoloda, "ImageKoloda");
+    img(ImageStol, "ImageStol");
+    img(ImageKon, "ImageKon");
+    img(ImageHelp, "ImageHelp");
+    img(ImTimer1, "ImTimer1");
+    img(ImTimer2, "ImTimer2");
+    img(ImTimer3, "ImTimer3");
+    img(ImTimer4, "ImTimer4");
+    img(ImageMemo, "ImageMemo");
+    img(ImTitle, "ImTitle");
+    img(ImCaption, "ImCaption");
+    img(ImElite, "ImElite");
+    img(ImCalL, "ImCalL");
+    img(ImCalR, "ImCalR");
+    img(ImClock1, "ImClock1");
+    img(ImClock2, "ImClock2");
+    img(ImRadio, "ImRadio");
+    img(ImNews, "ImNews");
+    img(ImageAdvL1, "ImageAdvL1");
+    img(ImageAdvL2, "ImageAdvL2");
+    img(ImageAdvL3, "ImageAdvL3");
+    img(ImageAdvR1, "ImageAdvR1");
+    img(ImageAdvR2, "ImageAdvR2");
+    img(ImageAdvR3, "ImageAdvR3");
+    img(ImAc, "ImAc");
+    img(ImHp, "ImHp");
+    img(ImTR, "ImTR");
+    img(ImageSvLeft, "ImageSvLeft");
+    img(ImageSvRight, "ImageSvRight");
+    img(RxGIFAn1, "RxGIFAn1");
+    img(RxGIFAn2, "RxGIFAn2");
+    img(RxGIFAnNews, "RxGIFAnNews");
+    img(RxGIFAnChat, "RxGIFAnChat");
+
+    img(FlightOverlay, "FlightOverlay");
+    FlightOverlay->SetClickThrough(true);
+    FlightOverlay->SetBounds(0, 0, width(), height());
+
+    auto btn = [this](TQivCardsButton*& b, const char* name) {
+        b = new TQivCardsButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->hide();
+    };
+    btn(Button1, "Button1");
+    btn(Button2, "Button2");
+    btn(Button3, "Button3");
+    btn(Button4, "Button4");
+    btn(Button5, "Button5");
+    btn(Button6, "Button6");
+    btn(Button7, "Button7");
+    btn(Button8, "Button8");
+    btn(Button9, "Button9");
+    btn(Button10, "Button10");
+    btn(Button11, "Button11");
+    btn(BMode, "BMode");
+    btn(BHistory, "BHistory");
+    btn(BitBtn1, "BitBtn1");
+    auto panel = [this](QWidget*& p, const char* name) {
+        p = new QWidget(this);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setEnabled(false);
+        p->hide();
+    };
+    panel(Panel1, "Panel1");
+    panel(Panel2, "Panel2");
+    panel(Panel3, "Panel3");
+    panel(Panel4, "Panel4");
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(15);
+    Edit1->hide();
+
+    PopupMenu1 = new QMenu(this);
+    auto act = [](QMenu* m, QAction*& a, const char* name) {
+        a = m->addAction(QString());
+        a->setObjectName(QString::fromLatin1(name));
+    };
+    act(PopupMenu1, GenCount, "GenCount");
+    act(PopupMenu1, Quit, "Quit");
+    act(PopupMenu1, ChangeName, "ChangeName");
+    act(PopupMenu1, MSpeed, "MSpeed");
+    PopupMenu1->addSeparator();
+    act(PopupMenu1, Help, "Help");
+    act(PopupMenu1, About, "About");
+    PopupMenu1->addSeparator();
+    act(PopupMenu1, MRadio, "MRadio");
+    act(PopupMenu1, MChat, "MChat");
+    Quit->setEnabled(false);
+    GenCount->setEnabled(false);
+    ChangeName->setEnabled(false);
+    MRadio->setEnabled(false);
+    MChat->setEnabled(false);
+    // Their windows come with later parts of the program.
+    MSpeed->setEnabled(false);
+    About->setEnabled(false);
+    PopupMenu2 = new QMenu(this);
+    act(PopupMenu2, Book, "Book");
+    act(PopupMenu2, MConv, "MConv");
+
+    auto timer = [this](QTimer*& t, const char* name, int ms, bool on) {
+        t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(ms);
+        if (on) t->start();
+    };
+    timer(Timer1, "Timer1", 20, true);
+    timer(Timer2, "Timer2", 1000, true);
+    timer(TimerCal, "TimerCal", 10000, false);
+    timer(TimerGIF, "TimerGIF", 100, false);
+    timer(TimerTimer, "TimerTimer", 1000, false);
+}
+
+void TForm1::WireHandlers() {
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button11, &QPushButton::clicked, this, &QWidget::close);
+    connect(Quit, &QAction::triggered, this, &TForm1::QuitClick);
+    connect(Help, &QAction::triggered, this, &TForm1::HelpClick);
+    Image1->OnClick = [this] { LeaveTitleScreen(); };
+    ImageCards2->OnMouseMove = [this](QPoint at, Qt::KeyboardModifiers) {
+        ImageCards2MouseMove(at);
+    };
+    ImageCards2->OnMouseUp = [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) {
+        ImageCards2MouseUp(b, at);
+    };
+    ImageStol->OnMouseUp = [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) {
+        ImageStolMouseUp(b, at);
+    };
+}
+
+void TForm1::LoadWindowPictures() {
+    // The program's own cursors take the screen slots 31 to 34.
+    const struct {
+        int id;
+        const char* name;
+        bool animated;
+    } cursors[] = {{31, "CURARROW", false},
+                   {32, "CURHAND", true},
+                   {33, "CURWAIT", true},
+                   {34, "CUREDIT", true}};
+    for (const auto& c : cursors) {
+        try {
+            const QString name = QString::fromLatin1(c.name);
+            SetScreenCursor(c.id, c.animated ? LoadAnimatedCursor(name) : LoadCursorResource(name));
+        } catch (const std::exception& e) {
+            qCWarning(lcMainWindow) << "cursor" << c.name << "not loaded:" << e.what();
+        }
+    }
+    for (auto [name, png] : {std::pair{"PngMenu1", &Win.PngMenu1}, {"PngMenu2", &Win.PngMenu2}}) {
+        try {
+            LoadPngFromModule(QString::fromLatin1(name), QString(), *png);
+        } catch (const std::exception& e) {
+            qCWarning(lcMainWindow) << "menu picture" << name << "not loaded:" << e.what();
+        }
+    }
+}
+
+// ---- Start-up and painting ----
 
 void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -30,17 +346,328 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::StartUp() {
-    if (startUpDone_) return;
+    if (startUpDone_ || !Win.FirstPaintPending) return;
     startUpDone_ = true;
-    LoadSettings();
-    setWindowTitle(TitleText(CurrentLanguage()));
-    SaveSettings();
+    StartUpOnFirstPaint(*this);
+    update();
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+    if (Canvas.size() != size()) {
+        QImage canvas(size(), QImage::Format_RGB32);
+        canvas.fill(Silver);
+        Canvas = canvas;
+    }
+    {
+        QPainter c(&Canvas);
+        if (TableView.CardInFlight && !TableView.FlightBackdrop.isNull())
+            c.drawImage(0, 0, TableView.FlightBackdrop);
+        if (!Win.IntroShowing && Core.BackgroundPicture != 0 && !Core.BackgroundJpeg.isNull())
+            c.drawImage(0, 0, Core.BackgroundJpeg);
+        if (Win.MenuScreenShowing && Core.BackgroundPicture != 0) {
+            const int y = CentredTop(290, 200);
+            c.drawImage(CentredLeft(7, 160), y, Win.PngMenu1);
+            c.drawImage(CentredLeft(592, 160), y, Win.PngMenu2);
+        }
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, Canvas);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* e) {
+    // A right click on the hand, the table cards or the stock belongs to
+    // them (it speaks a card), never to the menu.
+    const QPoint at = mapFromGlobal(e->globalPos());
+    if (Inside(ImageCards2, at) || Inside(ImageStol, at) || Inside(ImageKoloda, at)) return;
+    PopupMenu1->popup(e->globalPos());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyRelease && Win.IntroShowing) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) LeaveTitleScreen();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// ---- Closing ----
+
+bool TForm1::FormCloseQuery() {
+    BusyGuard busy;
+    OpeningSound();
+    return Dialogs::MessageDlg(W::LeaveFromGame() + QLatin1Char(' ') + W::AllDataLost(),
+                               Dialogs::MsgType::Confirmation,
+                               Dialogs::mbYes | Dialogs::mbNo) == Dialogs::Result::Yes;
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    // A close asked while a handler runs (from a modal box it shows) waits.
+    if (BusyGuard::Active()) {
+        e->ignore();
+        return;
+    }
+    const bool fromTable = AtTable();
+    if (fromTable && !FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    CloseCleanUp(fromTable);
+    e->accept();
+}
+
+void TForm1::CloseCleanUp(bool fromTable) {
+    for (QTimer* t : {Timer1, Timer2, TimerCal, TimerGIF, TimerTimer})
+        t->stop();
+    // A game being recorded is saved by the recorder's own part.
+    if (mediaPlayer_) {
+        mediaPlayer_->Stop();
+        mediaPlayer_->Close();
+    }
+    // Before the start-up has read the settings there is nothing to keep,
+    // and writing the defaults would lose the player's settings.
     if (startUpDone_) SaveSettings();
+    if (fromTable) GiveUpClubSlot();
     // The song file is removed only on the way out: the player keeps it open
     // while the program runs.
     if (!Res.MidiFileName.isEmpty()) QFile::remove(Res.TempFolder + Res.MidiFileName);
-    e->accept();
+}
+
+// ---- Menu items ----
+
+QString TForm1::HelpContentsFile() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate :
+         {HelpFolder.isEmpty() ? QString() : HelpFolder + QStringLiteral("/index.html"),
+          dir + QStringLiteral("/help/index.html"),
+          dir + QStringLiteral("/../share/zorvak/help/index.html")}) {
+        const QFileInfo f(candidate);
+        if (f.isFile()) return f.canonicalFilePath();
+    }
+    return {};
+}
+
+void TForm1::HelpClick() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    OpeningSound();
+    if (Core.LanguageIndex == 0)
+        Dialogs::MessageDlg(W::HelpExcuse() + QStringLiteral("\n\r") + W::HelpNotTranslated(),
+                            Dialogs::MsgType::Information, Dialogs::mbOK);
+    const QString file = HelpContentsFile();
+    if (file.isEmpty()) {
+        Dialogs::ErrorBox(W::CantFindFile() + QStringLiteral(" help/index.html"));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (HelpOpener)
+        HelpOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void TForm1::QuitClick() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    OpeningSound();
+    if (!AtTable()) return;
+    if (Dialogs::MessageDlg(W::LeaveToMainMenu() + QStringLiteral("\n\r") + W::AllDataLost(),
+                            Dialogs::MsgType::Confirmation,
+                            Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
+        return;
+    // A recorded game and the side panels are saved and redrawn by their own
+    // parts; the LAN and relay connections are closed by theirs.
+    GiveUpClubSlot();
+    ReturnToMenu(*this);
+}
+
+// ---- Title and menu screens ----
+
+void TForm1::LeaveTitleScreen() {
+    if (!Win.IntroShowing) return;
+    ReleaseIntroScreen();
+    Timer1->stop();
+    Win.IntroShowing = false;
+    ApplyWindowSize();
+    // The radio and chat items wait for their windows.
+    ShowMainScreen(0);
+    Timer1->start();
+    Win.MenuScreenShowing = true;
+}
+
+void TForm1::ShowMainScreen(int mode) {
+    if (mode != 0) return; // the menu's animations come with the menu screen
+    const QSize client(Core.MainClientWidth, Core.MainClientHeight);
+    setFixedSize(client);
+    if (Canvas.size() != client) {
+        QImage canvas(client, QImage::Format_RGB32);
+        canvas.fill(Silver);
+        Canvas = canvas;
+    }
+    FlightOverlay->SetBounds(0, 0, client.width(), client.height());
+    // Centred on the screen; the full-screen size fills it from its corner.
+    if (isWindow()) {
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = s->availableGeometry();
+            if (Core.WindowSize == 2)
+                move(area.topLeft());
+            else
+                move(area.left() + RoundHalfEven((area.width() - frameGeometry().width()) / 2.0),
+                     area.top() + RoundHalfEven((area.height() - frameGeometry().height()) / 2.0));
+        }
+    }
+    Timer1->setInterval(20);
+    TimerTimer->stop();
+    GenCount->setEnabled(false);
+    Quit->setEnabled(false);
+    ChangeName->setEnabled(false);
+    Image1->hide();
+    HideTableZones(*this);
+
+    const bool design2 = Core.MenuDesign == 1;
+    for (TQivCardsButton* b : {Button1, Button2, Button3, Button4, Button5, Button6, Button11}) {
+        // In design 1 the records table colours slot 5 itself.
+        if (b == Button5 && !design2) continue;
+        b->SetColorSB(design2 ? DCards : b == Button11 ? DRed : DNavy);
+        b->SetFontColor(design2 ? ButtonFontColour : b == Button11 ? clWhite : clAqua);
+        b->SetColorMouse(clYellow);
+    }
+    if (Core.MenuDesign != Core.TableDesign) {
+        LoadTableBackground(Core.MenuDesign == 1);
+        update();
+    }
+
+    const double sx = Core.ScaleFactorX, sy = Core.ScaleFactorY;
+    const int row = RoundHalfEven(Core.ScaleFactor * 30);
+    // The slots show their players; signing in to one needs the sign-in
+    // window, which comes with its own part of the program.
+    for (int n = 1; n <= 5; ++n) {
+        TQivCardsButton* b = std::array{Button1, Button2, Button3, Button4, Button5}[size_t(n - 1)];
+        b->setGeometry(RoundHalfEven(180 * sx), RoundHalfEven(265 * sy) + (n - 1) * row,
+                       RoundHalfEven(400 * sx), row);
+        const auto line = ReadClubLine(ClubFileOfGame(), n);
+        b->setText(line && !IsEmptySlot(*line)
+                       ? CodePage::ToUnicode(ClubColumns(*line, 1, 20)).trimmed()
+                       : QString());
+        b->setEnabled(false);
+        b->show();
+    }
+    Button6->setGeometry(RoundHalfEven(280 * sx), RoundHalfEven(265 * sy) + 5 * row + ScaleSize(10),
+                         RoundHalfEven(200 * sx), row);
+    Button6->setText(W::NewPlayer());
+    Button6->setEnabled(true);
+    Button6->show();
+    Button11->setGeometry(RoundHalfEven(330 * sx), RoundHalfEven(465 * sy), RoundHalfEven(100 * sx),
+                          row);
+    Button11->show();
+    update();
+    Win.MenuScreenShowing = true;
+}
+
+// ---- Timers ----
+
+void TForm1::Timer1Timer() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    if (Win.IntroShowing) {
+        DrawIntroFrame(Image1->Picture());
+        Image1->update();
+    }
+    if (Win.MenuScreenShowing) ShowMainScreen(1);
+    if (ComputerToMove()) {
+        DrawNamePlate(*this, 1, Game.PlayerNames[1], 'y');
+        ComputerMove();
+        SyncRoundControls();
+    }
+}
+
+void TForm1::Timer2Timer() {
+    if (!Core.MusicOn || !mediaPlayer_ || !(Win.IntroShowing || Win.MenuScreenShowing)) return;
+    if (mediaPlayer_->GetMode() == MidiPlayer::Mode::Stopped) PlayMidi(true, *mediaPlayer_);
+}
+
+// ---- The round ----
+
+void TForm1::SyncRoundControls() {
+    if (!Game.TableActive) return;
+    Button7->setText(CaptionText(Game.Button7Caption));
+    Button7->setEnabled(Game.Button7Enabled);
+    Button8->setEnabled(Game.Button8Enabled);
+    if (Game.Timer1Enabled) {
+        if (!Timer1->isActive()) Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+    HelpContext = Game.HelpContext;
+}
+
+void TForm1::Button6Click() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    OpeningSound();
+    if (Core.SaluteButtons) PlayClickRipple();
+    // Until the sign-in window asks for a name, a new player plays under the
+    // name kept in the settings.
+    std::string name = CodePage::FromUnicode(Core.PlayerName.trimmed());
+    if (name.empty() || name.size() > 20) name = CodePage::FromUnicode(W::MrX());
+    StartNewPlayerGame(*this, name, std::string());
+}
+
+void TForm1::Button7Click() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    if (Core.SaluteButtons) PlayClickRipple();
+    PressRoundButtonOnWindow(*this);
+}
+
+void TForm1::Button8Click() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    if (Core.SaluteButtons) PlayClickRipple();
+    if (!Game.GameSummedUp) return;
+    if (RoundWindowSteps.FinishGame)
+        RoundWindowSteps.FinishGame(Game.GameResult, 1);
+    else
+        ReturnToMenu(*this);
+}
+
+void TForm1::UpdateHandCursor(QPoint at) {
+    bool legal = false;
+    if (Game.TableActive && Game.Phase == 2 && Game.RoundState == 2) {
+        const int slot = CardAtX(2, at.x());
+        legal = slot != 0 && !(Game.Leader == "co" && MustFollowSuit(slot));
+    }
+    ImageCards2->setCursor(legal ? HandCursor() : ArrowCursor());
+}
+
+void TForm1::ImageCards2MouseMove(QPoint at) {
+    UpdateHandCursor(at);
+}
+
+void TForm1::ImageCards2MouseUp(Qt::MouseButton button, QPoint at) {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    if (!Game.TableActive) return;
+    const int slot = CardAtX(2, at.x());
+    if (button == Qt::RightButton) {
+        if (slot != 0) SayCard(Game.Hands[2][slot], false);
+        return;
+    }
+    if (Game.Phase == 2 && Game.RoundState == 2 && slot != 0) {
+        const bool legal = !(Game.Leader == "co" && MustFollowSuit(slot));
+        if (legal && Core.SaluteCards) PlayClickRipple();
+        SubmitMove(2, slot, MoveSource::Mouse);
+        SyncRoundControls();
+    }
+    UpdateHandCursor(at);
+}
+
+void TForm1::ImageStolMouseUp(Qt::MouseButton button, QPoint at) {
+    if (button != Qt::RightButton || BusyGuard::Active()) return;
+    BusyGuard busy;
+    for (int p = 1; p <= 2; ++p) {
+        const int x = ScaleSize(Game.TableCardX[p]), y = ScaleSize(Game.TableCardY[p]);
+        if (at.x() >= x && at.x() <= x + Core.CardWidth && at.y() >= y &&
+            at.y() <= y + Core.CardHeight && Game.TableCard[p] != Cards::Empty)
+            SayCard(Game.TableCard[p], false);
+    }
 }

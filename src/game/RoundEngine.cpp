@@ -216,7 +216,7 @@ StartRoundResult StartRound(int mode) {
     Game.TrickHistoryNext = 1;
     Game.GameSummedUp = false;
     Game.CycleComplete = false;
-    Game.TableCardX = {Game.CardInset, Game.CardInset};
+    Game.TableCardX = {Core.CardInset, Core.CardInset};
     Game.TableCardY = {0, 100};
     Game.StockIndex = 13;
 

@@ -1,0 +1,672 @@
+// The pictures of the secondary windows' looks and of the menu screen.
+//
+// "program":  GCap<width> (64 high caption plates of grey design 2, on which
+//             the program writes a window's name), GLenta<w>x<h> (the red
+//             ribbons of grey design 3), PngMenu1/PngMenu2 (160 x 200 frames
+//             beside the menu) and FlagO<code> (the options window's 100 x 68
+//             flag of the interface language, "FlagOJap"/"FlagOKor" included).
+// "library":  for each window with a look of its own (table below), in the
+//             graphics library: "GForm"<short> (JPEG background of the purple
+//             look), "GForm"<short><code> (its caption, also the name drawn on
+//             the ribbon of grey design 3), "GIcon48"<short> (ten 48 x 48
+//             frames of its animated icon) and <design-1 name><code> (the
+//             name picture of grey design 1).
+//
+// Window names are read from resources/words/looks.tsv, so a translation is
+// changed in one place. All of it is drawn here.
+#include "GenCommon.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+#include <QTransform>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// Picture codes in the order of the word table's language columns.
+const char* const Codes[8] = {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze"};
+
+// ---- Words ----
+
+std::map<QString, QStringList> ReadWords(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) Gen::Fail("cannot read " + file);
+    std::map<QString, QStringList> words;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        QStringList cols = line.split('\t');
+        if (cols.size() != 11) Gen::Fail("bad word line: " + line);
+        const QString id = cols.takeFirst();
+        for (QString& c : cols)
+            if (c.size() >= 2 && c.startsWith('"') && c.endsWith('"')) c = c.mid(1, c.size() - 2);
+        words[id] = cols;
+    }
+    return words;
+}
+
+// ---- Helpers ----
+
+QImage Blank(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+void Smooth(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+// A small deterministic generator, so the pictures are the same on every
+// build.
+struct Lcg {
+    uint32_t s;
+    explicit Lcg(uint32_t seed) : s(seed) {}
+    double Next() {
+        s = s * 1664525u + 1013904223u;
+        return double(s >> 8) / double(1u << 24);
+    }
+};
+
+QFont PictureFont(const QString& code, bool serif, int pixels) {
+    QFont f;
+    if (code == QLatin1String("Chi"))
+        f.setFamily(serif ? QStringLiteral("Noto Serif CJK SC")
+                          : QStringLiteral("Noto Sans CJK SC"));
+    else
+        f.setFamily(serif ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// The text as a path, scaled down to fit `maxWidth` and centred on `centre`.
+QPainterPath TextPath(const QString& text, const QFont& font, QPointF centre, double maxWidth) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF b = path.boundingRect();
+    double scale = 1;
+    if (b.width() > maxWidth) scale = maxWidth / b.width();
+    QTransform t;
+    t.translate(centre.x(), centre.y());
+    t.scale(scale, scale);
+    t.translate(-b.center().x(), -b.center().y());
+    return t.map(path);
+}
+
+QPainterPath Star(QPointF c, double r, double rotation) {
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const double a = rotation - Pi / 2 + i * Pi / 5;
+        const double rr = i % 2 ? r * 0.382 : r;
+        const QPointF p(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
+        if (i == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath Diamond(QPointF c, double rx, double ry) {
+    QPainterPath d;
+    d.moveTo(c.x(), c.y() - ry);
+    d.lineTo(c.x() + rx, c.y());
+    d.lineTo(c.x(), c.y() + ry);
+    d.lineTo(c.x() - rx, c.y());
+    d.closeSubpath();
+    return d;
+}
+
+const QColor Gold(222, 178, 62), GoldLight(255, 232, 150), GoldDark(150, 104, 20);
+
+// ---- Grey design 2: caption plates ----
+
+void CaptionPlate(int width) {
+    constexpr int H = 64;
+    QImage img = Blank(width, H);
+    QPainter p(&img);
+    Smooth(p);
+    const QRectF outer(0.5, 0.5, width - 1, H - 1);
+    QLinearGradient body(0, 0, 0, H);
+    body.setColorAt(0, QColor(168, 28, 30));
+    body.setColorAt(0.5, QColor(112, 6, 10));
+    body.setColorAt(1, QColor(140, 16, 20));
+    p.setPen(QPen(QColor(70, 0, 0), 1));
+    p.setBrush(body);
+    p.drawRoundedRect(outer, 16, 16);
+    // Gloss over the upper half.
+    QLinearGradient gloss(0, 2, 0, H / 2.0);
+    gloss.setColorAt(0, QColor(255, 255, 255, 70));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(gloss);
+    p.drawRoundedRect(QRectF(4, 3, width - 8, H / 2.0), 12, 12);
+    // Gold double frame.
+    QLinearGradient gold(0, 0, 0, H);
+    gold.setColorAt(0, GoldLight);
+    gold.setColorAt(0.5, Gold);
+    gold.setColorAt(1, GoldDark);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(gold), 2));
+    p.drawRoundedRect(QRectF(4, 4, width - 8, H - 8), 12, 12);
+    p.setPen(QPen(QBrush(gold), 0.8));
+    p.drawRoundedRect(QRectF(8, 8, width - 16, H - 16), 9, 9);
+    // Diamonds at both ends.
+    p.setPen(QPen(GoldDark, 0.8));
+    p.setBrush(gold);
+    for (double x : {17.0, width - 17.0})
+        p.drawPath(Diamond(QPointF(x, H / 2.0), 5, 9));
+    p.end();
+    Gen::SavePng(img, QStringLiteral("GCap%1").arg(width));
+}
+
+// ---- Grey design 3: ribbons ----
+
+void Ribbon(int w, int h) {
+    QImage img = Blank(w, h);
+    QPainter p(&img);
+    Smooth(p);
+    const double band = h * 0.6; // height of the front band
+    const double top = (h - band) / 2 - h * 0.08;
+    const double drop = h * 0.2; // how much lower the tails hang
+    const double tail = std::min(h * 0.55, w * 0.16);
+    const double inset = tail * 0.75; // where the front band begins
+    const QColor dark(120, 0, 8), mid(176, 14, 24), light(226, 40, 48), fold(80, 0, 4);
+
+    auto tailPath = [&](bool left) {
+        QPainterPath t;
+        const double y0 = top + drop, y1 = top + drop + band;
+        if (left) {
+            t.moveTo(inset + tail * 0.35, y0);
+            t.lineTo(0, y0);
+            t.lineTo(tail * 0.38, (y0 + y1) / 2);
+            t.lineTo(0, y1);
+            t.lineTo(inset + tail * 0.35, y1);
+        } else {
+            t.moveTo(w - inset - tail * 0.35, y0);
+            t.lineTo(w, y0);
+            t.lineTo(w - tail * 0.38, (y0 + y1) / 2);
+            t.lineTo(w, y1);
+            t.lineTo(w - inset - tail * 0.35, y1);
+        }
+        t.closeSubpath();
+        return t;
+    };
+    QLinearGradient tg(0, top + drop, 0, top + drop + band);
+    tg.setColorAt(0, mid);
+    tg.setColorAt(1, dark);
+    p.setPen(QPen(QColor(60, 0, 0), 1));
+    p.setBrush(tg);
+    p.drawPath(tailPath(true));
+    p.drawPath(tailPath(false));
+    // The folds between the band and the tails.
+    p.setBrush(fold);
+    for (bool left : {true, false}) {
+        QPainterPath f;
+        const double x = left ? inset : w - inset;
+        const double x2 = left ? inset + tail * 0.35 : w - inset - tail * 0.35;
+        f.moveTo(x, top + band);
+        f.lineTo(x2, top + band);
+        f.lineTo(x2, top + band + drop);
+        f.closeSubpath();
+        p.drawPath(f);
+    }
+    // The front band, slightly curved.
+    QPainterPath front;
+    const double bow = h * 0.05;
+    front.moveTo(inset, top);
+    front.quadTo(w / 2.0, top - bow, w - inset, top);
+    front.lineTo(w - inset, top + band);
+    front.quadTo(w / 2.0, top + band - bow, inset, top + band);
+    front.closeSubpath();
+    QLinearGradient fg(0, top - bow, 0, top + band);
+    fg.setColorAt(0, light);
+    fg.setColorAt(0.45, mid);
+    fg.setColorAt(1, dark);
+    p.setBrush(fg);
+    p.drawPath(front);
+    // Thin gold lines along the band's edges.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Gold, std::max(1.0, h / 60.0)));
+    const double e = band * 0.1;
+    QPainterPath edge;
+    edge.moveTo(inset + 3, top + e);
+    edge.quadTo(w / 2.0, top + e - bow, w - inset - 3, top + e);
+    edge.moveTo(inset + 3, top + band - e);
+    edge.quadTo(w / 2.0, top + band - e - bow, w - inset - 3, top + band - e);
+    p.drawPath(edge);
+    p.end();
+    Gen::SavePng(img, QStringLiteral("GLenta%1x%2").arg(w).arg(h, 3, 10, QLatin1Char('0')));
+}
+
+// ---- Menu frames ----
+
+void MenuFrame(int which) {
+    constexpr int W = 160, H = 200;
+    QImage img = Blank(W, H);
+    QPainter p(&img);
+    Smooth(p);
+    QLinearGradient fill(0, 0, 0, H);
+    fill.setColorAt(0, QColor(20, 0, 30, 120));
+    fill.setColorAt(1, QColor(0, 0, 0, 150));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(2, 2, W - 4, H - 4), 14, 14);
+    QLinearGradient gold(0, 0, W, H);
+    gold.setColorAt(0, GoldLight);
+    gold.setColorAt(0.5, Gold);
+    gold.setColorAt(1, GoldDark);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(gold), 3));
+    p.drawRoundedRect(QRectF(3, 3, W - 6, H - 6), 13, 13);
+    p.setPen(QPen(QBrush(gold), 1));
+    p.drawRoundedRect(QRectF(9, 9, W - 18, H - 18), 9, 9);
+    // Corner rosettes.
+    p.setBrush(gold);
+    p.setPen(QPen(GoldDark, 0.8));
+    for (QPointF c : {QPointF(9, 9), QPointF(W - 9, 9), QPointF(9, H - 9), QPointF(W - 9, H - 9)}) {
+        p.drawEllipse(c, 5, 5);
+        p.setBrush(QColor(150, 10, 20));
+        p.drawEllipse(c, 2, 2);
+        p.setBrush(gold);
+    }
+    // Suit signs on the top and bottom edge: spades and hearts on the left
+    // frame, diamonds and clubs on the right.
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(18);
+    const QString top = which == 1 ? QStringLiteral("\u2660") : QStringLiteral("\u2666");
+    const QString bottom = which == 1 ? QStringLiteral("\u2665") : QStringLiteral("\u2663");
+    for (auto [sign, y] : {std::pair{top, 14.0}, std::pair{bottom, H - 14.0}}) {
+        const QColor c = (sign == QStringLiteral("\u2665") || sign == QStringLiteral("\u2666"))
+                             ? QColor(200, 20, 30)
+                             : QColor(20, 20, 20);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gold);
+        p.drawEllipse(QPointF(W / 2.0, y), 11, 11);
+        p.setBrush(c);
+        p.drawPath(TextPath(sign, f, QPointF(W / 2.0, y), 16));
+    }
+    p.end();
+    Gen::SavePng(img, QStringLiteral("PngMenu%1").arg(which));
+}
+
+// ---- Flags (100 x 68) of the interface languages ----
+
+constexpr int FW = 100, FH = 68;
+
+void Bands(QPainter& p, std::initializer_list<QColor> colours, bool vertical,
+           std::initializer_list<double> parts = {}) {
+    std::vector<double> w(parts);
+    if (w.empty()) w.assign(colours.size(), 1.0);
+    double total = 0;
+    for (double x : w)
+        total += x;
+    double at = 0;
+    int i = 0;
+    for (const QColor& c : colours) {
+        const double a = at / total, b = (at + w[i]) / total;
+        const QRectF r =
+            vertical ? QRectF(a * FW, 0, (b - a) * FW, FH) : QRectF(0, a * FH, FW, (b - a) * FH);
+        p.fillRect(r.adjusted(0, 0, vertical ? 0.6 : 0, vertical ? 0 : 0.6), c);
+        at += w[i++];
+    }
+}
+
+void UnionFlag(QPainter& p) {
+    // Drawn on a 60 x 30 grid stretched to the picture.
+    p.save();
+    p.scale(FW / 60.0, FH / 30.0);
+    p.fillRect(QRectF(0, 0, 60, 30), QColor(1, 33, 105));
+    p.setPen(QPen(Qt::white, 6));
+    p.drawLine(QPointF(0, 0), QPointF(60, 30));
+    p.drawLine(QPointF(0, 30), QPointF(60, 0));
+    // The red saltire, counterchanged: each arm on its left side seen from
+    // the centre.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 16, 46));
+    const QPointF c(30, 15);
+    for (QPointF k : {QPointF(0, 0), QPointF(60, 0), QPointF(60, 30), QPointF(0, 30)}) {
+        const QPointF d = (k - c) / std::hypot(k.x() - c.x(), k.y() - c.y());
+        const QPointF n(d.y(), -d.x());
+        QPolygonF arm({c, k + d * 2, k + d * 2 + n * 2, c + n * 2});
+        p.drawPolygon(arm);
+    }
+    p.fillRect(QRectF(0, 10, 60, 10), Qt::white);
+    p.fillRect(QRectF(25, 0, 10, 30), Qt::white);
+    p.fillRect(QRectF(0, 12, 60, 6), QColor(200, 16, 46));
+    p.fillRect(QRectF(27, 0, 6, 30), QColor(200, 16, 46));
+    p.restore();
+}
+
+void ChinaFlag(QPainter& p) {
+    p.fillRect(QRectF(0, 0, FW, FH), QColor(238, 28, 37));
+    const double u = FH / 20.0, ux = FW / 30.0;
+    const QColor yellow(255, 255, 0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(yellow);
+    const QPointF big(5 * ux, 5 * u);
+    p.drawPath(Star(big, 3 * u, 0));
+    for (QPointF s : {QPointF(10, 2), QPointF(12, 4), QPointF(12, 7), QPointF(10, 9)}) {
+        const QPointF c(s.x() * ux, s.y() * u);
+        // One point of each small star points at the big star's centre.
+        const double a = std::atan2(big.y() - c.y(), big.x() - c.x()) + Pi / 2;
+        p.drawPath(Star(c, 1 * u, a));
+    }
+}
+
+void CzechFlag(QPainter& p) {
+    p.fillRect(QRectF(0, 0, FW, FH / 2.0), Qt::white);
+    p.fillRect(QRectF(0, FH / 2.0, FW, FH / 2.0), QColor(215, 20, 26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(17, 69, 126));
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(FW / 2.0, FH / 2.0), QPointF(0, FH)}));
+}
+
+void JapanFlag(QPainter& p) {
+    p.fillRect(QRectF(0, 0, FW, FH), Qt::white);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(188, 0, 45));
+    const double r = FH * 0.3;
+    p.drawEllipse(QPointF(FW / 2.0, FH / 2.0), r, r);
+}
+
+void KoreaFlag(QPainter& p) {
+    p.fillRect(QRectF(0, 0, FW, FH), Qt::white);
+    p.save();
+    // A 72 x 48 grid (3 : 2) stretched to the picture, centre at the origin.
+    p.scale(FW / 72.0, FH / 48.0);
+    p.translate(36, 24);
+    const double diag = std::atan2(48.0, 72.0); // top-left to bottom-right
+    const double r = 12;
+    const QColor red(205, 46, 58), blue(0, 71, 160);
+    p.save();
+    p.rotate(diag * 180 / Pi);
+    // Red above the diagonal, blue below; the small circle on the left is
+    // red and the one on the right blue.
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    p.drawEllipse(QPointF(0, 0), r, r);
+    QPainterPath upper;
+    upper.moveTo(-r, 0);
+    upper.arcTo(QRectF(-r, -r, 2 * r, 2 * r), 180, -180);
+    upper.closeSubpath();
+    p.setBrush(red);
+    p.drawPath(upper);
+    p.drawEllipse(QPointF(-r / 2, 0), r / 2, r / 2);
+    p.setBrush(blue);
+    p.drawEllipse(QPointF(r / 2, 0), r / 2, r / 2);
+    p.restore();
+    // The four trigrams: bars across their diagonal, solid or broken.
+    auto trigram = [&](double angle, std::array<bool, 3> solid) {
+        p.save();
+        p.rotate(angle * 180 / Pi);
+        p.translate(-23, 0); // along the diagonal, out from the centre
+        p.setBrush(Qt::black);
+        for (int i = 0; i < 3; ++i) {
+            const double x = -5.4 + i * 4; // bars 2.8 deep, 1.2 apart
+            if (solid[i]) {
+                p.drawRect(QRectF(x, -6.5, 2.8, 13));
+            } else {
+                p.drawRect(QRectF(x, -6.5, 2.8, 5.6));
+                p.drawRect(QRectF(x, 0.9, 2.8, 5.6));
+            }
+        }
+        p.restore();
+    };
+    const double other = -diag;                // bottom-left to top-right
+    trigram(diag, {true, true, true});         // geon, top left
+    trigram(diag + Pi, {false, false, false}); // gon, bottom right
+    trigram(other + Pi, {false, true, false}); // gam, top right
+    trigram(other, {true, false, true});       // ri, bottom left
+    p.restore();
+}
+
+void Flag(const QString& code) {
+    QImage img(FW, FH, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    Smooth(p);
+    if (code == "Eng")
+        UnionFlag(p);
+    else if (code == "Rus")
+        Bands(p, {Qt::white, QColor(0, 57, 166), QColor(213, 43, 30)}, false);
+    else if (code == "Deu")
+        Bands(p, {Qt::black, QColor(221, 0, 0), QColor(255, 206, 0)}, false);
+    else if (code == "Fra")
+        Bands(p, {QColor(0, 35, 149), Qt::white, QColor(237, 41, 57)}, true);
+    else if (code == "Spa")
+        Bands(p, {QColor(170, 21, 27), QColor(241, 191, 0), QColor(170, 21, 27)}, false, {1, 2, 1});
+    else if (code == "Chi")
+        ChinaFlag(p);
+    else if (code == "Ita")
+        Bands(p, {QColor(0, 146, 70), Qt::white, QColor(206, 43, 55)}, true);
+    else if (code == "Cze")
+        CzechFlag(p);
+    else if (code == "Jap")
+        JapanFlag(p);
+    else if (code == "Kor")
+        KoreaFlag(p);
+    else
+        Gen::Fail("no flag " + code);
+    // A light sheen and a thin frame.
+    QLinearGradient sheen(0, 0, FW, FH);
+    sheen.setColorAt(0, QColor(255, 255, 255, 40));
+    sheen.setColorAt(0.5, QColor(255, 255, 255, 0));
+    sheen.setColorAt(1, QColor(0, 0, 0, 30));
+    p.fillRect(QRectF(0, 0, FW, FH), sheen);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, FW - 1, FH - 1);
+    p.end();
+    Gen::SavePng(img, "FlagO" + code);
+}
+
+// ---- The graphics library's pictures of a window ----
+
+enum class Icon { Gear };
+
+struct WindowArt {
+    const char* Short;   // "Opt": GFormOpt, GIcon48Opt
+    const char* WordId;  // the window's name in the word table
+    const char* Design1; // stem of the design-1 name picture
+    int Width, Height;   // the window's client size in the purple look
+    Icon Kind;
+};
+
+// The windows with looks of their own so far; a new window adds its row.
+const WindowArt Windows[] = {
+    {"Opt", "Options", "Options", 500, 400, Icon::Gear},
+};
+
+void PurpleBackground(const WindowArt& win) {
+    const int w = win.Width, h = win.Height;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    Smooth(p);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(46, 0, 66));
+    g.setColorAt(0.55, QColor(92, 10, 120));
+    g.setColorAt(1, QColor(130, 24, 150));
+    p.fillRect(img.rect(), g);
+    QRadialGradient glow(QPointF(w / 2.0, h * 0.12), w * 0.6);
+    glow.setColorAt(0, QColor(230, 120, 255, 90));
+    glow.setColorAt(1, QColor(230, 120, 255, 0));
+    p.fillRect(img.rect(), glow);
+    // Soft waves across the lower part.
+    for (int k = 0; k < 6; ++k) {
+        QPainterPath wave;
+        const double y0 = h * (0.45 + 0.09 * k);
+        wave.moveTo(0, y0);
+        for (int x = 0; x <= w; x += 10)
+            wave.lineTo(x, y0 + std::sin(x / double(w) * 2 * Pi * 1.3 + k * 0.9) * h * 0.035);
+        p.setPen(QPen(QColor(255, 170, 255, 26 + 6 * k), 2 + k * 0.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(wave);
+    }
+    // Sparkles.
+    Lcg rnd(uint32_t(w * 7919 + h));
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < w * h / 2200; ++i) {
+        const QPointF c(rnd.Next() * w, rnd.Next() * h);
+        const double r = 0.6 + rnd.Next() * 1.6;
+        p.setBrush(QColor(255, 220, 255, int(60 + rnd.Next() * 120)));
+        p.drawEllipse(c, r, r);
+    }
+    p.end();
+    Gen::SaveJpeg(img, QStringLiteral("GForm%1").arg(win.Short), 92);
+}
+
+// The purple caption: the name in gold with a dark outline and a glow,
+// centred at (width / 2, 52) of a window-wide picture 110 high; grey design
+// 3 draws the same picture over its ribbon.
+void PurpleCaption(const WindowArt& win, const QString& code, const QString& name) {
+    const int w = win.Width, h = 110;
+    QImage img = Blank(w, h);
+    QPainter p(&img);
+    Smooth(p);
+    const QFont font = PictureFont(code, true, 40);
+    const QPainterPath text = TextPath(name, font, QPointF(w / 2.0, 52), std::min(w - 90, 260));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 120, 255, 60), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(text);
+    p.setPen(QPen(QColor(50, 0, 40), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(text);
+    const QRectF b = text.boundingRect();
+    QLinearGradient gold(0, b.top(), 0, b.bottom());
+    gold.setColorAt(0, GoldLight);
+    gold.setColorAt(0.5, QColor(250, 200, 70));
+    gold.setColorAt(1, QColor(190, 120, 20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(gold);
+    p.drawPath(text);
+    // A star at each side of the name.
+    p.setPen(QPen(QColor(50, 0, 40), 1.2));
+    p.setBrush(gold);
+    for (double x : {b.left() - 18, b.right() + 18})
+        p.drawPath(Star(QPointF(x, 52), 8, 0));
+    p.end();
+    Gen::SavePng(img, QStringLiteral("GForm%1%2").arg(win.Short, code));
+}
+
+// Grey design 1: the name, plain and dark, with a fading line under it,
+// 300 x 48.
+void Design1Name(const WindowArt& win, const QString& code, const QString& name) {
+    constexpr int W = 300, H = 48;
+    QImage img = Blank(W, H);
+    QPainter p(&img);
+    Smooth(p);
+    const QFont font = PictureFont(code, false, 28);
+    const QPainterPath text = TextPath(name, font, QPointF(W / 2.0, 21), W - 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawPath(text.translated(1, 1));
+    p.setBrush(QColor(28, 44, 104));
+    p.drawPath(text);
+    QLinearGradient line(10, 0, W - 10, 0);
+    line.setColorAt(0, QColor(28, 44, 104, 0));
+    line.setColorAt(0.5, QColor(28, 44, 104, 220));
+    line.setColorAt(1, QColor(28, 44, 104, 0));
+    p.fillRect(QRectF(10, 41, W - 20, 2), line);
+    p.end();
+    Gen::SavePng(img, QString::fromLatin1(win.Design1) + code);
+}
+
+void GearStrip(const WindowArt& win) {
+    constexpr int S = 48, Frames = 10, Teeth = 8;
+    QImage img = Blank(S * Frames, S);
+    QPainter p(&img);
+    Smooth(p);
+    for (int f = 0; f < Frames; ++f) {
+        p.save();
+        p.translate(f * S + S / 2.0, S / 2.0);
+        // One tooth pitch over the ten frames, so the loop has no jump.
+        p.rotate(f * (360.0 / Teeth) / Frames);
+        QPainterPath gear;
+        const double ro = 20, ri = 15.5;
+        for (int i = 0; i < Teeth * 4; ++i) {
+            const double a = i * 2 * Pi / (Teeth * 4);
+            const double r = (i % 4 == 0 || i % 4 == 1) ? ro : ri;
+            const QPointF pt(r * std::cos(a), r * std::sin(a));
+            if (i == 0)
+                gear.moveTo(pt);
+            else
+                gear.lineTo(pt);
+        }
+        gear.closeSubpath();
+        QPainterPath hole;
+        hole.addEllipse(QPointF(0, 0), 6.5, 6.5);
+        gear = gear.subtracted(hole);
+        QRadialGradient g(QPointF(-6, -6), 30);
+        g.setColorAt(0, GoldLight);
+        g.setColorAt(0.6, Gold);
+        g.setColorAt(1, GoldDark);
+        p.setPen(QPen(QColor(60, 0, 50), 1.2));
+        p.setBrush(g);
+        p.drawPath(gear);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(120, 70, 10), 1));
+        p.drawEllipse(QPointF(0, 0), 11, 11);
+        p.restore();
+    }
+    p.end();
+    Gen::SavePng(img, QStringLiteral("GIcon48%1").arg(win.Short));
+}
+
+void MakeProgram() {
+    for (int w : {150, 280, 300, 430, 550, 610})
+        CaptionPlate(w);
+    for (auto [w, h] : {std::pair{200, 100}, std::pair{280, 90}, std::pair{300, 100},
+                        std::pair{360, 100}, std::pair{380, 120}, std::pair{590, 116}})
+        Ribbon(w, h);
+    MenuFrame(1);
+    MenuFrame(2);
+    for (const char* c : {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze", "Jap", "Kor"})
+        Flag(QString::fromLatin1(c));
+}
+
+void MakeLibrary() {
+    const auto words = ReadWords(QStringLiteral("resources/words/looks.tsv"));
+    for (const WindowArt& win : Windows) {
+        auto it = words.find(QString::fromLatin1(win.WordId));
+        if (it == words.end()) Gen::Fail(QStringLiteral("no word ") + win.WordId);
+        PurpleBackground(win);
+        if (win.Kind == Icon::Gear) GearStrip(win);
+        for (int i = 0; i < 8; ++i) {
+            const QString code = QString::fromLatin1(Codes[i]);
+            PurpleCaption(win, code, it->second[i]);
+            Design1Name(win, code, it->second[i]);
+        }
+    }
+}
+
+void Make() {
+    const QString mode = Gen::Args().value(0);
+    if (mode == QLatin1String("program"))
+        MakeProgram();
+    else if (mode == QLatin1String("library"))
+        MakeLibrary();
+    else
+        Gen::Fail("usage: zvgen_looks OUTDIR program|library");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return GenMain(argc, argv, Make);
+}

@@ -1,0 +1,288 @@
+#include "core/IntroScreen.h"
+
+#include "core/ClubFiles.h"
+#include "core/ClubState.h"
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/Fonts.h"
+#include "core/Languages.h"
+#include "core/Resources.h"
+#include "platform/Folders.h"
+#include "words/Words.generated.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcIntro, "zorvak.core.intro")
+
+IntroState Intro;
+
+namespace {
+
+// The track of the runners: the corners of the rectangle they run round.
+constexpr int TrackLeft = 155, TrackTop = 68, TrackRight = 550, TrackBottom = 362;
+
+// One test of a runner's step: when the coordinate `onX ? x : y` equals
+// `at`, the other coordinate (y for a test on x, x for a test on y) moves by
+// `step`.
+struct RunnerTest {
+    bool onX;
+    int at;
+    int step;
+};
+// The four tests of each runner, applied in this order, each seeing the
+// changes of those before it. All four runners go clockwise.
+constexpr RunnerTest RunnerTests[IntroRunnerCount][4] = {
+    {{false, TrackTop, +1},
+     {false, TrackBottom, -1},
+     {true, TrackLeft, -1},
+     {true, TrackRight, +1}},
+    {{true, TrackRight, +1},
+     {false, TrackBottom, -1},
+     {false, TrackTop, +1},
+     {true, TrackLeft, -1}},
+    {{true, TrackLeft, -1},
+     {false, TrackBottom, -1},
+     {false, TrackTop, +1},
+     {true, TrackRight, +1}},
+    {{false, TrackBottom, -1},
+     {true, TrackLeft, -1},
+     {false, TrackTop, +1},
+     {true, TrackRight, +1}},
+};
+
+bool IsWideLetter(char32_t c) {
+    return c == U'W' || c == U'M' || c == U'\u041C' || c == U'\u0416' || c == U'\u042E';
+}
+
+QString ClubFilePath() {
+    return Folders::ProgramFolder() + QString::fromLatin1(ClubFileLocalName);
+}
+
+void SetFont(TCanvas& canvas, const char* family, int height, bool bold, TColor colour) {
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(height);
+    f.setBold(bold);
+    // The Chinese, Japanese and Korean texts take their own glyph forms.
+    AddCjkFallback(f, Core.LanguageIndex);
+    canvas.Font.SetQ(f);
+    canvas.Font.Color = colour;
+}
+
+// A picture of the image list as it draws it with a background colour:
+// opaque, that colour where the picture is transparent.
+QImage OnColour(const QImage& picture, TColor colour) {
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(ToQColor(colour));
+    QPainter p(&out);
+    p.drawImage(0, 0, picture);
+    return out;
+}
+
+} // namespace
+
+IntroRing IntroInitialRing() {
+    return {0x000080, 0xFF0000, 0x00FFFF, 0x008000, 0x0000FF,
+            0x800000, 0x4080FF, 0xFFFF00, 0x800080, 0x00FF00};
+}
+
+IntroRunners IntroRunnerStarts() {
+    return {QPoint(TrackLeft, TrackTop), QPoint(TrackRight, TrackTop),
+            QPoint(TrackLeft, TrackBottom), QPoint(TrackRight, TrackBottom)};
+}
+
+ReleaseDates ReleaseDateTexts() {
+    ReleaseDates dates;
+    for (int i = 0; i < 10; ++i)
+        dates[size_t(i)] = W::ReleaseDate.In(i);
+    return dates;
+}
+
+// ---- Pure steps ----
+
+std::vector<QString> IntroTitleLetters(const QString& title) {
+    std::vector<QString> letters;
+    for (char32_t c : title.toUcs4())
+        letters.push_back(QString::fromUcs4(&c, 1));
+    return letters;
+}
+
+std::vector<int> IntroLetterPositions(const QString& title) {
+    const QList<uint> chars = title.toUcs4();
+    const int length = int(chars.size());
+    int start = length >= 1 && length <= IntroMaxLetters ? 381 - 13 * length : 0;
+    std::array<int, IntroMaxLetters + 1> offset{}; // 1-based
+    auto later = [&](int p, int by) {
+        for (int q = p + 1; q <= IntroMaxLetters; ++q)
+            offset[size_t(q)] += by;
+    };
+    const int drawn = std::min(length, IntroMaxLetters);
+    for (int p = 1; p <= drawn; ++p) {
+        const char32_t c = chars[p - 1];
+        if (IsWideLetter(c)) {
+            later(p, 8);
+            start -= 5;
+        } else if (c == U'Q') {
+            later(p, 6);
+            start -= 4;
+        } else if (c == U'I' || c == U'\u00CD') {
+            later(p, -12);
+            start += 6;
+            offset[size_t(p)] += 3;
+        } else if (c == U'-') {
+            later(p, -10);
+            start += 6;
+            offset[size_t(p)] += 3;
+        }
+    }
+    std::vector<int> x;
+    for (int k = 1; k <= drawn; ++k)
+        x.push_back(start + 26 * (k - 1) + offset[size_t(k)]);
+    return x;
+}
+
+int IntroLetterSlot(int letter) {
+    return letter >= 1 && letter <= 9 ? 10 - letter : 10;
+}
+
+TColor IntroLetterColour(const IntroRing& ring, int letter) {
+    return ring[IntroLetterSlot(letter)];
+}
+
+void AdvanceIntroRing(IntroRing& ring, int32_t& frameCount) {
+    if (frameCount == 10) {
+        const TColor first = ring[1];
+        for (int i = 1; i < IntroRingSize; ++i)
+            ring[i] = ring[i + 1];
+        ring[IntroRingSize] = first;
+        frameCount = 0;
+    }
+    ++frameCount;
+}
+
+void StepIntroRunner(int runner, QPoint& position) {
+    if (runner < 1 || runner > IntroRunnerCount) return;
+    for (const RunnerTest& t : RunnerTests[runner - 1]) {
+        if (t.onX && position.x() == t.at)
+            position.ry() += t.step;
+        else if (!t.onX && position.y() == t.at)
+            position.rx() += t.step;
+    }
+}
+
+// ---- Drawing ----
+
+namespace {
+
+void PrepareIntro(const ReleaseDates& releaseDates, const QString& version, const QImage& window) {
+    // The club file's shape, and the Russian flag of an installation that
+    // never chose its language: a language the player saved wins.
+    const ClubLineCheck check = CheckClubFileLines(ClubFilePath());
+    if (check.Exists) {
+        Club.ClubFileMalformed = check.Malformed;
+        if (check.RussianFlag && !Core.SettingsGaveLanguage) Core.LanguageIndex = 1;
+    }
+
+    Intro.IntroBitmap =
+        QImage(std::max(1, window.width()), std::max(1, window.height()), QImage::Format_RGB32);
+    Intro.IntroBitmap.fill(Qt::black);
+    TCanvas canvas(&Intro.IntroBitmap);
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clBlack;
+    canvas.Rectangle(0, 0, 760, 500);
+    DrawBevelFrame(130, 50, 630, 450, canvas);
+    DrawBevelFrame(230, 150, 530, 350, canvas);
+
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    SetFont(canvas, "Comic Sans MS", 24, false, clRed);
+    const int lang = CurrentLanguage();
+    DrawTextCentered(releaseDates[size_t(lang)], 230, 530, 240, canvas);
+    canvas.Font.Color = 0x646400;
+    DrawTextCentered(version, 230, 530, 315, canvas);
+
+    QImage logo;
+    try {
+        if (LoadPngFromModule(QString::fromLatin1(IntroLogoName), QString(), logo)) {
+            canvas.Draw(250, 270, logo);
+            canvas.Draw(445, 270, logo);
+        }
+    } catch (const std::exception& e) {
+        // The title screen always draws, with or without its logo.
+        qCWarning(lcIntro) << "no logo:" << e.what();
+    }
+
+    Intro.IntroRunnerPositions = IntroRunnerStarts();
+    Intro.IntroLetterColours = IntroInitialRing();
+    Intro.IntroFrameCount = 0;
+}
+
+void DrawFrame(const QString& title, QImage& window, const IntroImageList& imageList) {
+    TCanvas canvas(&Intro.IntroBitmap);
+    canvas.Brush.Style = TBrushStyle::bsClear;
+
+    SetFont(canvas, "Arial", 44, true, clBlack);
+    const std::vector<QString> letters = IntroTitleLetters(title);
+    const std::vector<int> x = IntroLetterPositions(title);
+    for (size_t i = 0; i < x.size(); ++i) {
+        canvas.Font.Color = IntroLetterColour(Intro.IntroLetterColours, int(i) + 1);
+        canvas.TextOut(x[i], IntroLetterTop, letters[i]);
+    }
+    AdvanceIntroRing(Intro.IntroLetterColours, Intro.IntroFrameCount);
+
+    // Never cleared between frames: the runners leave a trail.
+    for (int r = 1; r <= IntroRunnerCount; ++r) {
+        const QImage& picture = imageList[size_t(r - 1)];
+        if (picture.isNull()) continue;
+        const QPoint at = Intro.IntroRunnerPositions[r];
+        canvas.Draw(at.x(), at.y(), OnColour(picture, clSilver));
+    }
+
+    // One block copy, so the window never shows half a frame.
+    TCanvas target(&window);
+    const TRect all{0, 0, window.width(), window.height()};
+    target.CopyRect(all, Intro.IntroBitmap, all);
+
+    for (int r = 1; r <= IntroRunnerCount; ++r)
+        StepIntroRunner(r, Intro.IntroRunnerPositions[r]);
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+}
+
+} // namespace
+
+void DrawIntroScreen(uint8_t mode, const QString& title, const ReleaseDates& releaseDates,
+                     const QString& version, QImage& window, const IntroImageList& imageList) {
+    if (mode == 0)
+        PrepareIntro(releaseDates, version, window);
+    else if (mode == 1 && !Intro.IntroBitmap.isNull())
+        DrawFrame(title, window, imageList);
+}
+
+IntroImageList LoadIntroImageList() {
+    IntroImageList list;
+    for (int i = 0; i < IntroRunnerCount; ++i) {
+        const QString name = QString::fromLatin1(IntroRunnerPictureStem) + QString::number(i);
+        try {
+            LoadPngFromModule(name, QString(), list[size_t(i)]);
+        } catch (const std::exception& e) {
+            qCWarning(lcIntro) << "no runner picture" << name << e.what();
+        }
+    }
+    return list;
+}
+
+void PrepareIntroScreen(QImage& window) {
+    Intro.RunnerPictures = LoadIntroImageList();
+    DrawIntroScreen(0, TitleTextUpper(Core.LanguageIndex), ReleaseDateTexts(),
+                    QString::fromLatin1(IntroVersionText), window, Intro.RunnerPictures);
+}
+
+void DrawIntroFrame(QImage& window) {
+    DrawIntroScreen(1, TitleTextUpper(Core.LanguageIndex), ReleaseDateTexts(),
+                    QString::fromLatin1(IntroVersionText), window, Intro.RunnerPictures);
+}
+
+void ReleaseIntroScreen() {
+    Intro.IntroBitmap = QImage();
+    Intro.RunnerPictures = IntroImageList{};
+}

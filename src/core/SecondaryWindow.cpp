@@ -1,0 +1,432 @@
+#include "core/SecondaryWindow.h"
+
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/Fonts.h"
+#include "core/ImageControl.h"
+#include "core/Languages.h"
+#include "core/LinkMessage.h"
+#include "core/Resources.h"
+#include "core/SkinButton.h"
+#include "core/WindowRegistry.h"
+#include "core/Word.h"
+#include "platform/Checked.h"
+#include "words/Words.generated.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QScreen>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <map>
+
+Q_LOGGING_CATEGORY(lcLooks, "zorvak.core.looks")
+
+// ---- Cursors ----
+
+namespace {
+
+std::map<int, QCursor>& OwnCursors() {
+    static std::map<int, QCursor> cursors;
+    return cursors;
+}
+
+QCursor LoadOwnCursor(int id) {
+    try {
+        switch (id) {
+        case 31:
+            return LoadCursorResource(QStringLiteral("CURARROW"));
+        case 32:
+            return LoadAnimatedCursor(QStringLiteral("CURHAND"));
+        case 33:
+            return LoadAnimatedCursor(QStringLiteral("CURWAIT"));
+        case 34:
+            return LoadAnimatedCursor(QStringLiteral("CUREDIT"));
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        // A damaged cursor resource leaves the system's cursor of its kind.
+        qCWarning(lcLooks) << e.what();
+    }
+    switch (id) {
+    case 32:
+        return QCursor(Qt::PointingHandCursor);
+    case 33:
+        return QCursor(Qt::WaitCursor);
+    case 34:
+        return QCursor(Qt::IBeamCursor);
+    default:
+        return QCursor(Qt::ArrowCursor);
+    }
+}
+
+int OwnIndex() {
+    return Core.OwnCursor ? 1 : 0;
+}
+
+} // namespace
+
+QCursor ScreenCursor(int id) {
+    switch (id) {
+    case 0:
+        return QCursor(Qt::ArrowCursor);
+    case -21:
+        return QCursor(Qt::PointingHandCursor);
+    case -11:
+        return QCursor(Qt::WaitCursor);
+    case -4:
+        return QCursor(Qt::IBeamCursor);
+    case 31:
+    case 32:
+    case 33:
+    case 34: {
+        auto& own = OwnCursors();
+        auto it = own.find(id);
+        if (it == own.end()) it = own.emplace(id, LoadOwnCursor(id)).first;
+        return it->second;
+    }
+    default:
+        return QCursor(Qt::ArrowCursor);
+    }
+}
+
+void SetScreenCursor(int id, const QCursor& cursor) {
+    OwnCursors()[id] = cursor;
+}
+
+QCursor ArrowCursor() {
+    return ScreenCursor(CursorArrowSet[OwnIndex()]);
+}
+QCursor HandCursor() {
+    return ScreenCursor(CursorHandSet[OwnIndex()]);
+}
+QCursor IBeamCursor() {
+    return ScreenCursor(CursorIBeamSet[OwnIndex()]);
+}
+
+void ApplyCursorsByKind(QWidget* root) {
+    if (!root) return;
+    const QCursor arrow = ArrowCursor(), hand = HandCursor(), ibeam = IBeamCursor();
+    root->setCursor(arrow);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+            w->setCursor(ibeam);
+            if (auto* te = qobject_cast<QTextEdit*>(w)) te->viewport()->setCursor(ibeam);
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                   qobject_cast<QAbstractSlider*>(w) || qobject_cast<QTabBar*>(w) ||
+                   qobject_cast<QAbstractSpinBox*>(w)) {
+            // A spin box's arrows take the hand; its text field (a child
+            // line edit) the I-beam, set above.
+            w->setCursor(hand);
+        } else {
+            w->setCursor(arrow);
+        }
+    }
+}
+
+// ---- Looks ----
+
+TWindowLook CurrentWindowLook() {
+    if (Core.PurpleDesign) return TWindowLook::Purple;
+    switch (Core.AuxDesign) {
+    case 1:
+        return TWindowLook::Grey1;
+    case 3:
+        return TWindowLook::Grey3;
+    default:
+        return TWindowLook::Grey2;
+    }
+}
+
+void FallBackToDesign2() {
+    Core.PurpleDesign = false;
+    Core.AuxDesign = 2;
+}
+
+int SlotFontSize(int nominal, const QString& slot) {
+    int32_t percent = 0;
+    if (slot == QLatin1String("decor"))
+        percent = Core.FontScaleDecor;
+    else if (slot == QLatin1String("serif"))
+        percent = Core.FontScaleSerif;
+    else if (slot == QLatin1String("fixed"))
+        percent = Core.FontScaleFixed;
+    else if (slot == QLatin1String("conew"))
+        percent = Core.FontScaleConew;
+    else
+        return 0;
+    return RoundHalfEven(double(nominal) * percent / 100.0);
+}
+
+namespace {
+
+QString Library() {
+    return QString::fromLatin1(GraphicsLibrary);
+}
+
+void ReportMissingLibraryPicture() {
+    FallBackToDesign2();
+    ShowLinkMessage(W::CantFindFile() + QLatin1Char(' ') + Library());
+}
+
+} // namespace
+
+// ---- The window ----
+
+TSecondaryWindow::TSecondaryWindow(const QString& objectName, const QString& shortName,
+                                   QWidget* parent)
+    : QDialog(parent), shortName_(shortName) {
+    setObjectName(objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    WindowRegistry::Register(this);
+
+    Image0 = new ImageControl(this, QStringLiteral("Image0"));
+    Image0->SetTransparent(false);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    QPalette red = Panel1->palette();
+    red.setColor(QPalette::Window, ToQColor(clRed));
+    Panel1->setPalette(red);
+
+    Timer48 = new QTimer(this);
+    Timer48->setObjectName(QStringLiteral("Timer48"));
+    Timer48->setInterval(100);
+    connect(Timer48, &QTimer::timeout, this, &TSecondaryWindow::Timer48Timer);
+
+    LoadLookPictures();
+}
+
+TSecondaryWindow::~TSecondaryWindow() {
+    WindowRegistry::Unregister(this);
+}
+
+void TSecondaryWindow::LoadLookPictures() {
+    if (shortName_.isEmpty()) return;
+    const QString lib = Library();
+    try {
+        if (!LoadJpegFromModule(QStringLiteral("GForm") + shortName_, lib, Background)) {
+            // No library: the grey default for the rest of the run, silently.
+            FallBackToDesign2();
+            return;
+        }
+        LoadPngFromModule(QStringLiteral("GForm") + shortName_ + LanguageCode(CurrentLanguage()),
+                          lib, CaptionPicture);
+        LoadPngFromModule(QStringLiteral("GIcon48") + shortName_, lib, IconStrip);
+    } catch (const std::exception& e) {
+        // An older library without this window's pictures (or a damaged
+        // one): the looks that need them are reported when shown.
+        qCWarning(lcLooks) << e.what();
+        picturesMissing_ = true;
+    }
+    if (!IconStrip.isNull() && IconStrip.width() >= 48) IconFrames = IconStrip.width() / 48;
+}
+
+int TSecondaryWindow::exec() {
+    if (PlaysOpenSound) PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
+    return QDialog::exec();
+}
+
+void TSecondaryWindow::ClickEffect() {
+    if (Core.SaluteButtons == 1) PlayClickRipple();
+}
+
+void TSecondaryWindow::OnButtonClick(QAbstractButton* button, std::function<void()> handler) {
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
+        ClickEffect();
+        if (handler) handler();
+    });
+}
+
+QSize TSecondaryWindow::DesignSize(TWindowLook) const {
+    return designedSize_;
+}
+
+TCaptionArt TSecondaryWindow::CaptionArt() const {
+    TCaptionArt art;
+    art.CapText = windowTitle();
+    return art;
+}
+
+void TSecondaryWindow::LayoutForLook(TWindowLook) {}
+
+void TSecondaryWindow::SetCursors() {
+    ApplyCursorsByKind(this);
+}
+
+void TSecondaryWindow::ApplyLook() {
+    TWindowLook look = CurrentWindowLook();
+    // A look that needs the library while this window's pictures are missing
+    // from it goes back to design 2 and says so.
+    if (look == TWindowLook::Purple && (picturesMissing_ || Background.isNull())) {
+        if (picturesMissing_)
+            ReportMissingLibraryPicture();
+        else
+            FallBackToDesign2();
+        look = TWindowLook::Grey2;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        look_ = look;
+        const bool purple = look == TWindowLook::Purple;
+        SetFormColour(this, purple ? clBlack : clBtnFace);
+        setFixedSize(DesignSize(look));
+        for (auto* b : findChildren<TQivCardsButton*>()) {
+            if (purple) {
+                b->SetColorSB(DCards);
+                b->SetFontColor(ButtonFontColour);
+            } else {
+                b->SetColorSB(DRed);
+                b->SetFontColor(clWhite);
+                b->SetColorMouse(clYellow);
+            }
+        }
+        Image0->setVisible(!purple);
+        Panel1->setVisible(!purple);
+        if (!purple) {
+            const TCaptionArt art = CaptionArt();
+            const int h = art.Heights[look == TWindowLook::Grey1   ? 0
+                                      : look == TWindowLook::Grey2 ? 1
+                                                                   : 2];
+            Image0->SetBounds(Image0->x(), Image0->y(), Image0->width(), h);
+        }
+        LayoutForLook(look);
+        if (purple || DrawGreyCaption(look)) break;
+        look = TWindowLook::Grey2; // the library lacked a picture: again in design 2
+    }
+    for (auto* b : findChildren<TQivCardsButton*>()) {
+        b->SetNata(Core.NewButtons);
+        b->update();
+    }
+    SetCursors();
+    RebuildCanvas();
+    if (look_ == TWindowLook::Purple) Timer48->start();
+    update();
+}
+
+bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
+    const TCaptionArt art = CaptionArt();
+    QImage& pic = Image0->Picture();
+    TCanvas canvas(&pic);
+    canvas.Brush.Color = clBtnFace;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect({0, 0, pic.width(), pic.height()});
+    auto libraryPicture = [&](const QString& name, QPoint at) {
+        if (name.isEmpty()) return true;
+        QImage png;
+        try {
+            if (!LoadPngFromModule(name, Library(), png)) {
+                ReportMissingLibraryPicture();
+                return false;
+            }
+        } catch (const std::exception& e) {
+            qCWarning(lcLooks) << e.what();
+            ReportMissingLibraryPicture();
+            return false;
+        }
+        canvas.Draw(at.x(), at.y(), png);
+        return true;
+    };
+    auto programPicture = [&](const QString& name, QPoint at) {
+        QImage png;
+        try {
+            if (LoadPngFromModule(name, QString(), png)) canvas.Draw(at.x(), at.y(), png);
+        } catch (const std::exception& e) {
+            qCWarning(lcLooks) << e.what();
+        }
+    };
+    bool ok = true;
+    switch (look) {
+    case TWindowLook::Grey1:
+        ok = libraryPicture(art.Design1Picture, art.Design1At);
+        break;
+    case TWindowLook::Grey2: {
+        programPicture(QStringLiteral("GCap") + QString::number(art.CapWidth), art.CapAt);
+        QFont f(Core.FontSerif);
+        AddCjkFallback(f, CurrentLanguage());
+        canvas.Font.SetQ(f);
+        canvas.Font.SetHeight(SlotFontSize(art.CapFontSize, QStringLiteral("serif")));
+        canvas.Font.SetBold(true);
+        canvas.TransparentText = true;
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        DrawShadowText(art.CapText.toUpper(), 0, pic.width(), art.CapTextY, canvas, clYellow, 'c');
+        break;
+    }
+    case TWindowLook::Grey3:
+        programPicture(art.Ribbon, art.RibbonAt);
+        ok = libraryPicture(art.Design3Picture, art.Design3At);
+        break;
+    case TWindowLook::Purple:
+        break;
+    }
+    Image0->update();
+    return ok;
+}
+
+void TSecondaryWindow::RebuildCanvas() {
+    const QSize sz = size().isEmpty() ? DesignSize(look_) : size();
+    if (Canvas.size() != sz) Canvas = QImage(sz, QImage::Format_RGB32);
+    TCanvas canvas(&Canvas);
+    if (look_ == TWindowLook::Purple) {
+        Canvas.fill(Qt::black);
+        if (!Background.isNull()) canvas.Draw(0, 0, Background);
+        if (!CaptionPicture.isNull()) canvas.Draw(0, 0, CaptionPicture);
+    } else {
+        Canvas.fill(ToQColor(clBtnFace));
+    }
+}
+
+void TSecondaryWindow::Timer48Timer() {
+    if (look_ != TWindowLook::Purple || IconStrip.isNull() || Canvas.isNull()) return;
+    TCanvas canvas(&Canvas);
+    DrawStripFrame(canvas, IconAt.x(), IconAt.y(), *iconFrame_, IconFrames, Background, IconStrip);
+    update(QRect(IconAt, QSize(48, 48)));
+}
+
+void TSecondaryWindow::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) {
+        ApplyLook();
+        QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect around = over ? over->geometry()
+                             : QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->availableGeometry()
+                                 : QRect();
+        if (!around.isEmpty()) move(around.center() - rect().center());
+    }
+    QDialog::showEvent(e);
+}
+
+void TSecondaryWindow::closeEvent(QCloseEvent* e) {
+    Timer48->stop();
+    QDialog::closeEvent(e);
+}
+
+void TSecondaryWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        if (EscCloses) close();
+        e->accept(); // never the dialog's own reject on Esc
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TSecondaryWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!Canvas.isNull()) p.drawImage(0, 0, Canvas);
+}
+
+void TSecondaryWindow::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (Canvas.size() != size()) RebuildCanvas();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A card flying across the main window in one-pixel steps along a straight
+// line. The flight draws on the window's flight overlay (above the image
+// controls, below buttons and edit fields): the overlay takes a copy of the
+// window when the flight begins, and each step erases the card's old place
+// from that copy, draws the card at its new place, and forces only that
+// small rectangle to the screen. The flight holds the user-interface thread
+// until it ends and never runs an event loop, so no timer or socket handler
+// can act half-way through it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+
+#include "game/Cards.h"
+#include "game/TableLayout.h"
+
+class QWidget;
+class TForm1;
+class ImageControl;
+
+// The points a card passes from (x0, y0) to (x1, y1), its start excluded:
+// max(|dx|, |dy|) steps, the longer axis leading (x on a tie), one pixel on
+// the leading axis a step and the other axis following the straight line,
+// rounded half to even. The last point is always the target; no points when
+// start and target are the same.
+std::vector<QPoint> FlightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+// The pause in milliseconds after a drawn step at `speed` (1 slowest .. 6
+// fastest), advancing the shared step counter of speeds 3 and 4.
+int FlightPause(int speed, uint8_t& counter);
+
+// Whether step `index` (0-based) of a flight of `steps` steps is drawn: at
+// speed 6 the first step of a flight longer than one step is not.
+bool FlightStepDrawn(int speed, size_t index, size_t steps);
+
+// The sprite of a card code ("00" for the current back) at (left, top): the
+// card as the table draws it (71 x 96 classic, else CardWidth x CardHeight),
+// transparent at its cut-off corners.
+TSprite MakeCardSprite(const TStr2& card, int32_t left, int32_t top);
+
+// Flies `card` with its top-left corner from (x0, y0) to (x1, y1) at
+// Core.CardSpeed (read once). With `restore` the card is taken off the
+// window at the end, for the caller to draw it at its new place; without,
+// it stays drawn on the window's backing picture `windowCanvas` (when
+// given). A flight to its own start returns at once.
+void FlyCard(QWidget& window, ImageControl& overlay, QImage* windowCanvas, int32_t x0, int32_t y0,
+             int32_t x1, int32_t y1, const TStr2& card, bool restore);
+void FlyCard(TForm1& form, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const TStr2& card,
+             bool restore);

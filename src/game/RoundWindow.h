@@ -1,0 +1,78 @@
+#pragma once
+// The main window's part in a round: the table's events for the round engine
+// (drawing into the zones, card flights, sounds, messages), the steps of the
+// window around the deal, the busy guard that keeps handlers from running
+// inside one another, and the start of a local game.
+#include <functional>
+#include <string>
+
+#include "game/RoundEngine.h"
+#include "game/TableEvents.h"
+
+class TForm1;
+
+// While a handler of the window is under way (a card flies, a sound is
+// waited for, a modal box asks), no click and no timer tick may act: a
+// handler that finds the guard set returns at once.
+class BusyGuard {
+public:
+    BusyGuard();
+    ~BusyGuard();
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    static bool Active();
+};
+
+// The round engine's table: draws into the main window's zones.
+class WindowTableEvents : public TableEvents {
+public:
+    explicit WindowTableEvents(TForm1& form) : form_(form) {}
+
+    void DrawHand(int player, bool faceUp) override;
+    void DrawTable(int stockIndex) override;
+    void DrawTableSlot(int player) override;
+    void DrawTableCard(int player) override;
+    void DrawScoreboards() override;
+    void DrawNamePlates() override;
+    void FlyCardToTable(int player, int slot, int fromX, const TStr2& code) override;
+    void FlyCardOff(int player, int winner, const TStr2& code) override;
+    void FlyCardFromStock(int player) override;
+    void PlaySound(std::string_view name, bool wait) override;
+    void ShowScoreSheet() override;
+    void SendMessage(MessageChannel channel, const std::string& text) override;
+    int HandZoneWidth(int player) override;
+
+private:
+    TForm1& form_;
+};
+
+// What later parts of the program add to the window's round. A step left
+// empty is skipped (the score sheet window, the LAN and relay channels) or
+// does the least that keeps the program going (the end of a game returns to
+// the menu without filing the game).
+struct TRoundWindowSteps {
+    std::function<void()> ShowScoreSheet;
+    std::function<void(MessageChannel, const std::string&)> SendMessage;
+    std::function<void(int32_t gameResult, int deals)> FinishGame;
+};
+extern TRoundWindowSteps RoundWindowSteps;
+
+// StartRound with the window's steps around it: the table laid out and its
+// zones shown before the deal, the round buttons, panel and hints after.
+StartRoundResult StartRoundOnWindow(TForm1& form, int mode);
+
+// One press of the round button on the window: the engine's step, with the
+// next deal laid out on the window when the press deals it.
+void PressRoundButtonOnWindow(TForm1& form);
+
+// Starts a local game once the player's record is in Club.CurrentSlot and
+// Game.PlayerSlot is set (what the sign-in window leaves): the menu is
+// left and the game dealt.
+void StartLocalGame(TForm1& form);
+// A new player's game (slot 6) with this name and password, filled as the
+// sign-in window fills them.
+void StartNewPlayerGame(TForm1& form, const std::string& name, const std::string& password);
+
+// Leaves the table for the menu screen: the table hidden, the menu built,
+// Timer1 on, the music again, help context 1.
+void ReturnToMenu(TForm1& form);

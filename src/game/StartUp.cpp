@@ -1,0 +1,166 @@
+#include "game/StartUp.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLoggingCategory>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QToolTip>
+#include <QWidget>
+
+#include "core/Backgrounds.h"
+#include "core/ClubFiles.h"
+#include "core/ClubState.h"
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/IntroScreen.h"
+#include "core/Languages.h"
+#include "core/LinkMessage.h"
+#include "core/Resources.h"
+#include "core/Scrambler.h"
+#include "core/SecondaryWindow.h"
+#include "core/ServerConfig.h"
+#include "core/ServerPages.h"
+#include "core/Settings.h"
+#include "core/Word.h"
+#include "game/MainWindow.h"
+#include "game/TableLayout.h"
+#include "online/Accounts.h"
+#include "online/GameStats.h"
+#include "online/OnlineState.h"
+#include "options/Appliers.h"
+#include "options/Captions.h"
+#include "platform/Folders.h"
+
+Q_LOGGING_CATEGORY(lcStartUp, "zorvak.startup")
+
+namespace {
+
+constexpr int HintPauseMs = 250;
+constexpr int HintHideMs = 5000;
+
+// The pause before a hint shows comes from the style.
+class HintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return HintPauseMs;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+// Every hint of the program hides after the same time, whatever its length.
+class HintDuration : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        const QString text = w->toolTip();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+        auto* he = static_cast<QHelpEvent*>(e);
+        QToolTip::showText(he->globalPos(), text, w, QRect(), HintHideMs);
+        return true;
+    }
+};
+
+} // namespace
+
+void FetchStartUpInformation() {
+    FetchServerInfo(Servers.ConfigPageScrambled, InfoNewsMarker, InfoDownloadMarker,
+                    InfoStoreMarker);
+}
+
+void ApplyHintSettings() {
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(Qt::red));
+    tips.setColor(QPalette::ToolTipText, QColor(Qt::black));
+    QToolTip::setPalette(tips);
+    // The style and the filter are set once for the whole run.
+    static bool installed = false;
+    if (installed || !qApp) return;
+    installed = true;
+    QApplication::setStyle(new HintStyle);
+    qApp->installEventFilter(new HintDuration(qApp));
+}
+
+void PostLaunchAndSaveSettings() {
+    if (Club.ClubMarker == "kuv") return;
+    bool ok = false;
+    if (Core.InstallCounted) {
+        PostGameStat12(SharedWebClient(), Core.StatServer, Win.GameId, 1, 0, ok);
+    } else {
+        PostGameStat12(SharedWebClient(), Core.StatServer, Win.GameId, 1, 1, ok);
+        Core.InstallCounted = ok;
+    }
+    SaveSettings();
+}
+
+std::string SignInPassword(std::string password) {
+    for (char& c : password)
+        if (c == ' ' || c == '#' || c == '$') c = '-';
+    return password;
+}
+
+void AutoSignIn() {
+    Online.UserState = 1;
+    Online.UserFileSaved = false;
+    std::string nick, scrambled;
+    if (!ReadUserFile(nick, scrambled)) return;
+    Online.UserFileSaved = true;
+    const std::string password =
+        SignInPassword(UnscrambleText(scrambled, Servers.ScrambleKeyAccounts));
+    TQivUser user;
+    bool ok = false;
+    LogIn(SharedWebClient(), AccountServerAddress(), nick, password, user, ok);
+    Online.CurrentUser = user;
+    Online.CurrentUser.PwC = ScrambleText(password, Servers.ScrambleKeyAccounts);
+    if (ok) Online.UserState = 2;
+    qCInfo(lcStartUp) << "automatic sign-in" << (ok ? "succeeded" : "failed");
+}
+
+bool StartUpOnFirstPaint(TForm1& form) {
+    Win.FirstPaintPending = false;
+    LoadSettings();
+    form.setWindowTitle(TitleText(CurrentLanguage()));
+    PrepareIntroScreen(form.Image1->Picture());
+    form.Image1->update();
+
+    const QString folder = Folders::ProgramFolder();
+    if (!VerifyClubFile(folder + QLatin1String(ClubFileLocalName), &form) ||
+        !VerifyClubFile(folder + QLatin1String(ClubFileNetName), &form))
+        return false;
+
+    TableView.ButtonFontColour = ButtonFontColour;
+    Win.MusicOnAtStart = Core.MusicOn;
+
+    ApplyCursorSet(false);
+    LoadTableBackground(Core.MenuDesign == 1);
+    ApplyTableColour();
+    // The radio defaults are read by the radio's own part when it is there.
+    ApplyButtonStyle();
+    ApplyHintSettings();
+    LocalizeOptionsAndMenu(true);
+
+    if (Core.NewsPending) ShowLinkMessage(Core.NewsLines[0], Core.NewsLines[1], Core.NewsLines[2]);
+
+    PostLaunchAndSaveSettings();
+    AutoSignIn();
+
+    // The web playlist of the music player is read by the player's own part.
+    if (MidiPlayer* player = form.MediaPlayer1()) {
+        try {
+            PrepareMidiSong(*player, Win.GameId);
+            if (Core.MusicOn) PlayMidi(true, *player);
+        } catch (const std::exception& e) {
+            qCWarning(lcStartUp) << "no MIDI song:" << e.what();
+        }
+    }
+    return true;
+}

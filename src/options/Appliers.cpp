@@ -1,0 +1,203 @@
+#include "options/Appliers.h"
+
+#include "core/Backgrounds.h"
+#include "core/CardPictures.h"
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/SecondaryWindow.h"
+#include "core/SkinButton.h"
+#include "core/WindowRegistry.h"
+#include "game/MainWindow.h"
+#include "game/TableLayout.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+TMainWindowSteps MainWindowSteps;
+
+namespace {
+
+constexpr int BaseWidth = 760, BaseHeight = 500;
+
+QSize& ScreenOverride() {
+    static QSize size;
+    return size;
+}
+
+// The extra that the window's frame adds around the client area.
+QSize FrameExtra(const QWidget* w) {
+    if (!w || !w->isWindow()) return {};
+    const QSize extra = w->frameGeometry().size() - w->geometry().size();
+    return QSize(std::max(0, extra.width()), std::max(0, extra.height()));
+}
+
+QRect ScreenArea() {
+    if (!ScreenOverride().isEmpty()) return QRect(QPoint(0, 0), ScreenOverride());
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry();
+    return QRect(0, 0, BaseWidth, BaseHeight);
+}
+
+// Gives the main window the client size of the settings and centres it on
+// the screen (full screen: its top left at the screen's).
+void ResizeMainWindow() {
+    if (!Form1) return;
+    const QSize client(Core.MainClientWidth, Core.MainClientHeight);
+    Form1->setFixedSize(client);
+    if (Form1->Canvas.size() != client) {
+        QImage canvas(client, QImage::Format_RGB32);
+        canvas.fill(QColor(0xC0, 0xC0, 0xC0));
+        Form1->Canvas = canvas;
+    }
+    if (Form1->FlightOverlay)
+        Form1->FlightOverlay->SetBounds(0, 0, client.width(), client.height());
+    const QRect area = ScreenArea();
+    const QSize outer = client + FrameExtra(Form1);
+    if (Core.WindowSize == 2)
+        Form1->move(area.topLeft());
+    else
+        Form1->move(area.left() + (area.width() - outer.width()) / 2,
+                    area.top() + (area.height() - outer.height()) / 2);
+}
+
+void PaintBackgroundOnMainWindow() {
+    if (!Form1) return;
+    if (!Core.BackgroundJpeg.isNull()) {
+        QPainter p(&Form1->Canvas);
+        p.drawImage(0, 0, Core.BackgroundJpeg);
+    }
+    Form1->update();
+}
+
+} // namespace
+
+TWindowSizeRow WindowSizeRow(int size) {
+    switch (size) {
+    case 2:
+        return {0, 0, 0, ""};
+    case 3:
+        return {990, 650, 1.3, "990 x 650"};
+    case 4:
+        return {1290, 850, 1.7, "1290 x 850"};
+    case 5:
+        return {1520, 1000, 2.0, "1520 x 1000"};
+    default:
+        return {760, 500, 1.0, "760 x 500"};
+    }
+}
+
+int LargestOfferedWindowSize(QSize screen) {
+    auto holds = [&](int w, int h) { return screen.width() >= w && screen.height() >= h; };
+    if (holds(1520, 1020)) return 5;
+    if (holds(1290, 870)) return 4;
+    if (holds(990, 670)) return 3;
+    return 2;
+}
+
+TScale ScaleOfClient(int clientWidth, int clientHeight) {
+    TScale s;
+    s.X = double(clientWidth) / BaseWidth;
+    s.Y = double(clientHeight) / BaseHeight;
+    s.Uniform = s.X > s.Y ? s.Y : s.X;
+    return s;
+}
+
+QSize AvailableScreenSize() {
+    return ScreenArea().size();
+}
+
+void SetScreenSizeForTests(QSize size) {
+    ScreenOverride() = size;
+}
+
+void SetClientSizeAndScale() {
+    const int size = Core.WindowSize;
+    if (size == 2) {
+        const QSize client = AvailableScreenSize() - FrameExtra(Form1);
+        Core.MainClientWidth = std::max(1, client.width());
+        Core.MainClientHeight = std::max(1, client.height());
+        const TScale s = ScaleOfClient(Core.MainClientWidth, Core.MainClientHeight);
+        Core.ScaleFactorX = s.X;
+        Core.ScaleFactorY = s.Y;
+        Core.ScaleFactor = s.Uniform;
+        return;
+    }
+    const TWindowSizeRow row = WindowSizeRow(size);
+    Core.MainClientWidth = row.ClientWidth;
+    Core.MainClientHeight = row.ClientHeight;
+    Core.ScaleFactorX = Core.ScaleFactorY = Core.ScaleFactor = row.Scale;
+}
+
+void ApplyWindowSize() {
+    // A size read from the settings is not checked against the screen: one
+    // the screen no longer holds becomes the largest it offers.
+    int size = std::clamp<int>(Core.WindowSize, 1, 5);
+    size = std::min(size, LargestOfferedWindowSize(AvailableScreenSize()));
+    Core.WindowSize = uint8_t(size);
+
+    SetClientSizeAndScale();
+    ResizeMainWindow();
+
+    LoadTableBackground(Core.MenuDesign == 1);
+    PaintBackgroundOnMainWindow();
+
+    RefreshMainButtons();
+    if (Form1) ApplyMainFormFonts(*Form1);
+    LayoutChangedHook();
+    if (MainWindowSteps.ShowMainScreen) MainWindowSteps.ShowMainScreen(0);
+
+    UpdateCardWidth();
+    if (!LoadDeckFaces()) Core.CardFacesIndex = 0;
+    if (!LoadDeckBacks()) Core.CardBacksIndex = 0;
+    Core.CardInset = CardInsetFor(Core.WideCardFaces, Core.WindowSize);
+
+    // Games are recorded as GIF only in the small window.
+    if (Core.WindowSize != 1) Core.SaveGamesAsGif = false;
+
+    if (MainWindowSteps.DrawMusicButtons)
+        for (int button = 1; button <= 3; ++button)
+            MainWindowSteps.DrawMusicButtons(button, false);
+}
+
+void ApplyButtonStyle() {
+    for (const QString& name : {QStringLiteral("Form1"), QStringLiteral("FormWait")}) {
+        QWidget* w =
+            name == QLatin1String("Form1") && Form1 ? Form1 : WindowRegistry::FindByName(name);
+        if (!w) continue;
+        for (auto* b : w->findChildren<TQivCardsButton*>()) {
+            b->SetNata(Core.NewButtons);
+            b->update();
+        }
+    }
+}
+
+void ApplyCursorSet(bool withOptions) {
+    if (withOptions) ApplyCursorsByKind(WindowRegistry::FindByName(QStringLiteral("FormOptions")));
+    if (!Form1) return;
+    Form1->setCursor(ArrowCursor());
+    const QCursor hand = HandCursor();
+    for (QWidget* b :
+         {static_cast<QWidget*>(Form1->Button1), static_cast<QWidget*>(Form1->Button2),
+          static_cast<QWidget*>(Form1->Button3), static_cast<QWidget*>(Form1->Button4),
+          static_cast<QWidget*>(Form1->Button5), static_cast<QWidget*>(Form1->Button6),
+          static_cast<QWidget*>(Form1->Button7), static_cast<QWidget*>(Form1->Button8),
+          static_cast<QWidget*>(Form1->Button9), static_cast<QWidget*>(Form1->Button10),
+          static_cast<QWidget*>(Form1->Button11), static_cast<QWidget*>(Form1->BHistory),
+          static_cast<QWidget*>(Form1->BMode), static_cast<QWidget*>(Form1->BitBtn1)})
+        if (b) b->setCursor(hand);
+    if (Form1->Edit1) Form1->Edit1->setCursor(IBeamCursor());
+}
+
+void RefreshMainButtons() {
+    if (!Form1) return;
+    for (QWidget* w :
+         {static_cast<QWidget*>(Form1->Button1), static_cast<QWidget*>(Form1->Button2),
+          static_cast<QWidget*>(Form1->Button3), static_cast<QWidget*>(Form1->Button4),
+          static_cast<QWidget*>(Form1->Button5), static_cast<QWidget*>(Form1->Button6),
+          static_cast<QWidget*>(Form1->Button9), static_cast<QWidget*>(Form1->Button10),
+          static_cast<QWidget*>(Form1->Button11), Form1->Panel1, Form1->Panel2, Form1->Panel3,
+          Form1->Panel4, static_cast<QWidget*>(Form1->BHistory),
+          static_cast<QWidget*>(Form1->BMode)})
+        if (w) w->update();
+}

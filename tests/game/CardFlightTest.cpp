@@ -1,0 +1,176 @@
+// The card flight: its path and pauses as pure functions, and a real flight
+// over a window with its overlay (offscreen), watched at every pause.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "core/CoreState.h"
+#include "core/ImageControl.h"
+#include "game/CardFlight.h"
+#include "game/TableLayout.h"
+
+namespace {
+
+TEST(CardFlightPath, FollowsTheLongerAxisAndEndsAtTheTarget) {
+    const auto along = FlightPath(100, 50, 300, 50);
+    ASSERT_EQ(along.size(), 200u);
+    for (size_t k = 0; k < along.size(); ++k)
+        EXPECT_EQ(along[k], QPoint(101 + int(k), 50));
+
+    // y leads; x follows round(10 * k / 100), halves going to the even side.
+    const auto steep = FlightPath(0, 0, 10, 100);
+    ASSERT_EQ(steep.size(), 100u);
+    EXPECT_EQ(steep[4], QPoint(0, 5));   // 0.5 -> 0
+    EXPECT_EQ(steep[14], QPoint(2, 15)); // 1.5 -> 2
+    EXPECT_EQ(steep[24], QPoint(2, 25)); // 2.5 -> 2
+    EXPECT_EQ(steep.back(), QPoint(10, 100));
+
+    const auto diagonal = FlightPath(10, 10, 7, 13);
+    EXPECT_EQ(diagonal, (std::vector<QPoint>{{9, 11}, {8, 12}, {7, 13}}));
+
+    EXPECT_TRUE(FlightPath(40, 40, 40, 40).empty());
+}
+
+TEST(CardFlightPath, EveryStepMovesAtMostOnePixelAndTheLastIsTheTarget) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(-50, 1600);
+    for (int i = 0; i < 300; ++i) {
+        const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+        const auto path = FlightPath(x0, y0, x1, y1);
+        const size_t steps = size_t(std::max(std::abs(x1 - x0), std::abs(y1 - y0)));
+        ASSERT_EQ(path.size(), steps);
+        if (steps == 0) continue;
+        EXPECT_EQ(path.back(), QPoint(x1, y1));
+        QPoint prev(x0, y0);
+        for (const QPoint& p : path) {
+            EXPECT_LE(std::abs(p.x() - prev.x()), 1);
+            EXPECT_LE(std::abs(p.y() - prev.y()), 1);
+            prev = p;
+        }
+    }
+}
+
+TEST(CardFlightPause, BySpeedWithTheSharedCounter) {
+    const struct {
+        int speed;
+        uint8_t counter;
+        std::vector<int> pauses;
+    } cases[] = {
+        {1, 0, {2, 2, 2}},
+        {2, 0, {1, 1, 1}},
+        {3, 0, {0, 1, 0, 1}},
+        {4, 0, {0, 0, 1, 0, 0, 1}},
+        {5, 0, {0, 0, 0}},
+        {6, 0, {0, 0, 0}},
+        // Left at 2 by speed 4: speed 3 first resets it, without a pause.
+        {3, 2, {0, 0, 1, 0, 1}},
+        {4, 7, {0, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        uint8_t counter = c.counter;
+        std::vector<int> got;
+        for (size_t i = 0; i < c.pauses.size(); ++i)
+            got.push_back(FlightPause(c.speed, counter));
+        EXPECT_EQ(got, c.pauses) << "speed " << c.speed << " from " << int(c.counter);
+    }
+    EXPECT_FALSE(FlightStepDrawn(6, 0, 5));
+    EXPECT_TRUE(FlightStepDrawn(6, 1, 5));
+    EXPECT_TRUE(FlightStepDrawn(6, 0, 1));
+    EXPECT_TRUE(FlightStepDrawn(5, 0, 5));
+}
+
+// A white window with a flight overlay over it; with no deck loaded a card
+// is its bare classic outline.
+class CardFlightWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Core = CoreState{};
+        TableView = TableViewState{};
+        window.setFixedSize(400, 300);
+        window.setAutoFillBackground(true);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        window.setPalette(pal);
+        overlay = new ImageControl(&window, "FlightOverlay");
+        overlay->SetClickThrough(true);
+        overlay->hide();
+        window.show();
+    }
+    void TearDown() override {
+        Core = CoreState{};
+        TableView = TableViewState{};
+    }
+    QWidget window;
+    ImageControl* overlay = nullptr;
+};
+
+TEST_F(CardFlightWindow, SpriteIsTheCardAsTheTableDrawsIt) {
+    const TSprite s = MakeCardSprite("00", 3, 4);
+    EXPECT_EQ(QRect(s.Left, s.Top, s.Width, s.Height), QRect(3, 4, 71, 96));
+    // The classic outline, whose sides stop short of the corners.
+    EXPECT_EQ(qAlpha(s.Picture.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(s.Picture.pixel(70, 95)), 0);
+    EXPECT_EQ(s.Picture.pixel(35, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(s.Picture.pixel(0, 48), qRgb(0, 0, 0));
+}
+
+TEST_F(CardFlightWindow, FlightShowsTheCardAtEachStepAndTakesItOffAtTheEnd) {
+    Core.CardSpeed = 2; // a pause after every step
+    // The first black pixel of the sprite in reading order, to find the card.
+    const QImage sprite = MakeCardSprite("00", 0, 0).Picture;
+    QPoint first(-1, -1);
+    for (int y = 0; y < sprite.height() && first.x() < 0; ++y)
+        for (int x = 0; x < sprite.width() && first.x() < 0; ++x)
+            if (sprite.pixel(x, y) == qRgb(0, 0, 0)) first = QPoint(x, y);
+    std::vector<QPoint> seen;
+    int inFlight = 0;
+    TableView.FlightSleep = [&](int ms) {
+        EXPECT_EQ(ms, 1);
+        // The speed is read once: a change during the flight does not count.
+        Core.CardSpeed = 5;
+        if (TableView.CardInFlight && overlay->isVisible()) ++inFlight;
+        // Where the card is: the black pixels of the overlay.
+        const QImage& pic = overlay->Picture();
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x)
+                if (pic.pixel(x, y) == qRgb(0, 0, 0)) {
+                    seen.push_back(QPoint(x, y) - first);
+                    return;
+                }
+        seen.emplace_back(-1, -1);
+    };
+    FlyCard(window, *overlay, nullptr, 20, 10, 60, 30, "00", true);
+
+    const auto path = FlightPath(20, 10, 60, 30);
+    ASSERT_EQ(seen.size(), path.size());
+    EXPECT_EQ(seen, path);
+    EXPECT_EQ(inFlight, int(path.size()));
+    EXPECT_FALSE(TableView.CardInFlight);
+    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_TRUE(TableView.FlightBackdrop.isNull());
+    // Taken off: the overlay shows the window again where the card landed.
+    EXPECT_EQ(overlay->Picture().pixel(90, 70), qRgb(255, 255, 255));
+}
+
+TEST_F(CardFlightWindow, FlightToItsOwnPlaceReturnsAtOnce) {
+    int sleeps = 0;
+    TableView.FlightSleep = [&](int) { ++sleeps; };
+    Core.CardSpeed = 1;
+    FlyCard(window, *overlay, nullptr, 50, 50, 50, 50, "00", true);
+    EXPECT_EQ(sleeps, 0);
+    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_FALSE(TableView.CardInFlight);
+}
+
+TEST_F(CardFlightWindow, WithoutRestoreTheCardStaysOnTheWindowPicture) {
+    Core.CardSpeed = 6;
+    QImage canvas(400, 300, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    FlyCard(window, *overlay, &canvas, 0, 0, 100, 100, "00", false);
+    EXPECT_EQ(canvas.pixel(135, 100), qRgb(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(50, 50), qRgb(255, 255, 255));
+    EXPECT_TRUE(overlay->isHidden());
+}
+
+} // namespace
