@@ -221,10 +221,22 @@ int32_t CardInsetFor(bool wideFaces, int windowSize) {
 }
 
 void UpdateCardWidth() {
-    int32_t w = 71;
-    if (Core.ScaleFactor >= 1.3) w = ScaleSize(Core.WideCardFaces ? 71 : 61);
-    if (Core.ScaleFactor >= 2.0) w = Core.WideCardFaces ? WideWidth : NarrowWidth;
+    // The card-size table: each row that holds overrides the one before.
+    int32_t w = 71, h = 96;
+    uint8_t classic = 1;
+    if (Core.ScaleFactor >= 1.3) {
+        w = ScaleSize(Core.WideCardFaces ? 71 : 61);
+        h = ScaleSize(96);
+        classic = 0;
+    }
+    if (Core.ScaleFactor >= 2.0) {
+        w = Core.WideCardFaces ? WideWidth : NarrowWidth;
+        h = 198;
+        classic = 2;
+    }
     Core.CardWidth = w;
+    Core.CardHeight = h;
+    Core.ClassicCards = classic;
 }
 
 bool LoadDeckFaces() {

@@ -42,9 +42,10 @@ void PickWeekdayBack();
 int WeekdayBackIndex(const QDate& today, bool oneDeckAlways, int backStyle,
                      const std::function<int()>& random1to10);
 
-// The one place that sets Core.CardWidth: 71, ScaleSize(71 wide / 61 narrow)
-// from scale 1.3, 146 / 126 from 2.0 (reads Core.ScaleFactor and
-// Core.WideCardFaces). The window-size applier calls it too.
+// The one place that sets the card size, Core.CardWidth, CardHeight and
+// ClassicCards: 71 x 96 classic (1); from scale 1.3 ScaleSize(71 wide / 61
+// narrow) x ScaleSize(96) (0); from 2.0 146 / 126 x 198 (2). Reads
+// Core.ScaleFactor and Core.WideCardFaces. The window-size applier calls it.
 void UpdateCardWidth();
 // 0 for wide faces or the small window, else 5.
 int32_t CardInsetFor(bool wideFaces, int windowSize);

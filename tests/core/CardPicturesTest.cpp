@@ -117,12 +117,13 @@ TEST(CardGeometry, WidthAndInsetTable) {
     struct Case {
         double scale;
         bool wide;
-        int width;
+        int width, height, classic;
     };
     const Case cases[] = {
-        {1.0, true, 71},  {1.0, false, 71},  {1.29, false, 71}, {1.3, true, 92},
-        {1.3, false, 79}, {1.7, true, 121},  {1.7, false, 104}, {1.9, false, 116},
-        {2.0, true, 146}, {2.0, false, 126}, {2.6, true, 146},  {2.6, false, 126},
+        {1.0, true, 71, 96, 1},    {1.0, false, 71, 96, 1},   {1.29, false, 71, 96, 1},
+        {1.3, true, 92, 125, 0},   {1.3, false, 79, 125, 0},  {1.7, true, 121, 163, 0},
+        {1.7, false, 104, 163, 0}, {1.9, false, 116, 182, 0}, {2.0, true, 146, 198, 2},
+        {2.0, false, 126, 198, 2}, {2.6, true, 146, 198, 2},  {2.6, false, 126, 198, 2},
     };
     for (const Case& c : cases) {
         Core = CoreState{};
@@ -130,6 +131,8 @@ TEST(CardGeometry, WidthAndInsetTable) {
         Core.WideCardFaces = c.wide;
         UpdateCardWidth();
         EXPECT_EQ(Core.CardWidth, c.width) << c.scale << " " << c.wide;
+        EXPECT_EQ(Core.CardHeight, c.height) << c.scale;
+        EXPECT_EQ(Core.ClassicCards, c.classic) << c.scale;
     }
     for (int size = 1; size <= 5; ++size) {
         EXPECT_EQ(CardInsetFor(true, size), 0);
