@@ -1,5 +1,7 @@
 #include "core/SecondaryWindow.h"
 
+#include "core/FontScale.h"
+
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
 #include "core/Fonts.h"
@@ -154,18 +156,7 @@ void FallBackToDesign2() {
 }
 
 int SlotFontSize(int nominal, const QString& slot) {
-    int32_t percent = 0;
-    if (slot == QLatin1String("decor"))
-        percent = Core.FontScaleDecor;
-    else if (slot == QLatin1String("serif"))
-        percent = Core.FontScaleSerif;
-    else if (slot == QLatin1String("fixed"))
-        percent = Core.FontScaleFixed;
-    else if (slot == QLatin1String("conew"))
-        percent = Core.FontScaleConew;
-    else
-        return 0;
-    return RoundHalfEven(double(nominal) * percent / 100.0);
+    return ScaleFontSize(nominal, slot.toStdString());
 }
 
 namespace {

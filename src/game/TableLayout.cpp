@@ -17,16 +17,6 @@ TableViewState TableView;
 
 namespace {
 
-int32_t SlotPercentage(std::string_view key, bool& found) {
-    found = true;
-    if (key == "decor") return Core.FontScaleDecor;
-    if (key == "serif") return Core.FontScaleSerif;
-    if (key == "fixed") return Core.FontScaleFixed;
-    if (key == "conew") return Core.FontScaleConew;
-    found = false;
-    return 0;
-}
-
 // A zone's window rectangle from its base left, top, width and height: the
 // centre follows the stretched axes, the size the uniform factor.
 TRect ScaledZone(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -62,13 +52,6 @@ void SetFontOf(QWidget* w, const QString& family, int32_t height, bool bold, boo
 }
 
 } // namespace
-
-int32_t ScaleFontSize(int32_t size, std::string_view slotKey) {
-    bool found = false;
-    const int32_t percent = SlotPercentage(slotKey, found);
-    if (!found) return 0;
-    return RoundHalfEven(double(CheckedMul(size, percent)) / 100.0);
-}
 
 QString TrimTrailingSpaces(const QString& text) {
     qsizetype end = text.size();

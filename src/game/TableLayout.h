@@ -8,6 +8,8 @@
 // The pure parts (ComputeTableZones, RoundButtonPlaces, ChatEntryPlaces,
 // ScaleFontSize) read only Core and write only TableView, so they are tested
 // without a window.
+#include "core/FontScale.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -88,10 +90,9 @@ struct TableViewState {
 extern TableViewState TableView;
 
 // ---- Pure layout ----
-// round(size * percentage of the slot / 100), halves to even; 0 for a key
-// other than "decor", "serif", "fixed" or "conew" (compared exactly).
-// Throws IntOverflow when size * percentage does not fit 32 bits.
-int32_t ScaleFontSize(int32_t size, std::string_view slotKey);
+// ScaleFontSize (core/FontScale.h): round(size * percentage of the slot /
+// 100), halves to even; 0 for another key; IntOverflow when the product does
+// not fit 32 bits.
 // The text without its trailing blanks; a text of blanks only is returned
 // as it is.
 QString TrimTrailingSpaces(const QString& text);

@@ -147,10 +147,11 @@ void ApplyWindowSize() {
     LayoutChangedHook();
     if (MainWindowSteps.ShowMainScreen) MainWindowSteps.ShowMainScreen(0);
 
+    // The card size for the new scale, then the pictures at that size
+    // (loading the faces also sets the stock's inset for the size).
     UpdateCardWidth();
     if (!LoadDeckFaces()) Core.CardFacesIndex = 0;
     if (!LoadDeckBacks()) Core.CardBacksIndex = 0;
-    Core.CardInset = CardInsetFor(Core.WideCardFaces, Core.WindowSize);
 
     // Games are recorded as GIF only in the small window.
     if (Core.WindowSize != 1) Core.SaveGamesAsGif = false;

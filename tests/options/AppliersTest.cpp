@@ -81,15 +81,18 @@ TEST_F(AppliersTest, EachSizeGivesItsClientSizeScalesAndCards) {
         int size, screenW, screenH;
         int clientW, clientH;
         double scale;
-        int cardW; // with the built-in (wide) deck
+        int cardW, cardH, classic; // with the built-in (wide) deck
     };
-    for (const Case& c :
-         {Case{1, 1920, 1080, 760, 500, 1.0, 71}, Case{3, 1920, 1080, 990, 650, 1.3, 92},
-          Case{4, 1920, 1080, 1290, 850, 1.7, 121}, Case{5, 1920, 1080, 1520, 1000, 2.0, 146},
-          Case{2, 1920, 1040, 1920, 1040, 2.08, 146}, Case{2, 1366, 705, 1366, 705, 1.41, 100},
-          // A stored size the screen no longer holds: the
-          // largest it offers.
-          Case{5, 1280, 1024, 990, 650, 1.3, 92}, Case{3, 1000, 669, 1000, 669, 1.316, 93}}) {
+    for (const Case& c : {Case{1, 1920, 1080, 760, 500, 1.0, 71, 96, 1},
+                          Case{3, 1920, 1080, 990, 650, 1.3, 92, 125, 0},
+                          Case{4, 1920, 1080, 1290, 850, 1.7, 121, 163, 0},
+                          Case{5, 1920, 1080, 1520, 1000, 2.0, 146, 198, 2},
+                          Case{2, 1920, 1040, 1920, 1040, 2.08, 146, 198, 2},
+                          Case{2, 1366, 705, 1366, 705, 1.41, 100, 135, 0},
+                          // A stored size the screen no longer holds: the
+                          // largest it offers.
+                          Case{5, 1280, 1024, 990, 650, 1.3, 92, 125, 0},
+                          Case{3, 1000, 669, 1000, 669, 1.316, 93, 126, 0}}) {
         SCOPED_TRACE(c.size);
         SCOPED_TRACE(c.screenW);
         steps.clear();
@@ -112,6 +115,8 @@ TEST_F(AppliersTest, EachSizeGivesItsClientSizeScalesAndCards) {
         EXPECT_EQ(form->Canvas.size(), QSize(c.clientW, c.clientH));
         EXPECT_EQ(Core.BackgroundJpeg.size(), QSize(c.clientW, c.clientH));
         EXPECT_EQ(Core.CardWidth, c.cardW);
+        EXPECT_EQ(Core.CardHeight, c.cardH);
+        EXPECT_EQ(Core.ClassicCards, c.classic);
         EXPECT_EQ(Core.CardInset, 0); // the built-in deck is wide
         // Recording as GIF only in the small window.
         EXPECT_EQ(Core.SaveGamesAsGif, Core.WindowSize == 1);
