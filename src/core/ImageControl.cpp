@@ -40,8 +40,10 @@ void ImageControl::Clear(QColor c) {
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!transparent_) p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (stretch_) p.drawImage(rect(), picture_);
-    else p.drawImage(0, 0, picture_);
+    if (stretch_)
+        p.drawImage(rect(), picture_);
+    else
+        p.drawImage(0, 0, picture_);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* e) {
@@ -63,8 +65,10 @@ void ImageControl::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void ImageControl::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (OnDblClick) OnDblClick();
-    else mousePressEvent(e);
+    if (OnDblClick)
+        OnDblClick();
+    else
+        mousePressEvent(e);
 }
 
 void ImageControl::leaveEvent(QEvent*) {

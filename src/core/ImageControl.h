@@ -22,7 +22,10 @@ public:
     // Paints pixels of the picture that are fully transparent as holes
     // (what lies under the control shows through).
     void SetTransparent(bool on) { transparent_ = on; }
-    void SetStretch(bool on) { stretch_ = on; update(); }
+    void SetStretch(bool on) {
+        stretch_ = on;
+        update();
+    }
     void SetAutoSize(bool on) { autoSize_ = on; }
     // A control that lets every mouse event through to what lies under it.
     void SetClickThrough(bool on);

@@ -60,7 +60,7 @@ double RatingAddPoints(int32_t K, int32_t a, int32_t b, int32_t d, double R) {
 namespace {
 
 void Text(const std::vector<std::string>& f, size_t n, std::string& out) {
-    if (const auto v = FieldAt(f, n)) out = *v;
+    TakeTextField(f, n, out);
 }
 
 void Number(const std::vector<std::string>& f, size_t n, int32_t& out) {

@@ -6,8 +6,12 @@ namespace Clock {
 namespace {
 std::function<QDateTime()> g_now;
 }
-QDateTime Now() { return g_now ? g_now() : QDateTime::currentDateTime(); }
-void Set(std::function<QDateTime()> now) { g_now = std::move(now); }
+QDateTime Now() {
+    return g_now ? g_now() : QDateTime::currentDateTime();
+}
+void Set(std::function<QDateTime()> now) {
+    g_now = std::move(now);
+}
 } // namespace Clock
 
 namespace Rng {
@@ -15,7 +19,9 @@ std::mt19937& Engine() {
     static std::mt19937 engine(5489u);
     return engine;
 }
-void Seed(uint32_t seed) { Engine().seed(seed); }
+void Seed(uint32_t seed) {
+    Engine().seed(seed);
+}
 void SeedRandomly() {
     std::random_device rd;
     Engine().seed(rd());

@@ -22,11 +22,16 @@ public:
         if (!b) b = QMessageBox::Ok;
         box.setStandardButtons(b);
         switch (box.exec()) {
-        case QMessageBox::Yes: return Result::Yes;
-        case QMessageBox::No: return Result::No;
-        case QMessageBox::Ok: return Result::OK;
-        case QMessageBox::Cancel: return Result::Cancel;
-        default: return Result::None;
+        case QMessageBox::Yes:
+            return Result::Yes;
+        case QMessageBox::No:
+            return Result::No;
+        case QMessageBox::Ok:
+            return Result::OK;
+        case QMessageBox::Cancel:
+            return Result::Cancel;
+        default:
+            return Result::None;
         }
     }
     void ShowMessage(const QString& text) override {
@@ -47,20 +52,30 @@ public:
 private:
     static QString Title(MsgType t) {
         switch (t) {
-        case MsgType::Warning: return QStringLiteral("Warning");
-        case MsgType::Error: return QStringLiteral("Error");
-        case MsgType::Information: return QStringLiteral("Information");
-        case MsgType::Confirmation: return QStringLiteral("Confirm");
-        default: return QApplication::applicationName();
+        case MsgType::Warning:
+            return QStringLiteral("Warning");
+        case MsgType::Error:
+            return QStringLiteral("Error");
+        case MsgType::Information:
+            return QStringLiteral("Information");
+        case MsgType::Confirmation:
+            return QStringLiteral("Confirm");
+        default:
+            return QApplication::applicationName();
         }
     }
     static QMessageBox::Icon Icon(MsgType t) {
         switch (t) {
-        case MsgType::Warning: return QMessageBox::Warning;
-        case MsgType::Error: return QMessageBox::Critical;
-        case MsgType::Information: return QMessageBox::Information;
-        case MsgType::Confirmation: return QMessageBox::Question;
-        default: return QMessageBox::NoIcon;
+        case MsgType::Warning:
+            return QMessageBox::Warning;
+        case MsgType::Error:
+            return QMessageBox::Critical;
+        case MsgType::Information:
+            return QMessageBox::Information;
+        case MsgType::Confirmation:
+            return QMessageBox::Question;
+        default:
+            return QMessageBox::NoIcon;
         }
     }
 };
@@ -69,7 +84,9 @@ Provider* g_provider = nullptr;
 
 } // namespace
 
-void SetProvider(Provider* provider) { g_provider = provider; }
+void SetProvider(Provider* provider) {
+    g_provider = provider;
+}
 
 Provider& Current() {
     static WidgetProvider widgets;

@@ -31,11 +31,15 @@ Provider& Current();
 inline Result MessageDlg(const QString& text, MsgType type, int buttons) {
     return Current().MessageDlg(text, type, buttons);
 }
-inline void ShowMessage(const QString& text) { Current().ShowMessage(text); }
+inline void ShowMessage(const QString& text) {
+    Current().ShowMessage(text);
+}
 inline bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
     return Current().InputQuery(caption, prompt, value);
 }
 // The error box with one OK button used for file errors.
-inline void ErrorBox(const QString& text) { MessageDlg(text, MsgType::Error, mbOK); }
+inline void ErrorBox(const QString& text) {
+    MessageDlg(text, MsgType::Error, mbOK);
+}
 
 } // namespace Dialogs

@@ -54,15 +54,20 @@ QString SharedFolder() {
     return p.left(last + 1);
 }
 
-QString TempFolder() { return WithSlash(QDir::tempPath()); }
+QString TempFolder() {
+    return WithSlash(QDir::tempPath());
+}
 
-void AddSeedStep(std::function<void(const QString&)> step) { Steps().push_back(std::move(step)); }
+void AddSeedStep(std::function<void(const QString&)> step) {
+    Steps().push_back(std::move(step));
+}
 
 bool SeedIfNew(const QString& settingsFileName) {
     const QString folder = ProgramFolder();
     if (QFileInfo::exists(folder + settingsFileName)) return false;
     QDir().mkpath(folder);
-    for (auto& step : Steps()) step(folder);
+    for (auto& step : Steps())
+        step(folder);
     return true;
 }
 

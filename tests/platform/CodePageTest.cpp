@@ -1,6 +1,6 @@
+#include "platform/CodePage.h"
 #include "platform/Array1.h"
 #include "platform/Checked.h"
-#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,12 @@ TEST(Checked, OverflowThrows) {
 }
 
 TEST(Checked, RoundsHalfToEven) {
-    struct { double v; int r; } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.49, 0}, {1.51, 2}};
-    for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
+    struct {
+        double v;
+        int r;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.49, 0}, {1.51, 2}};
+    for (auto c : cases)
+        EXPECT_EQ(RoundHalfEven(c.v), c.r) << c.v;
     EXPECT_THROW(RoundHalfEven(3e9), IntOverflow);
     EXPECT_EQ(Truncate(-2.7), -2);
 }

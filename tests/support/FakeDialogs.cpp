@@ -1,11 +1,16 @@
 #include "support/FakeDialogs.h"
 
-FakeDialogs::FakeDialogs() { Dialogs::SetProvider(this); }
-FakeDialogs::~FakeDialogs() { Dialogs::SetProvider(nullptr); }
+FakeDialogs::FakeDialogs() {
+    Dialogs::SetProvider(this);
+}
+FakeDialogs::~FakeDialogs() {
+    Dialogs::SetProvider(nullptr);
+}
 
 QStringList FakeDialogs::Texts() const {
     QStringList l;
-    for (const auto& s : shown) l << s.text;
+    for (const auto& s : shown)
+        l << s.text;
     return l;
 }
 

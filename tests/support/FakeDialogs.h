@@ -9,9 +9,9 @@
 
 struct ShownDialog {
     enum Kind { Message, Plain, Input, Link } kind;
-    QString text;      // MessageDlg / ShowMessage text, InputQuery prompt, Link line 1
-    QString line2;     // Link line 2, InputQuery caption
-    QString line3;     // Link line 3
+    QString text;  // MessageDlg / ShowMessage text, InputQuery prompt, Link line 1
+    QString line2; // Link line 2, InputQuery caption
+    QString line3; // Link line 3
     Dialogs::MsgType type = Dialogs::MsgType::Custom;
     int buttons = 0;
 };
