@@ -175,8 +175,9 @@ void ReportMissingLibraryPicture() {
 // ---- The window ----
 
 TSecondaryWindow::TSecondaryWindow(const QString& objectName, const QString& shortName,
-                                   QWidget* parent)
-    : QDialog(parent), shortName_(shortName) {
+                                   QWidget* parent, const QString& iconStrip)
+    : QDialog(parent), shortName_(shortName),
+      iconStrip_(iconStrip.isEmpty() ? QStringLiteral("GIcon48") + shortName : iconStrip) {
     setObjectName(objectName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -215,7 +216,7 @@ void TSecondaryWindow::LoadLookPictures() {
         }
         LoadPngFromModule(QStringLiteral("GForm") + shortName_ + LanguageCode(CurrentLanguage()),
                           lib, CaptionPicture);
-        LoadPngFromModule(QStringLiteral("GIcon48") + shortName_, lib, IconStrip);
+        LoadPngFromModule(iconStrip_, lib, IconStrip);
     } catch (const std::exception& e) {
         // An older library without this window's pictures (or a damaged
         // one): the looks that need them are reported when shown.

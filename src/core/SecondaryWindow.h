@@ -93,9 +93,10 @@ public:
     // shortName + language code (PNG caption of the purple look) and
     // "GIcon48" + shortName (PNG strip of 48 x 48 frames). Loading them is
     // the test that the library is there: without it the program goes back
-    // to grey design 2, without a message.
-    TSecondaryWindow(const QString& objectName, const QString& shortName,
-                     QWidget* parent = nullptr);
+    // to grey design 2, without a message. A window whose strip has another
+    // name gives it as `iconStrip`.
+    TSecondaryWindow(const QString& objectName, const QString& shortName, QWidget* parent = nullptr,
+                     const QString& iconStrip = QString());
     ~TSecondaryWindow() override;
 
     // Plays "WOpenFo" (when PlaysOpenSound and sound is on), then shows the
@@ -171,6 +172,7 @@ private:
     void RebuildCanvas();
 
     QString shortName_;
+    QString iconStrip_;
     TWindowLook look_ = TWindowLook::Grey2;
     bool picturesMissing_ = false; // the library is there but lacks one
     uint8_t ownIconFrame_ = 0;

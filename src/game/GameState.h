@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <QString>
+
 #include "core/CoreState.h"
 #include "game/Cards.h"
 #include "platform/Array1.h"
@@ -110,6 +112,12 @@ struct GameState {
 
     // ---- The player and the game's results ----
     uint8_t PlayerSlot = 6; // 1-5 club slot, 6 new player, 7 account game, 8 tournament
+    // Deals that make one game, and the points a rating game is charged
+    // before it starts (refunded with its result afterwards).
+    uint8_t DealsPerGame = 1;
+    int32_t RatingAdvanceCharge = 300;
+    // The longest name of a LAN player.
+    uint8_t NetNameMaxLength = 9;
     bool StartConfirmed = false;
     Array1<std::string, 4> PlayerNames;
     bool ShowOpponentHand = false;
@@ -129,6 +137,8 @@ struct GameState {
     uint8_t MySeat = 0;  // tournament seat 1 or 2
     uint8_t NetRole = 0; // 0 against the computer, 1 LAN host, 2 LAN client
     uint8_t ConnectStage = 0;
+    // The LAN waiting window shows "There are no accessible games" while set.
+    bool ConnectFailed = false;
     bool LanClientAwaitingDeal = false;
     uint8_t UserState = 0;          // 3: an account rating game
     std::string AccountNick;        // the signed-in account's nick
@@ -162,6 +172,12 @@ struct GameState {
 };
 
 extern GameState Game;
+
+// The club file of the game's kind in the program folder: "Zorvak.net" while
+// the network-game option is on, else "Zorvak.clb".
+QString ClubFileOfGame();
+// The local club file "Zorvak.clb".
+QString LocalClubFile();
 
 // A LAN game (network play, not a tournament game).
 inline bool IsLanGame() {

@@ -26,12 +26,20 @@
 #include "core/Settings.h"
 #include "core/Word.h"
 #include "game/ComputerPlayer.h"
+#include "game/EndCycleWindow.h"
+#include "game/EndOfGame.h"
 #include "game/HandOrder.h"
+#include "game/HistoryFiles.h"
+#include "game/HistoryWindow.h"
 #include "game/NamePlates.h"
+#include "game/RatingGame.h"
 #include "game/RoundRules.h"
 #include "game/RoundWindow.h"
+#include "game/ScoreSheetWindow.h"
+#include "game/SignInWindow.h"
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
+#include "game/TopTenWindow.h"
 #include "online/OnlineState.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
@@ -56,12 +64,6 @@ const QColor Silver(0xC0, 0xC0, 0xC0);
 
 void OpeningSound() {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
-}
-
-// The club file of the game's kind.
-QString ClubFileOfGame() {
-    return Folders::ProgramFolder() +
-           QLatin1String(Core.NetworkGame ? ClubFileNetName : ClubFileLocalName);
 }
 
 // Leaving a club slot's game before its end gives the slot up.
@@ -140,6 +142,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     MainWindowSteps.ShowMainScreen = [](int mode) {
         if (Form1) Form1->ShowMainScreen(mode);
     };
+    RoundWindowSteps.ShowScoreSheet = [this] { ShowScoreSheet(this); };
+    RoundWindowSteps.FinishGame = [this](int32_t result, int deals) {
+        FinishGame(*this, result, deals);
+    };
+    RatingGameSteps.AccountChanged = [this](uint8_t) { ShowMainScreen(0); };
     CaptionSteps.IntroShowing = [] { return Win.IntroShowing; };
 
     // The window previews keys: any key released on the title leaves it.
@@ -150,6 +157,9 @@ TForm1::~TForm1() {
     qApp->removeEventFilter(this);
     if (Form1 == this) {
         MainWindowSteps.ShowMainScreen = nullptr;
+        RoundWindowSteps.ShowScoreSheet = nullptr;
+        RoundWindowSteps.FinishGame = nullptr;
+        RatingGameSteps.AccountChanged = nullptr;
         CaptionSteps.IntroShowing = nullptr;
         SetTableEvents(nullptr);
         Form1 = nullptr;
@@ -203,10 +213,14 @@ void TForm1::CreateControls() {
     img(ImTR, "ImTR");
     img(ImageSvLeft, "ImageSvLeft");
     img(ImageSvRight, "ImageSvRight");
-    img(RxGIFAn1, "RxGIFAn1");
-    img(RxGIFAn2, "RxGIFAn2");
-    img(RxGIFAnNews, "RxGIFAnNews");
-    img(RxGIFAnChat, "RxGIFAnChat");
+    auto gif = [this](TGifAnimator*& c, const char* name) {
+        c = new TGifAnimator(this, QString::fromLatin1(name));
+        c->hide();
+    };
+    gif(RxGIFAn1, "RxGIFAn1");
+    gif(RxGIFAn2, "RxGIFAn2");
+    gif(RxGIFAnNews, "RxGIFAnNews");
+    gif(RxGIFAnChat, "RxGIFAnChat");
 
     img(FlightOverlay, "FlightOverlay");
     FlightOverlay->SetClickThrough(true);
@@ -290,6 +304,16 @@ void TForm1::WireHandlers() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    {
+        const std::array slotButtons{Button1, Button2, Button3, Button4, Button5};
+        for (uint8_t n = 1; n <= 5; ++n)
+            connect(slotButtons[n - 1], &QPushButton::clicked, this,
+                    [this, n] { StartFromPlayerSlot(n); });
+    }
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(BHistory, &QPushButton::clicked, this, &TForm1::BHistoryClick);
+    connect(GenCount, &QAction::triggered, this, &TForm1::GenCountClick);
+    connect(ChangeName, &QAction::triggered, this, &TForm1::ChangeNameClick);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(Button11, &QPushButton::clicked, this, &QWidget::close);
@@ -538,19 +562,28 @@ void TForm1::ShowMainScreen(int mode) {
 
     const double sx = Core.ScaleFactorX, sy = Core.ScaleFactorY;
     const int row = RoundHalfEven(Core.ScaleFactor * 30);
-    // The slots show their players; signing in to one needs the sign-in
-    // window, which comes with its own part of the program.
+    // The slots show their players; the sign-in window reads the lines
+    // kept here.
     for (int n = 1; n <= 5; ++n) {
         TQivCardsButton* b = std::array{Button1, Button2, Button3, Button4, Button5}[size_t(n - 1)];
         b->setGeometry(RoundHalfEven(180 * sx), RoundHalfEven(265 * sy) + (n - 1) * row,
                        RoundHalfEven(400 * sx), row);
         const auto line = ReadClubLine(ClubFileOfGame(), n);
-        b->setText(line && !IsEmptySlot(*line)
-                       ? CodePage::ToUnicode(ClubColumns(*line, 1, 20)).trimmed()
-                       : QString());
-        b->setEnabled(false);
+        Club.SlotLines[n] = line ? *line : EmptySlotLine();
+        const bool filled = !IsEmptySlot(Club.SlotLines[n]);
+        b->setText(filled ? CodePage::ToUnicode(ClubColumns(Club.SlotLines[n], 1, 20)).trimmed()
+                          : QString());
+        b->setEnabled(filled || (n == 5 && Online.UserState >= 2 && !Core.NetworkGame));
         b->show();
     }
+    Button9->setGeometry(RoundHalfEven(40 * sx), RoundHalfEven(225 * sy), RoundHalfEven(100 * sx),
+                         row);
+    Button9->setText(W::TopTen());
+    Button9->show();
+    BHistory->setGeometry(RoundHalfEven(40 * sx), RoundHalfEven(255 * sy), RoundHalfEven(100 * sx),
+                          row);
+    BHistory->setText(W::HistoryButton());
+    BHistory->show();
     Button6->setGeometry(RoundHalfEven(280 * sx), RoundHalfEven(265 * sy) + 5 * row + ScaleSize(10),
                          RoundHalfEven(200 * sx), row);
     Button6->setText(W::NewPlayer());
@@ -603,13 +636,73 @@ void TForm1::SyncRoundControls() {
 void TForm1::Button6Click() {
     if (BusyGuard::Active()) return;
     BusyGuard busy;
-    OpeningSound();
     if (Core.SaluteButtons) PlayClickRipple();
-    // Until the sign-in window asks for a name, a new player plays under the
-    // name kept in the settings.
-    std::string name = CodePage::FromUnicode(Core.PlayerName.trimmed());
-    if (name.empty() || name.size() > 20) name = CodePage::FromUnicode(W::MrX());
-    StartNewPlayerGame(*this, name, std::string());
+    Game.StartConfirmed = false;
+    Game.PlayerSlot = 6;
+    OpeningSound();
+    (new TFormPassword(this))->exec();
+    if (Game.StartConfirmed) StartLocalGame(*this);
+}
+
+void TForm1::StartFromPlayerSlot(uint8_t slot) {
+    if (BusyGuard::Active() || slot < 1 || slot > 5) return;
+    BusyGuard busy;
+    if (Core.SaluteButtons) PlayClickRipple();
+    // With an account signed in, slot 5 is the rating game.
+    if (slot == 5 && Online.UserState >= 2 && !Core.NetworkGame) {
+        if (CheckRatingGame()) StartLocalGame(*this);
+        return;
+    }
+    if (IsEmptySlot(Club.SlotLines[slot])) return;
+    Game.StartConfirmed = false;
+    Game.PlayerSlot = slot;
+    OpeningSound();
+    (new TFormPassword(this))->exec();
+    if (Game.StartConfirmed) StartLocalGame(*this);
+}
+
+void TForm1::GenCountClick() {
+    if (BusyGuard::Active() || !AtTable()) return;
+    BusyGuard busy;
+    if (Game.TournamentGame) {
+        const auto& seat = Game.MyTourClient;
+        Game.CurrentScoreSheet = {std::to_string(Game.GameNumber),
+                                  "-",
+                                  std::to_string(seat.Score),
+                                  std::to_string(Game.GameResult),
+                                  std::to_string(int64_t(seat.Score) + Game.GameResult),
+                                  std::to_string(int64_t(seat.Rating)),
+                                  "?"};
+    } else {
+        FillScoreSheet(Game.GameNumber, CheckedAdd(Online.CurrentGame.KonL, int32_t(1)), 25,
+                       Game.ScoreBefore, Game.GameResult, Game.RatingBefore,
+                       Game.CurrentScoreSheet);
+    }
+    OpeningSound();
+    ShowScoreSheet(this);
+}
+
+void TForm1::ChangeNameClick() {
+    if (BusyGuard::Active() || !AtTable()) return;
+    BusyGuard busy;
+    ChangePlayerName(*this);
+}
+
+void TForm1::Button9Click() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    if (Core.SaluteButtons) PlayClickRipple();
+    // In the purple look the world viewer shows the local table; it comes
+    // with the online windows, and until then the local window serves.
+    ShowLocalTopTen(this);
+}
+
+void TForm1::BHistoryClick() {
+    if (BusyGuard::Active()) return;
+    BusyGuard busy;
+    if (Core.SaluteButtons) PlayClickRipple();
+    History.HistoryFirstShow = true;
+    (new TFHistory(this))->exec();
 }
 
 void TForm1::Button7Click() {

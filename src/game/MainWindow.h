@@ -3,6 +3,7 @@
 // Controls keep their designer names; they are created in z-order: the
 // window's own backing picture, then the image controls, then the flight
 // overlay, then buttons and edit fields above it.
+#include "core/GifAnimator.h"
 #include "core/ImageControl.h"
 #include "core/SkinButton.h"
 #include "platform/MidiPlayer.h"
@@ -52,6 +53,12 @@ public:
     void HelpClick();
     void QuitClick();
     void Button6Click();
+    // A slot button (1-5): the sign-in window, or slot 5's rating game.
+    void StartFromPlayerSlot(uint8_t slot);
+    void GenCountClick();
+    void ChangeNameClick();
+    void Button9Click();
+    void BHistoryClick();
     void Button7Click();
     void Button8Click();
     void Timer1Timer();
@@ -132,11 +139,11 @@ public:
     ImageControl* ImTR = nullptr;
     ImageControl* ImageSvLeft = nullptr;
     ImageControl* ImageSvRight = nullptr;
-    // Animated GIF controls of the menu (QMovie-driven image controls).
-    ImageControl* RxGIFAn1 = nullptr;
-    ImageControl* RxGIFAn2 = nullptr;
-    ImageControl* RxGIFAnNews = nullptr;
-    ImageControl* RxGIFAnChat = nullptr;
+    // Animated pictures of the menu.
+    TGifAnimator* RxGIFAn1 = nullptr;
+    TGifAnimator* RxGIFAn2 = nullptr;
+    TGifAnimator* RxGIFAnNews = nullptr;
+    TGifAnimator* RxGIFAnChat = nullptr;
     // ---- the card flight draws here: above the image controls, below the
     // buttons and edit fields; lets the mouse through; hidden unless flying.
     ImageControl* FlightOverlay = nullptr;

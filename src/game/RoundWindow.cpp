@@ -48,8 +48,9 @@ void BeforeDeal(TForm1& form) {
     // A game recorded as GIF takes its own background with the recorder.
     PickWeekdayBack();
     if (Core.MusicOn && form.MediaPlayer1()) PlayMidi(false, *form.MediaPlayer1());
-    // The score sheet and the change of name wait for their windows.
     form.Quit->setEnabled(true);
+    form.GenCount->setEnabled(true);
+    form.ChangeName->setEnabled(!Core.NetworkGame && !Game.TournamentGame && Online.UserState < 3);
     form.Button8->setText(W::ExitToMenu());
     LayoutTable(form);
     Show({form.ImTimer1, form.ImTimer2, form.ImTimer3, form.ImTimer4}, false);

@@ -28,6 +28,10 @@ struct OnlineState {
     int32_t MemberCount = 0;
     bool UserFileSaved = false;
     bool RatingGameReady = false;
+    // The current game counts for the world rating.
+    bool RatingGameOn = false;
+    // The account window offers its rating-game check box (1) or not (0).
+    uint8_t RatingCheckEnabled = 0;
     TInfo14 PresidentInfo;
 
     // ---- Members' photos (JPEG pictures) ----

@@ -19,9 +19,11 @@
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "game/GameState.h"
+#include "game/HistoryFiles.h"
 #include "game/MainWindow.h"
 #include "game/RoundRules.h"
 #include "game/RoundWindow.h"
+#include "game/SignInWindow.h"
 #include "game/TableLayout.h"
 #include "online/OnlineState.h"
 #include "options/Appliers.h"
@@ -29,6 +31,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -66,6 +69,7 @@ protected:
     void SetUp() override {
         Core = CoreState{};
         Game = GameState{};
+        History = HistoryState{};
         Club = ClubState{};
         Online = OnlineState{};
         Win = MainWindowState{};
@@ -159,7 +163,15 @@ TEST_P(WindowGameTest, WholeGameAgainstTheComputerWithTheMouse) {
     TableView.FlightSleep = [&](int) { TryToInterfere(form); };
     Rng::Seed(20240611);
 
+    // "New Player" asks for the name in the sign-in window.
+    ModalAnswers modal;
+    modal.On(QStringLiteral("FormPassword"), [](QDialog* d) {
+        auto* w = static_cast<TFormPassword*>(d);
+        w->Edit1->setText(QStringLiteral("Mouse"));
+        w->Button1Click();
+    });
     Click(form.Button6);
+    ASSERT_EQ(modal.Seen, QStringList{QStringLiteral("FormPassword")});
     ASSERT_TRUE(Game.TableActive);
     EXPECT_EQ(Game.PlayerSlot, 6);
     EXPECT_EQ(Game.PlayerNames[1], "PC");
@@ -232,8 +244,16 @@ TEST_P(WindowGameTest, WholeGameAgainstTheComputerWithTheMouse) {
     EXPECT_EQ(Count(Game.GameResult < 1 ? "WKoBads" : "WKoGood"), 1);
     EXPECT_EQ(Count("WTasoKo"), rounds);
 
-    // "Exit to menu" leaves the summed-up game.
+    // The score sheet showed after the sum-up.
+    EXPECT_EQ(modal.Seen.count(QStringLiteral("FormCount")), 1);
+
+    // "Exit to menu" files the summed-up game and goes back to the menu.
     Click(form.Button8);
+    SetHistoryPaths();
+    EXPECT_EQ(CheckHistoryFile(1).GameLines, 1);
+    const auto slot1 = ReadClubLine(LocalClubFile(), 1);
+    ASSERT_TRUE(slot1);
+    EXPECT_EQ(ClubColumns(*slot1, 1, 5), "Mouse");
     EXPECT_TRUE(Win.MenuScreenShowing);
     EXPECT_FALSE(Game.TableActive);
     EXPECT_FALSE(form.Button7->isVisible());

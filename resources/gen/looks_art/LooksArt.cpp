@@ -8,14 +8,18 @@
 // "library":  for each window with a look of its own (table below), in the
 //             graphics library: "GForm"<short> (JPEG background of the purple
 //             look), "GForm"<short><code> (its caption, also the name drawn on
-//             the ribbon of grey design 3), "GIcon48"<short> (ten 48 x 48
-//             frames of its animated icon) and <design-1 name><code> (the
-//             name picture of grey design 1).
+//             the ribbon of grey design 3 unless the window has a ribbon
+//             picture of its own), its strip of 48 x 48 frames of the
+//             animated icon ("GIcon48"<short> unless named otherwise) and the
+//             name picture of grey design 1 (with or without a language code).
+//             Pictures without a language code show a text that reads the
+//             same in every language, or the window's emblem.
 //
-// Window names are read from resources/words/looks.tsv, so a translation is
-// changed in one place. All of it is drawn here.
+// Window names are read from the word tables in resources/words/, so a
+// translation is changed in one place. All of it is drawn here.
 #include "GenCommon.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -26,6 +30,7 @@
 #include <QTextStream>
 #include <QTransform>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -37,22 +42,37 @@ const char* const Codes[8] = {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "
 
 // ---- Words ----
 
-std::map<QString, QStringList> ReadWords(const QString& file) {
+// The rows of one word table. A table of this generator's own must be
+// well formed; the others are checked by the word generator, so a line this
+// simple reader cannot split is passed over there.
+void ReadWordTable(const QString& file, bool strict, std::map<QString, QStringList>& words) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) Gen::Fail("cannot read " + file);
-    std::map<QString, QStringList> words;
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (line.isEmpty() || line.startsWith('#')) continue;
         QStringList cols = line.split('\t');
-        if (cols.size() != 11) Gen::Fail("bad word line: " + line);
+        if (cols.size() != 11) {
+            if (strict) Gen::Fail("bad word line: " + line);
+            continue;
+        }
         const QString id = cols.takeFirst();
         for (QString& c : cols)
             if (c.size() >= 2 && c.startsWith('"') && c.endsWith('"')) c = c.mid(1, c.size() - 2);
-        words[id] = cols;
+        words.emplace(id, cols);
     }
+}
+
+// Every word table: a window's name may be a word of the window's own table.
+std::map<QString, QStringList> ReadWords(const QString& folder) {
+    std::map<QString, QStringList> words;
+    ReadWordTable(folder + QStringLiteral("/looks.tsv"), true, words);
+    const QStringList tables =
+        QDir(folder).entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    for (const QString& t : tables)
+        if (t != QLatin1String("looks.tsv")) ReadWordTable(folder + '/' + t, false, words);
     return words;
 }
 
@@ -479,20 +499,54 @@ void Flag(const QString& code) {
 
 // ---- The graphics library's pictures of a window ----
 
-enum class Icon { Gear };
+// The animated icons of the purple look (48 x 48 frames).
+enum class Icon { Gear, Key, Abacus, Cup, Book };
 
 struct WindowArt {
-    const char* Short;   // "Opt": GFormOpt, GIcon48Opt
-    const char* WordId;  // the window's name in the word table
-    const char* Design1; // stem of the design-1 name picture
-    int Width, Height;   // the window's client size in the purple look
+    const char* Short;  // "Opt": GFormOpt, GFormOpt<code>
+    const char* WordId; // the window's name in the word tables
+    int Width, Height;  // the window's client size in the purple look
+    int CaptionMax;     // the widest the name may be on the purple caption
+    // Grey design 1: <Design1><code>, or <Design1> alone when not coded.
+    const char* Design1;
+    bool Design1Coded;
+    int Design1Width; // 48 high
+    // Grey design 3: null when the purple caption lies on the ribbon; else a
+    // picture of its own without a language code, of this size, its content
+    // centred at (width / 2, Design3Y).
+    const char* Design3;
+    int Design3Width, Design3Height;
+    double Design3Y;
+    // What the pictures without a language code show: a text that reads the
+    // same in every language, or (empty) the window's emblem.
+    const char* PlainText;
+    const char* Strip; // null: "GIcon48"<Short>
     Icon Kind;
+    int Frames;
 };
 
-// The windows with looks of their own so far; a new window adds its row.
+// The windows with looks of their own; a new window adds its row.
 const WindowArt Windows[] = {
-    {"Opt", "Options", "Options", 500, 400, Icon::Gear},
+    {"Opt", "Options", 500, 400, 260, "Options", true, 300, nullptr, 0, 0, 0, "", nullptr,
+     Icon::Gear, 10},
+    // Sign-in: the purple caption is "Welcome!"; the grey pictures show a key.
+    {"Pw", "Welcome", 430, 455, 260, "Pw", false, 300, "GFormPwL", 280, 90, 45, "", nullptr,
+     Icon::Key, 10},
+    // Score sheet: its caption lies between the icon and the account lamp.
+    {"Count", "GeneralScore", 325, 500, 150, "CountInfo", false, 300, "GFormCountL", 200, 100, 46,
+     "INFO", "GIcon48COunt", Icon::Abacus, 60},
+    {"EndG", "EndGamePictureName", 620, 720, 260, "EndGame", true, 550, nullptr, 0, 0, 0, "",
+     "GIcon48WT", Icon::Cup, 20},
+    {"History", "HistoryPictureName", 760, 500, 300, "History", true, 610, nullptr, 0, 0, 0, "",
+     "GIcon48History", Icon::Book, 10},
+    // World statistics: the grey pictures read the same in every language.
+    {"Stat", "StatTitle", 420, 600, 260, "WorldStats", false, 320, "GFormStatL", 300, 100, 50,
+     "WORLD STATS", nullptr, Icon::Abacus, 19},
 };
+
+QString StripName(const WindowArt& win) {
+    return win.Strip ? QString::fromLatin1(win.Strip) : QStringLiteral("GIcon48%1").arg(win.Short);
+}
 
 void PurpleBackground(const WindowArt& win) {
     const int w = win.Width, h = win.Height;
@@ -532,16 +586,8 @@ void PurpleBackground(const WindowArt& win) {
     Gen::SaveJpeg(img, QStringLiteral("GForm%1").arg(win.Short), 92);
 }
 
-// The purple caption: the name in gold with a dark outline and a glow,
-// centred at (width / 2, 52) of a window-wide picture 110 high; grey design
-// 3 draws the same picture over its ribbon.
-void PurpleCaption(const WindowArt& win, const QString& code, const QString& name) {
-    const int w = win.Width, h = 110;
-    QImage img = Blank(w, h);
-    QPainter p(&img);
-    Smooth(p);
-    const QFont font = PictureFont(code, true, 40);
-    const QPainterPath text = TextPath(name, font, QPointF(w / 2.0, 52), std::min(w - 90, 260));
+// Gold letters with a dark outline and a glow, as on the purple captions.
+void GoldText(QPainter& p, const QPainterPath& text) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 120, 255, 60), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(text);
@@ -555,6 +601,23 @@ void PurpleCaption(const WindowArt& win, const QString& code, const QString& nam
     p.setPen(Qt::NoPen);
     p.setBrush(gold);
     p.drawPath(text);
+}
+
+// The purple caption: the name in gold with a dark outline and a glow,
+// centred at (width / 2, 52) of a window-wide picture 110 high; grey design
+// 3 draws the same picture over its ribbon.
+void PurpleCaption(const WindowArt& win, const QString& code, const QString& name) {
+    const int w = win.Width, h = 110;
+    QImage img = Blank(w, h);
+    QPainter p(&img);
+    Smooth(p);
+    const QFont font = PictureFont(code, true, 40);
+    const QPainterPath text = TextPath(name, font, QPointF(w / 2.0, 52), win.CaptionMax);
+    GoldText(p, text);
+    const QRectF b = text.boundingRect();
+    QLinearGradient gold(0, b.top(), 0, b.bottom());
+    gold.setColorAt(0, GoldLight);
+    gold.setColorAt(1, QColor(190, 120, 20));
     // A star at each side of the name.
     p.setPen(QPen(QColor(50, 0, 40), 1.2));
     p.setBrush(gold);
@@ -564,68 +627,355 @@ void PurpleCaption(const WindowArt& win, const QString& code, const QString& nam
     Gen::SavePng(img, QStringLiteral("GForm%1%2").arg(win.Short, code));
 }
 
+// A key lying along +x from its bow at `at`; `spin` turns it about its own
+// axis (the picture narrows across).
+void DrawKey(QPainter& p, QPointF at, double len, double spin, double angleDeg,
+             const QColor& edge) {
+    const double sy = std::cos(spin);
+    p.save();
+    p.translate(at);
+    p.rotate(angleDeg);
+    p.scale(1, std::max(0.12, std::abs(sy)) * (sy < 0 ? -1 : 1));
+    const double br = len * 0.2;
+    QPainterPath key;
+    key.addEllipse(QPointF(0, 0), br, br);
+    QPainterPath shank;
+    shank.addRoundedRect(QRectF(br * 0.8, -len * 0.06, len - br * 0.8, len * 0.12), 1, 1);
+    QPainterPath bit;
+    const double bx = len * 0.7;
+    bit.moveTo(bx, 0);
+    bit.lineTo(bx, len * 0.22);
+    bit.lineTo(bx + len * 0.09, len * 0.22);
+    bit.lineTo(bx + len * 0.09, len * 0.13);
+    bit.lineTo(bx + len * 0.16, len * 0.13);
+    bit.lineTo(bx + len * 0.16, len * 0.24);
+    bit.lineTo(len, len * 0.24);
+    bit.lineTo(len, 0);
+    bit.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(QPointF(-br * 0.1, 0), br * 0.45, br * 0.45);
+    key = key.united(shank).united(bit).subtracted(hole);
+    QLinearGradient g(0, -br, 0, br);
+    g.setColorAt(0, GoldLight);
+    g.setColorAt(0.5, Gold);
+    g.setColorAt(1, GoldDark);
+    p.setPen(QPen(edge, std::max(1.0, len / 34)));
+    p.setBrush(g);
+    p.drawPath(key);
+    p.restore();
+}
+
+QPainterPath SuitSign(int suit, QPointF c, double size) {
+    static const char16_t signs[4] = {u'\u2660', u'\u2665', u'\u2666', u'\u2663'};
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(int(size * 1.3));
+    return TextPath(QString(QChar(signs[suit])), f, c, size);
+}
+
+// The sign-in window's emblem: a key between the four suits, the suits in
+// their colours (design 1) or in gold (on the red ribbon of design 3).
+void KeyEmblem(QPainter& p, QPointF c, double len, const QColor& edge, bool gold) {
+    // The key's bow reaches 0.2 of its length beyond its left end; the key
+    // is centred with that taken into account.
+    const double left = c.x() - len * 0.6, right = c.x() + len * 0.6;
+    DrawKey(p, QPointF(left + len * 0.2, c.y() - len * 0.03), len, 0, 0, edge);
+    const double s = len * 0.3;
+    const QPointF at[4] = {QPointF(left - s * 1.9, c.y()), QPointF(left - s * 0.75, c.y()),
+                           QPointF(right + s * 0.75, c.y()), QPointF(right + s * 1.9, c.y())};
+    for (int i = 0; i < 4; ++i) {
+        const QPainterPath sign = SuitSign(i, at[i], s);
+        if (gold) {
+            GoldText(p, sign);
+            continue;
+        }
+        p.setPen(QPen(edge, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(i == 1 || i == 2 ? QColor(200, 24, 34) : QColor(28, 44, 104));
+        p.drawPath(sign);
+    }
+}
+
 // Grey design 1: the name, plain and dark, with a fading line under it,
-// 300 x 48.
+// `Design1Width` x 48; a picture without a language code shows the plain
+// text or the emblem.
 void Design1Name(const WindowArt& win, const QString& code, const QString& name) {
-    constexpr int W = 300, H = 48;
+    const int W = win.Design1Width, H = 48;
     QImage img = Blank(W, H);
     QPainter p(&img);
     Smooth(p);
-    const QFont font = PictureFont(code, false, 28);
-    const QPainterPath text = TextPath(name, font, QPointF(W / 2.0, 21), W - 20);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 200));
-    p.drawPath(text.translated(1, 1));
-    p.setBrush(QColor(28, 44, 104));
-    p.drawPath(text);
+    if (name.isEmpty()) {
+        KeyEmblem(p, QPointF(W / 2.0, 21), 72, QColor(28, 44, 104), false);
+    } else {
+        const QFont font = PictureFont(code, false, 28);
+        const QPainterPath text = TextPath(name, font, QPointF(W / 2.0, 21), W - 20);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawPath(text.translated(1, 1));
+        p.setBrush(QColor(28, 44, 104));
+        p.drawPath(text);
+    }
     QLinearGradient line(10, 0, W - 10, 0);
     line.setColorAt(0, QColor(28, 44, 104, 0));
     line.setColorAt(0.5, QColor(28, 44, 104, 220));
     line.setColorAt(1, QColor(28, 44, 104, 0));
     p.fillRect(QRectF(10, 41, W - 20, 2), line);
     p.end();
-    Gen::SavePng(img, QString::fromLatin1(win.Design1) + code);
+    Gen::SavePng(img, QString::fromLatin1(win.Design1) + (win.Design1Coded ? code : QString()));
 }
 
-void GearStrip(const WindowArt& win) {
-    constexpr int S = 48, Frames = 10, Teeth = 8;
-    QImage img = Blank(S * Frames, S);
+// Grey design 3's own picture (no language code): gold text or the emblem,
+// sized for the front band of the window's ribbon.
+void Design3Plain(const WindowArt& win) {
+    const int W = win.Design3Width, H = win.Design3Height;
+    QImage img = Blank(W, H);
     QPainter p(&img);
     Smooth(p);
-    for (int f = 0; f < Frames; ++f) {
+    const QPointF c(W / 2.0, win.Design3Y);
+    const QString text = QString::fromLatin1(win.PlainText);
+    if (text.isEmpty()) {
+        KeyEmblem(p, c, 64, QColor(50, 0, 40), true);
+    } else {
+        GoldText(p, TextPath(text, PictureFont(QStringLiteral("Eng"), true, 40), c, W * 0.62));
+    }
+    p.end();
+    Gen::SavePng(img, QString::fromLatin1(win.Design3));
+}
+
+// ---- Icon strips ----
+
+const QColor IconEdge(60, 0, 50);
+
+void SaveStrip(const QString& name, int frames, const std::function<void(QPainter&, int)>& draw) {
+    constexpr int S = 48;
+    QImage img = Blank(S * frames, S);
+    QPainter p(&img);
+    Smooth(p);
+    for (int f = 0; f < frames; ++f) {
         p.save();
-        p.translate(f * S + S / 2.0, S / 2.0);
-        // One tooth pitch over the ten frames, so the loop has no jump.
-        p.rotate(f * (360.0 / Teeth) / Frames);
-        QPainterPath gear;
-        const double ro = 20, ri = 15.5;
-        for (int i = 0; i < Teeth * 4; ++i) {
-            const double a = i * 2 * Pi / (Teeth * 4);
-            const double r = (i % 4 == 0 || i % 4 == 1) ? ro : ri;
-            const QPointF pt(r * std::cos(a), r * std::sin(a));
-            if (i == 0)
-                gear.moveTo(pt);
-            else
-                gear.lineTo(pt);
-        }
-        gear.closeSubpath();
-        QPainterPath hole;
-        hole.addEllipse(QPointF(0, 0), 6.5, 6.5);
-        gear = gear.subtracted(hole);
-        QRadialGradient g(QPointF(-6, -6), 30);
-        g.setColorAt(0, GoldLight);
-        g.setColorAt(0.6, Gold);
-        g.setColorAt(1, GoldDark);
-        p.setPen(QPen(QColor(60, 0, 50), 1.2));
-        p.setBrush(g);
-        p.drawPath(gear);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(120, 70, 10), 1));
-        p.drawEllipse(QPointF(0, 0), 11, 11);
+        p.setClipRect(f * S, 0, S, S);
+        p.translate(f * S, 0);
+        draw(p, f);
         p.restore();
     }
     p.end();
-    Gen::SavePng(img, QStringLiteral("GIcon48%1").arg(win.Short));
+    Gen::SavePng(img, name);
+}
+
+QRadialGradient GoldBall(QPointF lit, double r) {
+    QRadialGradient g(lit, r);
+    g.setColorAt(0, GoldLight);
+    g.setColorAt(0.6, Gold);
+    g.setColorAt(1, GoldDark);
+    return g;
+}
+
+void GearFrame(QPainter& p, int f, int frames) {
+    constexpr int Teeth = 8;
+    p.translate(24, 24);
+    // One tooth pitch over the loop, so it has no jump.
+    p.rotate(f * (360.0 / Teeth) / frames);
+    QPainterPath gear;
+    const double ro = 20, ri = 15.5;
+    for (int i = 0; i < Teeth * 4; ++i) {
+        const double a = i * 2 * Pi / (Teeth * 4);
+        const double r = (i % 4 == 0 || i % 4 == 1) ? ro : ri;
+        const QPointF pt(r * std::cos(a), r * std::sin(a));
+        if (i == 0)
+            gear.moveTo(pt);
+        else
+            gear.lineTo(pt);
+    }
+    gear.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0, 0), 6.5, 6.5);
+    gear = gear.subtracted(hole);
+    p.setPen(QPen(IconEdge, 1.2));
+    p.setBrush(GoldBall(QPointF(-6, -6), 30));
+    p.drawPath(gear);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(120, 70, 10), 1));
+    p.drawEllipse(QPointF(0, 0), 11, 11);
+}
+
+// A key turning about its own axis, a whole turn over the loop.
+void KeyFrame(QPainter& p, int f, int frames) {
+    DrawKey(p, QPointF(10, 34), 38, f * 2 * Pi / frames, -38, IconEdge);
+}
+
+// A small abacus whose beads slide to and fro.
+void AbacusFrame(QPainter& p, int f, int frames) {
+    const QRectF outer(4, 8, 40, 32), inner(8, 12, 32, 24);
+    QPainterPath wood;
+    wood.addRoundedRect(outer, 3, 3);
+    QPainterPath hole;
+    hole.addRect(inner);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 236, 200));
+    p.drawRect(inner);
+    QLinearGradient wg(0, 8, 0, 40);
+    wg.setColorAt(0, QColor(196, 126, 62));
+    wg.setColorAt(1, QColor(100, 50, 16));
+    p.setPen(QPen(IconEdge, 1.1));
+    p.setBrush(wg);
+    p.drawPath(wood.subtracted(hole));
+    const QColor colours[3] = {QColor(210, 30, 40), QColor(240, 186, 40), QColor(30, 150, 70)};
+    for (int r = 0; r < 3; ++r) {
+        const double y = 16 + r * 8;
+        p.setPen(QPen(QColor(150, 150, 160), 1));
+        p.drawLine(QPointF(8, y), QPointF(40, y));
+        const double centre = 24 + 7.5 * std::sin(f * 2 * Pi / frames + r * 2 * Pi / 3);
+        for (int i = -1; i <= 1; ++i) {
+            const QPointF c(centre + i * 5.6, y);
+            QRadialGradient g(c - QPointF(1, 1.2), 4);
+            g.setColorAt(0, colours[r].lighter(170));
+            g.setColorAt(1, colours[r].darker(170));
+            p.setPen(QPen(colours[r].darker(260), 0.6));
+            p.setBrush(g);
+            p.drawEllipse(c, 2.7, 3.2);
+        }
+    }
+}
+
+// A cup with a glint running over it, then a twinkle at its rim.
+void CupFrame(QPainter& p, int f, int frames) {
+    QPainterPath bowl;
+    bowl.moveTo(13, 8);
+    bowl.cubicTo(13, 24, 18, 29, 24, 29);
+    bowl.cubicTo(30, 29, 35, 24, 35, 8);
+    bowl.closeSubpath();
+    QPainterPath stem;
+    stem.addRect(QRectF(22, 28, 4, 7));
+    QPainterPath foot;
+    foot.addRoundedRect(QRectF(15, 35, 18, 5), 2, 2);
+    const QPainterPath cup = bowl.united(stem).united(foot);
+    QLinearGradient metal(12, 0, 36, 0);
+    metal.setColorAt(0, QColor(150, 96, 16));
+    metal.setColorAt(0.3, QColor(255, 240, 170));
+    metal.setColorAt(0.55, QColor(236, 184, 62));
+    metal.setColorAt(1, QColor(120, 76, 10));
+    p.setBrush(Qt::NoBrush);
+    for (double s : {-1.0, 1.0}) {
+        QPainterPath handle;
+        handle.moveTo(24 + s * 10, 11);
+        handle.cubicTo(24 + s * 19, 10, 24 + s * 18, 22, 24 + s * 6, 25);
+        p.setPen(QPen(IconEdge, 4.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(handle);
+        p.setPen(QPen(QBrush(metal), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(handle);
+    }
+    p.setPen(QPen(IconEdge, 1.1));
+    p.setBrush(metal);
+    p.drawPath(cup);
+    p.setBrush(QColor(130, 80, 10));
+    p.drawEllipse(QPointF(24, 8), 11, 2);
+    p.setPen(QPen(IconEdge, 0.6));
+    p.setBrush(GoldLight);
+    p.drawPath(Star(QPointF(24, 17), 4.5, 0));
+    const int half = frames / 2;
+    if (f < half) {
+        const double x = 8 + f * 32.0 / (half - 1);
+        p.save();
+        p.setClipPath(cup);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 150));
+        QPainterPath band;
+        band.moveTo(x - 3, 6);
+        band.lineTo(x + 2, 6);
+        band.lineTo(x - 6, 41);
+        band.lineTo(x - 11, 41);
+        band.closeSubpath();
+        p.drawPath(band);
+        p.restore();
+    } else {
+        const double a = std::sin((f - half + 0.5) / half * Pi);
+        const QPointF c(34, 8);
+        const double r = 6 * a;
+        QPainterPath spark;
+        spark.moveTo(c.x(), c.y() - r);
+        spark.quadTo(c.x(), c.y(), c.x() + r, c.y());
+        spark.quadTo(c.x(), c.y(), c.x(), c.y() + r);
+        spark.quadTo(c.x(), c.y(), c.x() - r, c.y());
+        spark.quadTo(c.x(), c.y(), c.x(), c.y() - r);
+        p.setPen(QPen(QColor(200, 140, 30), 0.6));
+        p.setBrush(QColor(255, 255, 230));
+        p.drawPath(spark);
+    }
+}
+
+// An open book turning a page.
+void BookFrame(QPainter& p, int f, int frames) {
+    // The cover.
+    QPainterPath cover;
+    cover.moveTo(3, 13);
+    cover.lineTo(24, 15);
+    cover.lineTo(45, 13);
+    cover.lineTo(45, 38);
+    cover.lineTo(24, 41);
+    cover.lineTo(3, 38);
+    cover.closeSubpath();
+    QLinearGradient cg(0, 13, 0, 41);
+    cg.setColorAt(0, QColor(180, 30, 40));
+    cg.setColorAt(1, QColor(100, 6, 16));
+    p.setPen(QPen(IconEdge, 1.1));
+    p.setBrush(cg);
+    p.drawPath(cover);
+    auto page = [&](double edgeX, double lift, double shade) {
+        QPainterPath pg;
+        pg.moveTo(24, 13.5);
+        pg.quadTo((24 + edgeX) / 2, 10.5 - lift, edgeX, 11 - lift);
+        pg.lineTo(edgeX, 35.5 - lift);
+        pg.quadTo((24 + edgeX) / 2, 34.5 - lift, 24, 38);
+        pg.closeSubpath();
+        QLinearGradient g(24, 0, edgeX, 0);
+        g.setColorAt(0, QColor(int(214 * shade), int(200 * shade), int(166 * shade)));
+        g.setColorAt(1, QColor(int(255 * shade), int(250 * shade), int(232 * shade)));
+        p.setPen(QPen(QColor(110, 80, 40), 0.7));
+        p.setBrush(g);
+        p.drawPath(pg);
+        return pg;
+    };
+    auto lines = [&](double edgeX, double lift) {
+        p.setPen(QPen(QColor(120, 110, 100, 170), 0.8));
+        for (int i = 0; i < 5; ++i) {
+            const double y = 17 + i * 3.8 - lift;
+            const double a = 24 + (edgeX - 24) * 0.18, b = 24 + (edgeX - 24) * 0.85;
+            p.drawLine(QPointF(a, y), QPointF(b, y));
+        }
+    };
+    page(5, 0, 1);
+    lines(5, 0);
+    page(43, 0, 1);
+    lines(43, 0);
+    // The turning page goes over in eight frames, then the book rests.
+    const double t = std::min(1.0, f / double(frames - 2));
+    const double theta = t * Pi;
+    const double edge = 24 + 19 * std::cos(theta);
+    if (std::abs(edge - 24) > 0.6)
+        page(edge, 3.5 * std::sin(theta), 0.8 + 0.2 * std::abs(std::cos(theta)));
+    p.setPen(QPen(QColor(90, 20, 20), 1));
+    p.drawLine(QPointF(24, 14), QPointF(24, 39));
+}
+
+void IconStrip(const WindowArt& win) {
+    const int n = win.Frames;
+    std::function<void(QPainter&, int)> draw;
+    switch (win.Kind) {
+    case Icon::Gear:
+        draw = [n](QPainter& p, int f) { GearFrame(p, f, n); };
+        break;
+    case Icon::Key:
+        draw = [n](QPainter& p, int f) { KeyFrame(p, f, n); };
+        break;
+    case Icon::Abacus:
+        draw = [n](QPainter& p, int f) { AbacusFrame(p, f, n); };
+        break;
+    case Icon::Cup:
+        draw = [n](QPainter& p, int f) { CupFrame(p, f, n); };
+        break;
+    case Icon::Book:
+        draw = [n](QPainter& p, int f) { BookFrame(p, f, n); };
+        break;
+    }
+    SaveStrip(StripName(win), n, draw);
 }
 
 void MakeProgram() {
@@ -641,17 +991,19 @@ void MakeProgram() {
 }
 
 void MakeLibrary() {
-    const auto words = ReadWords(QStringLiteral("resources/words/looks.tsv"));
+    const auto words = ReadWords(QStringLiteral("resources/words"));
     for (const WindowArt& win : Windows) {
         auto it = words.find(QString::fromLatin1(win.WordId));
         if (it == words.end()) Gen::Fail(QStringLiteral("no word ") + win.WordId);
         PurpleBackground(win);
-        if (win.Kind == Icon::Gear) GearStrip(win);
+        IconStrip(win);
         for (int i = 0; i < 8; ++i) {
             const QString code = QString::fromLatin1(Codes[i]);
             PurpleCaption(win, code, it->second[i]);
-            Design1Name(win, code, it->second[i]);
+            if (win.Design1Coded) Design1Name(win, code, it->second[i]);
         }
+        if (!win.Design1Coded) Design1Name(win, QString(), QString::fromLatin1(win.PlainText));
+        if (win.Design3) Design3Plain(win);
     }
 }
 

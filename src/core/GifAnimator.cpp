@@ -1,0 +1,126 @@
+#include "core/GifAnimator.h"
+
+#include "core/Resources.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QTimerEvent>
+#include <algorithm>
+
+namespace {
+// A GIF that asks for no delay (or a silly small one) is played at 10 frames
+// a second, as browsers do.
+constexpr int MinDelayMs = 20;
+constexpr int DefaultDelayMs = 100;
+// A hostile or damaged file cannot make us hold thousands of frames.
+constexpr int MaxFrames = 1000;
+} // namespace
+
+TGifAnimator::TGifAnimator(QWidget* parent, const QString& name) : QWidget(parent) {
+    if (!name.isEmpty()) setObjectName(name);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+TGifAnimator::~TGifAnimator() = default;
+
+bool TGifAnimator::LoadFromResource(const QString& name, const QString& library) {
+    QByteArray bytes;
+    try {
+        if (!LoadGifFromModule(name, library, bytes)) {
+            ClearPicture();
+            return false;
+        }
+    } catch (const std::exception&) {
+        ClearPicture();
+        return false;
+    }
+    return LoadFromBytes(bytes);
+}
+
+bool TGifAnimator::LoadFromBytes(const QByteArray& gif) {
+    const bool wasAnimating = animate_;
+    ClearPicture();
+    QBuffer buffer;
+    buffer.setData(gif);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    while (int(frames_.size()) < MaxFrames) {
+        QImage img = reader.read();
+        if (img.isNull()) break;
+        frames_.push_back(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const int d = reader.nextImageDelay();
+        delays_.push_back(d < MinDelayMs ? DefaultDelayMs : d);
+    }
+    frame_ = 0;
+    update();
+    if (frames_.empty()) return false;
+    if (wasAnimating) SetAnimate(true);
+    return true;
+}
+
+void TGifAnimator::ClearPicture() {
+    if (timer_) killTimer(timer_);
+    timer_ = 0;
+    animate_ = false;
+    frames_.clear();
+    delays_.clear();
+    frame_ = 0;
+    update();
+}
+
+bool TGifAnimator::Empty() const {
+    return frames_.empty();
+}
+
+void TGifAnimator::SetAnimate(bool on) {
+    animate_ = on && frames_.size() > 1;
+    if (timer_) killTimer(timer_);
+    timer_ = 0;
+    if (animate_) ScheduleNext();
+}
+
+void TGifAnimator::SetFrameIndex(int frame) {
+    if (frames_.empty()) return;
+    frame_ = std::clamp(frame, 0, int(frames_.size()) - 1);
+    update();
+}
+
+const QImage& TGifAnimator::CurrentFrame() const {
+    static const QImage none;
+    return frames_.empty() ? none : frames_[size_t(frame_)];
+}
+
+void TGifAnimator::ScheduleNext() {
+    timer_ = startTimer(delays_[size_t(frame_)], Qt::PreciseTimer);
+}
+
+void TGifAnimator::Step() {
+    if (frames_.size() < 2) return;
+    int next = frame_ + 1;
+    if (next >= int(frames_.size())) {
+        if (!loop_) {
+            SetAnimate(false);
+            return;
+        }
+        next = 0;
+    }
+    frame_ = next;
+    update();
+    if (OnFrameChanged) OnFrameChanged(frame_);
+}
+
+void TGifAnimator::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != timer_) return QWidget::timerEvent(e);
+    killTimer(timer_);
+    timer_ = 0;
+    Step();
+    if (animate_ && !timer_) ScheduleNext();
+}
+
+void TGifAnimator::paintEvent(QPaintEvent*) {
+    if (frames_.empty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), frames_[size_t(frame_)]);
+}

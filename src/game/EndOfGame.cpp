@@ -1,0 +1,250 @@
+#include "game/EndOfGame.h"
+
+#include "core/ClubFiles.h"
+#include "core/ClubState.h"
+#include "core/CoreState.h"
+#include "core/Numbers.h"
+#include "core/Resources.h"
+#include "game/EndCycleWindow.h"
+#include "game/GameState.h"
+#include "game/HistoryFiles.h"
+#include "game/MainWindow.h"
+#include "game/RatingGame.h"
+#include "game/RoundWindow.h"
+#include "game/TableLayout.h"
+#include "netplay/LanSockets.h"
+#include "online/Accounts.h"
+#include "online/GameStats.h"
+#include "online/OnlineState.h"
+#include "online/ServerTables.h"
+#include "online/WebTransport.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "words/Words.generated.h"
+
+#include <QLoggingCategory>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcEndOfGame, "zorvak.endofgame")
+
+TEndOfGameSteps EndOfGameSteps;
+
+namespace {
+
+constexpr int32_t CycleLength = 25;
+constexpr int HistoryNameWidth = 51;
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string PadRight(std::string s, size_t width) {
+    if (s.size() < width) s.resize(width, ' ');
+    return s;
+}
+
+// The two names of a network or tournament game, the own one first.
+std::string BothNames() {
+    return TrimRight(Game.PlayerNames[2]) + "/" + TrimRight(Game.PlayerNames[1]);
+}
+
+void ShowEndCycle(TForm1& form) {
+    if (EndOfGameSteps.ShowEndCycleWindow)
+        EndOfGameSteps.ShowEndCycleWindow();
+    else
+        ShowEndCycleWindow(&form);
+}
+
+// Writes a closed account series to the world table until it goes through
+// or the player gives up; the end-of-cycle window tells the place.
+void WriteAccountSeries(TForm1& form) {
+    const TQivUser& u = Online.CurrentUser;
+    for (;;) {
+        bool ok = false;
+        const int32_t place = WriteServerRecord(
+            SharedWebClient(), Core.TopTenServer, Win.GameId + 300, u.Nick, u.City, u.Country1,
+            Game.ScoreAfter, std::string(1, u.Sex), "#", "#", ok);
+        if (ok) {
+            Game.LastSessionPlace = place;
+            Game.LastSessionScore = Game.ScoreAfter;
+            Game.QivsEarned = place == 1 ? 25 : (place >= 2 && place <= 10) ? 10 : 0;
+            bool lastOk = true;
+            if (place >= 1 && place <= 10) {
+                ChangeQivsBalance(SharedWebClient(), AccountServerAddress(), u.Nick,
+                                  Game.QivsEarned, lastOk);
+                if (!lastOk) Game.QivsEarned = -1;
+            }
+            if (lastOk) {
+                bool balanceOk = false;
+                const int32_t balance =
+                    ReadQivsBalance(SharedWebClient(), AccountServerAddress(), u.Nick, balanceOk);
+                if (balanceOk) Online.CurrentUser.R04 = balance;
+            }
+            ShowEndCycle(form);
+            return;
+        }
+        if (Dialogs::MessageDlg(W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion(),
+                                Dialogs::MsgType::Confirmation,
+                                Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
+            return;
+    }
+}
+
+} // namespace
+
+bool IsLanGameOnTable() {
+    return (Game.NetRole == 1 || Game.NetRole == 2) && !Game.TournamentGame;
+}
+
+std::string BuildClubSlotLine(const std::string& name20, double ratingAfter, int32_t gameNumber,
+                              int32_t scoreAfter, const std::string& passwordCode) {
+    std::string line = PadRight(name20.substr(0, 20), 20);
+    line += FormatMillionths(ratingAfter);
+    line += PadLeft(gameNumber, 7, ' ');
+    line += ' ';
+    line += PadLeft(scoreAfter, 6, ' ');
+    line += PadRight(passwordCode.substr(0, 15), 15);
+    return line;
+}
+
+HisStr BuildHistoryEntry(int32_t gameResult, double ratingAfter) {
+    HisStr h;
+    const bool lan = IsLanGameOnTable();
+    h.HName = lan ? BothNames() : Club.CurrentSlot[0];
+    h.HKon = Game.DealsPerGame;
+    h.HRes = gameResult;
+    h.HRei = ratingAfter;
+    if (Game.TournamentGame)
+        h.Ac = 2;
+    else if (lan)
+        h.Ac = 3;
+    else
+        h.Ac = Online.UserState == 3 ? 1 : 0;
+    return h;
+}
+
+void FinishGame(TForm1& form, int32_t gameResult, int deals) {
+    (void)deals; // one deal makes a game
+    const bool tournament = Game.TournamentGame;
+    const bool lan = IsLanGameOnTable();
+
+    // 1. The table goes; the wait bar shows while the services are asked.
+    if (EndOfGameSteps.RefreshSidePanels) EndOfGameSteps.RefreshSidePanels();
+    HideTableZones(form);
+    if (EndOfGameSteps.DrawWaitBar) EndOfGameSteps.DrawWaitBar(1);
+
+    // 2. The account's rating game is settled first.
+    const bool seriesClosed = UpdateRatingGameRecord(gameResult, Game.ScoreAfter);
+
+    // 3. The new rating.
+    if (!tournament) {
+        if (Online.UserState <= 2) {
+            try {
+                Game.RatingAfter = AverageRating(Game.GameNumber, gameResult, Game.RatingBefore);
+            } catch (const std::exception& e) {
+                // A games column that is no number: the rating stays.
+                qCWarning(lcEndOfGame) << "rating not averaged:" << e.what();
+                Game.RatingAfter = Game.RatingBefore;
+            }
+        } else {
+            Game.RatingAfter = Online.CurrentGame.Rating;
+        }
+    }
+    if (EndOfGameSteps.DrawWaitBar) EndOfGameSteps.DrawWaitBar(0);
+
+    // 5. The history entry and the club slot line.
+    HisStr entry = BuildHistoryEntry(gameResult, Game.RatingAfter);
+    const std::string slotLine =
+        BuildClubSlotLine(Club.CurrentSlot[0], Game.RatingAfter, Game.GameNumber, Game.ScoreAfter,
+                          Club.CurrentSlot[2]);
+
+    // 6. A tournament game is filed with the change of the tournament score.
+    if (tournament) {
+        entry.HName = BothNames().substr(0, HistoryNameWidth);
+        entry.HKon = 1;
+        bool ok = false;
+        int32_t games = 0, rating = 0, score = -1;
+        if (EndOfGameSteps.ReadRatingPlace)
+            score = EndOfGameSteps.ReadRatingPlace(ok, games, rating);
+        else
+            qCInfo(lcEndOfGame) << "no tournament service yet: the tournament score is not read";
+        if (ok) {
+            entry.HRei = rating;
+            entry.HRes = score - Game.MyTourClient.Score;
+        } else {
+            // Nothing read: the game's own result and the seat's rating
+            // rather than a made-up -1.
+            entry.HRei = Game.MyTourClient.Rating;
+            entry.HRes = gameResult;
+        }
+    }
+
+    // 7. The history.
+    AppendHistory({entry});
+
+    // 8. The statistics post; its success does not matter here.
+    Game.GameResult = gameResult;
+    {
+        bool ok = false;
+        PostGameResults(SharedWebClient(), Core.StatServer, Win.GameId,
+                        GameResultValues(lan, tournament, lan && Game.NetRole == 1,
+                                         tournament && Game.MySeat == 1, Game.GameNumber,
+                                         gameResult),
+                        ok);
+    }
+
+    const bool cycleEnd = Game.GameNumber % CycleLength == 0;
+    // 9. A cycle's end has the end-of-cycle window's own sounds.
+    if (!cycleEnd) {
+        if (gameResult > 0) PlayWavResource(QStringLiteral("WKoGood"), false, Core.SoundOn);
+        if (gameResult < 0) PlayWavResource(QStringLiteral("WKoBads"), false, Core.SoundOn);
+    }
+
+    // 10. The club file of a local player.
+    const bool localPlayer = Online.UserState <= 2 && !tournament;
+    if (localPlayer) {
+        Game.CycleComplete = cycleEnd;
+        const QString club =
+            Folders::ProgramFolder() + QLatin1String(lan ? ClubFileNetName : ClubFileLocalName);
+        DeleteClubSlot(club, Game.PlayerSlot);
+        try {
+            const ClubInsertResult r = InsertClubResult(slotLine, club, Game.CycleComplete);
+            if (Game.CycleComplete) {
+                Game.LastSessionPlace = r.Place;
+                Game.LastSessionScore = r.Score;
+            }
+        } catch (const std::invalid_argument& e) {
+            // Our own line is always well formed; log it should it ever not be.
+            qCWarning(lcEndOfGame) << "slot line not filed:" << e.what();
+        }
+    }
+
+    // 11. The LAN connection ends with the game.
+    if (Game.NetRole >= 1) {
+        if (EndOfGameSteps.CloseLanSocket)
+            EndOfGameSteps.CloseLanSocket(Game.NetRole);
+        else
+            CloseLanSocket(Game.NetRole);
+    }
+
+    // 12. The cycle windows of a local player.
+    if (cycleEnd && localPlayer) {
+        ShowEndCycle(form);
+        if (!lan) {
+            Game.CycleScore = Game.ScoreAfter;
+            Game.TopTenPlace = -1;
+            if (EndOfGameSteps.ShowServerWriteWindow)
+                EndOfGameSteps.ShowServerWriteWindow();
+            else
+                qCInfo(lcEndOfGame) << "no World Top Ten send window yet: the cycle is not sent";
+        }
+    }
+
+    // 13. An account's closed series goes to the world table.
+    if (Online.UserState == 3 && seriesClosed && !lan && !tournament) WriteAccountSeries(form);
+
+    // 14-16. Back to the menu (ReturnToMenu lowers UserState 3 to 2).
+    ReturnToMenu(form);
+}

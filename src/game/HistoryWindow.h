@@ -1,0 +1,69 @@
+#pragma once
+// The history window: the list of valid history files and the chosen file
+// as a grid of its games, one row per game, coloured by the kind of game.
+// Opened by the main window's history button:
+//     History.HistoryFirstShow = true;
+//     (new TFHistory(parent))->exec();
+#include "core/SecondaryWindow.h"
+
+#include <QString>
+#include <vector>
+
+class QListWidget;
+class QTableWidget;
+class TGifAnimator;
+class TQivCardsButton;
+
+class TFHistory : public TSecondaryWindow {
+    Q_OBJECT
+public:
+    explicit TFHistory(QWidget* parent = nullptr);
+    ~TFHistory() override;
+
+    QListWidget* ListBox1 = nullptr;
+    QTableWidget* SG = nullptr;
+    TQivCardsButton* Button1 = nullptr;
+    TGifAnimator* RxGIFAnimator1 = nullptr;
+
+    // Fills the list with the valid files (from file 1 up to the first
+    // missing or damaged one) and chooses the file to show.
+    void ListHistoryFiles();
+    // Fills the grid from History.HistorySelectedFile.
+    void ShowHistoryFile();
+
+    // The file number of each list item (empty when no file is listed).
+    const std::vector<int>& ListedFiles() const { return listed_; }
+    // The grid as a string grid: row 0 is the header, rows 1.. the games.
+    int RowCount() const;
+    QString Cells(int column, int row) const;
+    // The current game row, 1-based; SetRow ignores a row the grid lacks.
+    int Row() const;
+    void SetRow(int row);
+    // The kind letter of a game row ('L', 'N', 'A', 'T'; 0 for none).
+    char RowKind(int row) const;
+    // The grid has more rows than it can show (and so a scroll bar).
+    bool GridScrolls() const;
+    // The list (and "Ok") width for the chosen file.
+    int ListWidth() const;
+    // The colours a grid cell is drawn with.
+    struct CellColours {
+        TColor Text, Back;
+    };
+    CellColours ColoursOf(int row) const;
+
+protected:
+    QSize DesignSize(TWindowLook look) const override;
+    void LayoutForLook(TWindowLook look) override;
+    TCaptionArt CaptionArt() const override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ChooseListedFile(int item);
+    void SizeColumns();
+    void DrawDesign3Caption();
+    void DrawSecondIcon();
+
+    std::vector<int> listed_;
+    bool filling_ = false;
+};

@@ -1,0 +1,161 @@
+#include "game/RatingGame.h"
+
+#include "core/CoreState.h"
+#include "core/LinkMessage.h"
+#include "core/Resources.h"
+#include "game/GameState.h"
+#include "online/Accounts.h"
+#include "online/OnlineState.h"
+#include "online/WebTransport.h"
+#include "platform/Dialogs.h"
+#include "words/Words.generated.h"
+
+#include <QLoggingCategory>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcRatingGame, "zorvak.ratinggame")
+
+TRatingGameSteps RatingGameSteps;
+
+namespace {
+
+constexpr int32_t SessionLength = 25;
+
+void Pause(int ms) {
+    if (RatingGameSteps.Pause)
+        RatingGameSteps.Pause(ms);
+    else
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void WrongSound() {
+    PlayWavResource(QStringLiteral("WWrongs"), false, Core.SoundOn);
+}
+
+bool Save(const TQivGame& record) {
+    const TQivUser& u = Online.CurrentUser;
+    return SaveGameRecord(SharedWebClient(), AccountServerAddress(), u.Nick, u.Pw,
+                          Online.GameKeyPrefix, record);
+}
+
+void Read(TQivGame& record, bool& ok) {
+    const TQivUser& u = Online.CurrentUser;
+    // A failed read leaves an empty record, as the service would have none.
+    TQivGame read;
+    ReadGameRecord(SharedWebClient(), AccountServerAddress(), u.Nick, u.Pw, Online.GameKeyPrefix,
+                   read, ok);
+    record = ok ? read : TQivGame{};
+}
+
+void AccountChanged(uint8_t userState) {
+    if (RatingGameSteps.AccountChanged) RatingGameSteps.AccountChanged(userState);
+}
+
+} // namespace
+
+bool CheckRatingGame() {
+    Online.RatingGameReady = false;
+    Online.RatingCheckEnabled = 1;
+    Online.RatingGameOn = false;
+    const uint8_t stateBefore = Online.UserState;
+    const std::string nickBefore = Online.CurrentUser.Nick;
+
+    if (RatingGameSteps.ShowAccountWindow)
+        RatingGameSteps.ShowAccountWindow();
+    else
+        qCInfo(lcRatingGame) << "no account window yet: the rating game is not offered";
+
+    if (Online.UserState == 3) {
+        bool readOk = false;
+        Read(Online.CurrentGame, readOk);
+        bool charged = false;
+        if (readOk) {
+            const TQivGame asRead = Online.CurrentGame;
+            TQivGame charge = asRead;
+            const int32_t k = asRead.Kon, n = Game.DealsPerGame;
+            charge.Kon = k + n;
+            charge.Rating =
+                RatingAfterDeals(k + n, n, Game.RatingAdvanceCharge, SessionLength, asRead.Rating);
+            charge.KonL = 0;
+            charge.Score = 0;
+            charged = Save(charge);
+            // In memory the record stays as read.
+            Online.CurrentGame = asRead;
+            if (!charged) {
+                // Put the record back as it was; the outcome stays a failure.
+                WrongSound();
+                Pause(2000);
+                if (!Save(asRead)) {
+                    WrongSound();
+                    Pause(3000);
+                    if (!Save(asRead)) WrongSound();
+                }
+            }
+        }
+        Online.RatingGameReady = charged;
+    } else {
+        Online.RatingGameReady = false;
+    }
+
+    if (Online.RatingGameReady) {
+        Online.RatingGameOn = true;
+        Game.PlayerSlot = 7;
+        Game.TableActive = true;
+        return true;
+    }
+    if (Online.UserState == 3) {
+        ShowLinkMessage(W::CouldNotConnectToServer(), QString(), QString());
+        Online.UserState = 1;
+        AccountChanged(1);
+        return false;
+    }
+    if (Online.UserState != stateBefore || Online.CurrentUser.Nick != nickBefore)
+        AccountChanged(Online.UserState);
+    return false;
+}
+
+bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
+    if (Online.UserState != 3) {
+        Online.RatingGameOn = false;
+        return false;
+    }
+    bool closed = false;
+    for (;;) {
+        const int32_t kL = Online.CurrentGame.KonL;
+        bool readOk = false;
+        Read(Online.CurrentGame, readOk);
+        bool saved = false;
+        if (readOk) {
+            TQivGame& g = Online.CurrentGame;
+            const TQivGame asRead = g;
+            g.Rating = RatingAddPoints(g.Kon, gameResult, Game.RatingAdvanceCharge, SessionLength,
+                                       g.Rating);
+            const bool closes = kL + Game.DealsPerGame >= SessionLength;
+            if (closes) {
+                if (g.Best < sessionScore) g.Best = sessionScore;
+                g.Sessions += 1;
+                g.KonL = 0;
+                g.Score = 0;
+            } else {
+                g.KonL = kL + Game.DealsPerGame;
+                g.Score = sessionScore;
+            }
+            saved = Save(g);
+            if (saved) {
+                closed = closes;
+            } else {
+                g = asRead;
+                g.KonL = kL;
+            }
+        }
+        if (saved) break;
+        const auto answer = Dialogs::MessageDlg(
+            W::CouldNotConnectToServer() + QStringLiteral("\n\r") + W::RepeatQuestion(),
+            Dialogs::MsgType::Confirmation, Dialogs::mbYes | Dialogs::mbNo);
+        if (answer != Dialogs::Result::Yes) break;
+        Online.CurrentGame.KonL = kL;
+    }
+    Online.RatingGameReady = false;
+    Online.RatingGameOn = false;
+    return closed;
+}

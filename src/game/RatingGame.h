@@ -1,0 +1,34 @@
+#pragma once
+// The rating game of a signed-in account. Before it starts the account's
+// game record is charged as if the game had been lost by
+// Game.RatingAdvanceCharge points, so a game abandoned half-way still counts;
+// after it ends the charge is refunded with the real result and the
+// account's 25-game session moves on.
+#include <cstdint>
+#include <functional>
+
+// What the rating game needs of windows and of time, replaceable by tests.
+struct TRatingGameSteps {
+    // The account window, shown modally with Online.RatingCheckEnabled set;
+    // empty until it exists (the check then starts nothing).
+    std::function<void()> ShowAccountWindow;
+    // Redraws the menu's account picture and the menu after a change of
+    // account (empty: only the menu is rebuilt through ShowMainScreen).
+    std::function<void(uint8_t userState)> AccountChanged;
+    // A pause that blocks the window, in milliseconds.
+    std::function<void(int ms)> Pause;
+};
+extern TRatingGameSteps RatingGameSteps;
+
+// True when the rating game may start: the account window left the player
+// signed in for the world rating and the record was charged. Sets
+// Game.PlayerSlot 7 and Game.TableActive then.
+bool CheckRatingGame();
+
+// After every finished game. Without a rating game it only clears
+// Online.RatingGameOn. After one it reads the record, refunds the charge with
+// `gameResult`, moves the session on (closing it at 25 games, with
+// `sessionScore` as its final score) and saves it, asking "Repeat?" while the
+// save fails. Returns true only when a save went through that closed the
+// session.
+bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore);

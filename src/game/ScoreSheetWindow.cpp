@@ -1,0 +1,381 @@
+#include "game/ScoreSheetWindow.h"
+
+#include "core/ClubState.h"
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/FontScale.h"
+#include "core/Fonts.h"
+#include "core/GifAnimator.h"
+#include "core/ImageControl.h"
+#include "core/Resources.h"
+#include "core/SkinButton.h"
+#include "core/Word.h"
+#include "game/GameState.h"
+#include "online/OnlineState.h"
+#include "platform/CodePage.h"
+#include "words/Words.generated.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QShowEvent>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcResults, "zorvak.game.results")
+
+QFont ResultsFont(const QString& family, int nominal, const char* slot, bool bold) {
+    QFont f(family);
+    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
+    f.setBold(bold);
+    AddCjkFallback(f, CurrentLanguage());
+    return f;
+}
+
+TCountLayout CountLayout(TWindowLook look) {
+    TCountLayout l;
+    switch (look) {
+    case TWindowLook::Grey1:
+        l = {510,
+             48,
+             55,
+             65,
+             120,
+             {155, 180, 220, 245, 270, 295, 320},
+             {152, 181, 217, 242, 267, 292, 317},
+             475,
+             {112, 330},
+             350};
+        break;
+    case TWindowLook::Grey2:
+        l = {525,
+             64,
+             72,
+             82,
+             135,
+             {170, 195, 235, 260, 285, 310, 335},
+             {167, 196, 232, 257, 282, 307, 332},
+             490,
+             {112, 345},
+             365};
+        break;
+    case TWindowLook::Grey3:
+        l = {560,
+             100,
+             107,
+             117,
+             170,
+             {205, 230, 270, 295, 320, 345, 370},
+             {202, 231, 267, 292, 317, 342, 367},
+             525,
+             {112, 380},
+             400};
+        break;
+    case TWindowLook::Purple:
+        l = {500,
+             0,
+             0,
+             0,
+             120,
+             {158, 180, 219, 248, 279, 309, 339},
+             {155, 185, 215, 245, 275, 305, 335},
+             465,
+             {115, 370},
+             380};
+        break;
+    }
+    return l;
+}
+
+std::pair<QString, QString> CountClubAnimations(bool tournament, bool lanGame, uint8_t userState,
+                                                bool purple) {
+    std::pair<QString, QString> names;
+    if (tournament)
+        names = {QStringLiteral("E"), QString()};
+    else if (lanGame)
+        names = {QStringLiteral("G"), QString()};
+    else if (userState == 3)
+        names = {QStringLiteral("A"), QStringLiteral("B")};
+    else
+        names = {QStringLiteral("C"), QStringLiteral("F")};
+    const QString prefix = purple ? QStringLiteral("Gif") : QStringLiteral("GClub");
+    if (!names.first.isEmpty()) names.first.prepend(prefix);
+    if (!names.second.isEmpty()) names.second.prepend(prefix);
+    return names;
+}
+
+QString StateLampName(uint8_t userState) {
+    switch (userState) {
+    case 1:
+        return QStringLiteral("LampR24");
+    case 2:
+        return QStringLiteral("LampY24");
+    case 3:
+        return QStringLiteral("LampG24");
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+constexpr int WindowWidth = 325;
+
+// A program picture, or a null picture when the program lacks it (the art
+// of a picture may land later than the window that shows it).
+QImage ProgramPng(const QString& name) {
+    QImage png;
+    if (name.isEmpty()) return png;
+    try {
+        LoadPngFromModule(name, QString(), png);
+    } catch (const std::exception& e) {
+        qCWarning(lcResults) << e.what();
+        png = QImage();
+    }
+    return png;
+}
+
+void SetLabelColour(QLabel* label, TColor colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ToQColor(colour));
+    label->setPalette(p);
+}
+
+} // namespace
+
+TFormCount::TFormCount(QWidget* parent)
+    : TSecondaryWindow(QStringLiteral("FormCount"), QStringLiteral("Count"), parent,
+                       QStringLiteral("GIcon48COunt")) {
+    designedSize_ = QSize(WindowWidth, 500);
+    PlaysOpenSound = false;
+    Timer48->setInterval(50);
+    IconAt = QPoint(9, 22);
+    if (IconStrip.width() >= 60 * 48) IconFrames = 60;
+
+    Image0->SetBounds(12, 5, 300, 48);
+    Panel1->setGeometry(5, 55, 315, 6);
+    Image1 = new ImageControl(this, QStringLiteral("Image1"));
+    Image1->SetTransparent(false);
+    Image1->SetBounds(5, 65, 315, 400);
+    Image2 = new ImageControl(this, QStringLiteral("Image2"));
+    Image2->SetTransparent(false);
+    Image2->SetBounds(270, 22, 48, 48);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setGeometry(10, 110, 305, 25);
+    for (int i = 1; i <= 7; ++i) {
+        auto* title = new QLabel(this);
+        title->setObjectName(QStringLiteral("Label%1a").arg(i));
+        title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        title->setWordWrap(true);
+        TitleLabels[i] = title;
+        auto* value = new QLabel(this);
+        value->setObjectName(QStringLiteral("Label%1b").arg(i));
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        value->resize(73, 25);
+        ValueLabels[i] = value;
+    }
+
+    RxGIFAn1 = new TGifAnimator(this, QStringLiteral("RxGIFAn1"));
+    RxGIFAn1->resize(100, 90);
+    RxGIFAn2 = new TGifAnimator(this, QStringLiteral("RxGIFAn2"));
+    RxGIFAn3 = new TGifAnimator(this, QStringLiteral("RxGIFAn3"));
+
+    Button1 = new TQivCardsButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(2, 465, 315, 30);
+    Button1->SetHeightSB(D30);
+    OnButtonClick(Button1, [this] {
+        RxGIFAn1->ClearPicture();
+        RxGIFAn1->hide();
+        close();
+    });
+}
+
+TFormCount::~TFormCount() = default;
+
+QSize TFormCount::DesignSize(TWindowLook look) const {
+    return {WindowWidth, CountLayout(look).ClientHeight};
+}
+
+TCaptionArt TFormCount::CaptionArt() const {
+    TCaptionArt art;
+    art.Design1Picture = QStringLiteral("CountInfo");
+    art.CapWidth = 300;
+    art.CapText = W::CountInfo();
+    art.CapTextY = 10;
+    art.CapFontSize = 40;
+    art.Ribbon = QStringLiteral("GLenta200x100");
+    art.RibbonAt = QPoint(50, 0);
+    art.Design3Picture = QStringLiteral("GFormCountL");
+    art.Design3At = QPoint(50, -7);
+    art.Heights[0] = 48;
+    art.Heights[1] = 64;
+    art.Heights[2] = 100;
+    return art;
+}
+
+void TFormCount::SetCountWindowFonts() {
+    Button1->setFont(ResultsFont(Core.FontDecor, 20, "decor", true));
+    Label1->setFont(ResultsFont(Core.FontSerif, 20, "serif"));
+    for (int i = 1; i <= 7; ++i) {
+        // The initial score's title keeps its own face whatever the slot's.
+        const QString family = i == 3 ? QStringLiteral("Comic Sans MS") : Core.FontSerif;
+        TitleLabels[i]->setFont(ResultsFont(family, 16, "serif"));
+        ValueLabels[i]->setFont(ResultsFont(Core.FontSerif, 24, "serif"));
+    }
+}
+
+void TFormCount::FillTexts() {
+    const TCount& sheet = Game.CurrentScoreSheet;
+    const std::string* values[7] = {&sheet.Count_KonAll, &sheet.Count_KonCur, &sheet.Count_ScoBeg,
+                                    &sheet.Count_ScoCur, &sheet.Count_ScoAll, &sheet.Count_ReiBeg,
+                                    &sheet.Count_ReiCur};
+    const Word* titles[7] = {&W::CountGamesAll,     &W::CountGamesCycle, &W::CountScoreBegin,
+                             &W::CountScoreCurrent, &W::CountScoreAll,   &W::CountRatingBegin,
+                             &W::CountRatingCurrent};
+    for (int i = 1; i <= 7; ++i) {
+        ValueLabels[i]->setText(CodePage::ToUnicode(*values[i - 1]));
+        TitleLabels[i]->setText((*titles[i - 1])());
+    }
+    Label1->setText(W::CountHeading());
+    Button1->setText(W::SignInOk());
+    setWindowTitle(W::PlayerScoreSheet() + QStringLiteral(":  ") +
+                   CodePage::ToUnicode(Club.CurrentSlot[0]));
+}
+
+void TFormCount::LayoutForLook(TWindowLook look) {
+    const bool purple = look == TWindowLook::Purple;
+    const TCountLayout l = CountLayout(look);
+    Image1->setVisible(!purple);
+    Image2->setVisible(purple);
+    if (!purple) {
+        Image0->SetBounds(12, 5, 300, l.Image0Height);
+        Panel1->setGeometry(5, l.Panel1Top, 315, 6);
+        Image1->SetBounds(5, l.Image1Top, 315, 400);
+        // The scroll is resized to this small sheet.
+        Image1->Picture().fill(ToQColor(clBtnFace));
+        QImage scroll = ProgramPng(QStringLiteral("GSvitok"));
+        if (!scroll.isNull()) {
+            ResizePngBilinear(scroll, 315, 400);
+            TCanvas canvas(&Image1->Picture());
+            canvas.Draw(0, 0, scroll);
+        }
+        Image1->update();
+    }
+    const int label1Left = purple ? 5 : 10;
+    const int titleLeft = purple ? 55 : 63;
+    const int valueLeft = 200;
+    Label1->setGeometry(label1Left, l.Label1Top, 305, 25);
+    SetLabelColour(Label1, purple ? clYellow : clMaroon);
+    for (int i = 1; i <= 7; ++i) {
+        QLabel* title = TitleLabels[i];
+        // A title that would run past the value column wraps before it (the
+        // designed gap below the cycle row leaves room for a second line).
+        const int natural = QFontMetrics(title->font()).horizontalAdvance(title->text()) + 2;
+        const int width =
+            titleLeft + natural <= valueLeft + 73 ? natural : valueLeft - 4 - titleLeft;
+        title->setGeometry(titleLeft, l.TitleTops[size_t(i - 1)], width,
+                           title->heightForWidth(width));
+        ValueLabels[i]->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)], 73, 25);
+        SetLabelColour(title, purple ? clYellow : clWindowText);
+        SetLabelColour(ValueLabels[i], purple ? clYellow : clWindowText);
+    }
+    Button1->setGeometry(2, l.Button1Top, 315, 30);
+    RxGIFAn1->setGeometry(l.Gif1At.x(), l.Gif1At.y(), 100, 90);
+    if (purple) {
+        RxGIFAn2->setGeometry(10, 380, 70, 70);
+        RxGIFAn3->setGeometry(245, 380, 70, 70);
+    } else {
+        RxGIFAn2->setGeometry(50, l.Gif23Top, 60, 75);
+        RxGIFAn3->setGeometry(215, l.Gif23Top, 60, 75);
+    }
+}
+
+void TFormCount::LoadAnimations() {
+    const bool purple = Look() == TWindowLook::Purple;
+    const bool lan = IsLanGame();
+    RxGIFAn1->LoadFromResource(QStringLiteral("GGenCount"));
+    RxGIFAn1->show();
+    if (Core.GifAnimationOn) {
+        RxGIFAn1->SetAnimate(true);
+    } else {
+        RxGIFAn1->SetAnimate(false);
+        RxGIFAn1->SetFrameIndex(14);
+    }
+    const auto [second, third] =
+        CountClubAnimations(Game.TournamentGame, lan, Online.UserState, purple);
+    const QString library = purple ? QString::fromLatin1(GraphicsLibrary) : QString();
+    RxGIFAn2->LoadFromResource(second, library);
+    if (third.isEmpty())
+        RxGIFAn3->ClearPicture();
+    else
+        RxGIFAn3->LoadFromResource(third, library);
+    RxGIFAn2->show();
+    RxGIFAn3->show();
+    if (purple) {
+        const bool local = !Game.TournamentGame && !lan;
+        RxGIFAn2->SetAnimate(Core.GifAnimationOn);
+        RxGIFAn3->SetAnimate(Core.GifAnimationOn && local);
+    } else {
+        // The club pictures move even when animations are off.
+        RxGIFAn2->SetAnimate(true);
+        RxGIFAn3->SetAnimate(true);
+    }
+}
+
+void TFormCount::DrawAccountPictures() {
+    const QImage icon = ProgramPng(QStringLiteral("Account48"));
+    const QImage lamp = ProgramPng(StateLampName(Online.UserState));
+    QPoint iconAt, lampAt;
+    ImageControl* target = Image0;
+    switch (Look()) {
+    case TWindowLook::Grey1:
+        iconAt = {23, 0}, lampAt = {47, 0};
+        break;
+    case TWindowLook::Grey2:
+        iconAt = {25, 7}, lampAt = {49, 7};
+        break;
+    case TWindowLook::Grey3:
+        iconAt = {0, 25}, lampAt = {24, 25};
+        break;
+    case TWindowLook::Purple: {
+        target = Image2;
+        iconAt = {0, 0}, lampAt = {24, 0};
+        Image2->Picture().fill(Qt::black);
+        TCanvas c(&Image2->Picture());
+        if (!Background.isNull()) c.CopyRect({0, 0, 48, 48}, Background, {270, 22, 318, 70});
+        break;
+    }
+    }
+    TCanvas canvas(&target->Picture());
+    if (!icon.isNull()) canvas.Draw(iconAt.x(), iconAt.y(), icon);
+    if (!lamp.isNull()) canvas.Draw(lampAt.x(), lampAt.y(), lamp);
+    target->update();
+}
+
+void TFormCount::showEvent(QShowEvent* e) {
+    const bool first = !e->spontaneous();
+    if (first) {
+        SetCountWindowFonts();
+        FillTexts();
+    }
+    TSecondaryWindow::showEvent(e);
+    if (first) {
+        LoadAnimations();
+        DrawAccountPictures();
+    }
+}
+
+void TFormCount::closeEvent(QCloseEvent* e) {
+    RxGIFAn1->ClearPicture();
+    RxGIFAn2->ClearPicture();
+    RxGIFAn3->ClearPicture();
+    TSecondaryWindow::closeEvent(e);
+}
+
+void ShowScoreSheet(QWidget* parent) {
+    (new TFormCount(parent))->exec();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The LAN waiting window: shown while a host waits for the other player or a
+// client for the host's game. A plain dialog of the main window's fonts (it
+// has no look of its own), made once and kept for the whole run.
+//
+// Whoever shows it sets Label1 and the buttons first. "Ok" (enabled by the
+// LAN handshake on the host) means the game starts: Game.StartConfirmed is
+// set. "Cancel", Esc and the close box give up: the socket of Game.NetRole is
+// closed and Game.ConnectStage goes back to 0.
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+class TQivCardsButton;
+
+class TFormWait : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormWait(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    TQivCardsButton* Button1; // "Ok"
+    TQivCardsButton* Button2; // "Cancel"
+    // While Game.ConnectFailed is set, each tick says that no game answers.
+    QTimer* Timer1;
+
+    void Button1Click();
+    void Button2Click();
+    void Timer1Timer();
+    // The fonts of the buttons and labels (from the font settings).
+    void ApplyFonts();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+};
+
+// The program's waiting window, made on first use.
+TFormWait& FormWait();

@@ -1,0 +1,369 @@
+// The end of a summed-up game: what is filed where for each kind of game,
+// the cycle windows, an account's closed series, and the rating game's
+// charge and refund, against loopback fakes of the web service.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/ClubFiles.h"
+#include "core/ClubState.h"
+#include "core/CoreState.h"
+#include "core/Numbers.h"
+#include "core/Scrambler.h"
+#include "core/ServerConfig.h"
+#include "fakes/FakeHttpServer.h"
+#include "fakes/FakeQivService.h"
+#include "fakes/FakeQivTables.h"
+#include "game/EndOfGame.h"
+#include "game/GameState.h"
+#include "game/HistoryFiles.h"
+#include "game/MainWindow.h"
+#include "game/RatingGame.h"
+#include "online/Accounts.h"
+#include "online/OnlineState.h"
+#include "platform/ResourceModules.h"
+#include "platform/SoundPlayer.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+#include "words/Words.generated.h"
+
+namespace {
+
+class EndOfGame : public testing::Test {
+protected:
+    void SetUp() override {
+        Core = CoreState{};
+        Game = GameState{};
+        Club = ClubState{};
+        Online = OnlineState{};
+        History = HistoryState{};
+        History.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+        Servers = ServerConfig{};
+        ASSERT_TRUE(SeedClubFiles(tmp.Program()));
+        Core.StatServer = tables.StatsUrl();
+        Core.TopTenServer = tables.TablesUrl();
+        Core.AccountServer = ScrambleText(service.Url(), Servers.ScrambleKeyAccounts);
+        for (const char* name : {"WKoGood", "WKoBads", "WWrongs"}) {
+            QByteArray wav;
+            ResourceModules::Load(QString(), ResourceModules::Type::Rcdata,
+                                  QString::fromLatin1(name), wav);
+            soundNames[wav] = name;
+        }
+        SoundPlayer::SetHook([this](const QByteArray& wav, bool) {
+            const auto it = soundNames.find(wav);
+            steps.push_back(it == soundNames.end() ? "sound?" : it->second);
+        });
+        EndOfGameSteps = TEndOfGameSteps{};
+        EndOfGameSteps.ShowEndCycleWindow = [this] { steps.push_back("end-cycle"); };
+        EndOfGameSteps.ShowServerWriteWindow = [this] {
+            steps.push_back("server-write " + std::to_string(Game.CycleScore) + " " +
+                            std::to_string(Game.TopTenPlace));
+        };
+        EndOfGameSteps.CloseLanSocket = [this](uint8_t role) {
+            steps.push_back("close " + std::to_string(role));
+        };
+        RatingGameSteps = TRatingGameSteps{};
+        RatingGameSteps.Pause = [this](int ms) { steps.push_back("pause " + std::to_string(ms)); };
+    }
+    void TearDown() override {
+        SoundPlayer::SetHook(nullptr);
+        EndOfGameSteps = TEndOfGameSteps{};
+        RatingGameSteps = TRatingGameSteps{};
+        Servers = ServerConfig{};
+    }
+
+    // A player at the table with this record and the game just summed up.
+    void Player(const std::string& name, uint8_t slot, int32_t gameNumber, int32_t scoreBefore,
+                int32_t result, double ratingBefore) {
+        Club.CurrentSlot[0] = name + std::string(20 - name.size(), ' ');
+        Club.CurrentSlot[1] = PadSlotPassword("pw");
+        Club.CurrentSlot[2] = EncodeSlotPassword(Club.CurrentSlot[1]);
+        Club.CurrentSlot[3] = PadLeft(gameNumber - 1, 7, ' ');
+        Game.PlayerSlot = slot;
+        Game.GameNumber = gameNumber;
+        Game.ScoreBefore = scoreBefore;
+        Game.GameResult = result;
+        Game.ScoreAfter = scoreBefore + result;
+        Game.RatingBefore = ratingBefore;
+        Game.TableActive = true;
+        Game.GameSummedUp = true;
+        Game.PlayerNames[1] = "PC";
+        Game.PlayerNames[2] = name;
+    }
+
+    std::vector<std::string> HistoryLines() const {
+        SetHistoryPaths();
+        return ReadHistoryFileLines(HistoryFilePath(1)).value_or(std::vector<std::string>{});
+    }
+    std::map<std::string, std::string> LastStatPost() const {
+        const auto all = server.Requests();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->form.count("R1")) return it->form;
+        return {};
+    }
+
+    TempProgramFolder tmp;
+    FakeDialogs dialogs;
+    FakeHttpServer server;
+    FakeQivTables tables{server};
+    FakeQivService service;
+    std::map<QByteArray, std::string> soundNames;
+    std::vector<std::string> steps;
+};
+
+std::string Col(const std::string& line, int first, int last) {
+    return ClubColumns(line, first, last);
+}
+
+} // namespace
+
+TEST_F(EndOfGame, BuildsTheClubSlotLine) {
+    const std::string code = EncodeSlotPassword(PadSlotPassword("abc"));
+    const struct {
+        double rating;
+        int32_t game, score;
+        const char* expected;
+    } cases[] = {
+        {6.0, 1, 600, "Ann                   6,000000      1    600"},
+        {-0.5, 26, -12, "Ann                  -0,500000     26    -12"},
+        {99.99, 1234567, 123456, "Ann                  99,9900001234567 123456"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = BuildClubSlotLine("Ann", c.rating, c.game, c.score, code);
+        ASSERT_EQ(line.size(), 59u);
+        EXPECT_EQ(line.substr(0, 44), c.expected);
+        EXPECT_EQ(line.substr(44), code);
+    }
+}
+
+TEST_F(EndOfGame, ANewPlayersFirstGameIsFiledEverywhere) {
+    TForm1 form;
+    Player("Newbie", 6, 1, 0, 600, 0);
+    FinishGame(form, 600, 1);
+
+    // The history: one local line under the padded name.
+    const auto lines = HistoryLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Col(lines[0], 16, 66), "Newbie" + std::string(45, ' '));
+    EXPECT_EQ(Col(lines[0], 70, 79), "       600");
+    EXPECT_EQ(Col(lines[0], 80, 89), "      6,00");
+    EXPECT_EQ(Col(lines[0], 90, 99), "L#########");
+    // The club file: the new line by rating, nothing removed.
+    const auto slot1 = ReadClubLine(LocalClubFile(), 1);
+    ASSERT_TRUE(slot1);
+    EXPECT_EQ(*slot1, BuildClubSlotLine(Club.CurrentSlot[0], 6.0, 1, 600, Club.CurrentSlot[2]));
+    // The statistics post: a game against the computer, won by 600.
+    const auto post = LastStatPost();
+    EXPECT_EQ(post.at("R1"), "1");
+    EXPECT_EQ(post.at("R2"), "0");
+    EXPECT_EQ(post.at("R3"), "600");
+    EXPECT_EQ(post.at("R4"), "0");
+    EXPECT_EQ(steps, std::vector<std::string>{"WKoGood"});
+    // Back on the menu.
+    EXPECT_TRUE(Win.MenuScreenShowing);
+    EXPECT_FALSE(Game.TableActive);
+    EXPECT_EQ(form.HelpContext, 1);
+}
+
+TEST_F(EndOfGame, TheTwentyFifthGameClosesTheCycleWithItsWindows) {
+    TForm1 form;
+    // Slot 1 holds the player's line from the last game.
+    Player("Cyclist", 1, 24, 900, 0, 4.0);
+    InsertClubResult(BuildClubSlotLine(Club.CurrentSlot[0], 4.0, 24, 900, Club.CurrentSlot[2]),
+                     LocalClubFile(), false);
+    Player("Cyclist", 1, 25, 900, -150, 4.0);
+    FinishGame(form, -150, 1);
+
+    // No win or loss sound at a cycle's end: the window has its own.
+    EXPECT_EQ(steps, (std::vector<std::string>{"end-cycle", "server-write 750 -1"}));
+    EXPECT_TRUE(Game.CycleComplete);
+    EXPECT_EQ(Game.LastSessionPlace, 1);
+    EXPECT_EQ(Game.LastSessionScore, 750);
+    const auto top = ReadClubLine(LocalClubFile(), 6);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(Col(*top, 1, 26), "Cyclist" + std::string(13, ' ') + "   750");
+    // The slot was filed again once (the old line removed), its cycle
+    // score back at 0.
+    const auto slot1 = ReadClubLine(LocalClubFile(), 1);
+    const auto slot2 = ReadClubLine(LocalClubFile(), 2);
+    ASSERT_TRUE(slot1 && slot2);
+    EXPECT_EQ(Col(*slot1, 31, 44), "     25      0");
+    EXPECT_TRUE(IsEmptySlot(*slot2));
+    EXPECT_EQ(LastStatPost().at("R2"), "1");
+    EXPECT_EQ(LastStatPost().at("R4"), "150");
+}
+
+TEST_F(EndOfGame, ALanGameIsFiledUnderBothNamesInTheNetworkClub) {
+    TForm1 form;
+    Core.NetworkGame = true;
+    Player("Host", 6, 25, 100, 300, 0);
+    Game.NetRole = 1;
+    Game.PlayerNames[1] = "Guest\r\nX   ";
+    FinishGame(form, 300, 1);
+
+    const auto lines = HistoryLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Col(lines[0], 16, 28), "Host/Guest  X");
+    EXPECT_EQ(Col(lines[0], 90, 90), "N");
+    // Only the end-of-cycle window after a LAN game, and the socket closed.
+    EXPECT_EQ(steps, (std::vector<std::string>{"close 1", "end-cycle"}));
+    const auto netSlot = ReadClubLine(tmp.Program() + QLatin1String(ClubFileNetName), 1);
+    ASSERT_TRUE(netSlot);
+    EXPECT_EQ(Col(*netSlot, 1, 4), "Host");
+    EXPECT_TRUE(IsEmptySlot(ReadClubLine(LocalClubFile(), 1).value()));
+    const auto post = LastStatPost();
+    EXPECT_EQ(post.at("R1"), "0");
+    EXPECT_EQ(post.at("R5"), "1");
+}
+
+TEST_F(EndOfGame, ATournamentGameIsFiledWithTheChangeOfItsScore) {
+    for (const bool readOk : {true, false}) {
+        SCOPED_TRACE(readOk);
+        QFile::remove(HistoryFilePath(1));
+        TForm1 form;
+        Player("Me", 8, 3, 0, 120, 0);
+        Game.TournamentGame = true;
+        Game.MySeat = 2;
+        Game.PlayerNames[1] = "Rival";
+        Game.MyTourClient.Score = 1000;
+        Game.MyTourClient.Rating = 41;
+        EndOfGameSteps.ReadRatingPlace = [&](bool& ok, int32_t& games, int32_t& rating) {
+            ok = readOk;
+            games = 12;
+            rating = readOk ? 44 : -1;
+            return readOk ? 1090 : -1;
+        };
+        FinishGame(form, 120, 1);
+        const auto lines = HistoryLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(Col(lines[0], 16, 23), "Me/Rival");
+        EXPECT_EQ(Col(lines[0], 70, 79), readOk ? "        90" : "       120");
+        EXPECT_EQ(Col(lines[0], 80, 89), readOk ? "     44,00" : "     41,00");
+        EXPECT_EQ(Col(lines[0], 90, 90), "T");
+        // No club file, no cycle window in a tournament.
+        EXPECT_TRUE(IsEmptySlot(ReadClubLine(LocalClubFile(), 1).value()));
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 0);
+    }
+}
+
+TEST_F(EndOfGame, AClosedAccountSeriesGoesToTheWorldTable) {
+    const struct {
+        int betterRows;
+        int32_t place, qivs, balance;
+    } cases[] = {{0, 1, 25, 125}, {3, 4, 10, 110}, {10, 11, 0, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        // The window sets the account state of a fresh start: make it first.
+        TForm1 form;
+        FakeHttpServer s2;
+        FakeQivTables t2{s2};
+        Core.TopTenServer = t2.TablesUrl();
+        for (int i = 0; i < c.betterRows; ++i)
+            t2.AddRow(332, {5000 + i, "Best" + std::to_string(i), "Mars", "City", "M"});
+        FakeAccount acc;
+        acc.Pw = "secret";
+        acc.R04 = 100;
+        // 24 games of the series played; this one closes it.
+        acc.Games["crdzor"] = {"49", "0", "10.5", "1", "0", "0", "0", "#"};
+        service.AddAccount("Ace", acc);
+        Online.CurrentUser.Nick = "Ace";
+        Online.CurrentUser.Pw = "secret";
+        Online.CurrentUser.City = "Town";
+        Online.CurrentUser.Country1 = "Mars";
+        Online.UserState = 3;
+        Online.CurrentGame.KonL = 24;
+        steps.clear();
+        Player("Ace", 7, 50, 800, 100, 10.5);
+        FinishGame(form, 100, 1);
+        EXPECT_EQ(Game.LastSessionPlace, c.place);
+        EXPECT_EQ(Game.LastSessionScore, 900);
+        EXPECT_EQ(Game.QivsEarned, c.qivs);
+        EXPECT_EQ(Online.CurrentUser.R04, c.balance);
+        EXPECT_EQ(service.Account("Ace")->R04, c.balance);
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 1);
+        EXPECT_EQ(Online.UserState, 2);
+        // Account games leave the club file alone.
+        EXPECT_TRUE(IsEmptySlot(ReadClubLine(LocalClubFile(), 1).value()));
+    }
+}
+
+TEST_F(EndOfGame, AFailedWorldTableWriteAsksAgainUntilNo) {
+    TForm1 form;
+    FakeAccount acc;
+    acc.Pw = "pw";
+    acc.Games["crdzor"] = {"24", "0", "3", "0", "0", "0", "0", "#"};
+    service.AddAccount("Ace", acc);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "pw";
+    Online.UserState = 3;
+    Online.CurrentGame.KonL = 24;
+    tables.SetMode(FakeQivTables::Mode::Refuse);
+    dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::No};
+    Player("Ace", 7, 25, 0, 50, 3);
+    FinishGame(form, 50, 1);
+    const QString ask = W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion();
+    EXPECT_EQ(dialogs.Texts(), (QStringList{ask, ask}));
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 0);
+}
+
+TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
+    // 10 games, 1000 points: rating 1000 / 10 + 10 / 25 = 100.4.
+    FakeAccount acc;
+    acc.Pw = "pw";
+    acc.Games["crdzor"] = {"10", "0", "100.4", "0", "3", "70", "0", "#"};
+    service.AddAccount("Ace", acc);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "pw";
+    Online.UserState = 2;
+    RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
+    ASSERT_TRUE(CheckRatingGame());
+    EXPECT_EQ(Game.PlayerSlot, 7);
+    EXPECT_TRUE(Online.RatingGameOn);
+    auto stored = service.Account("Ace")->Games["crdzor"];
+    EXPECT_EQ(stored[0], "11");
+    EXPECT_NEAR(std::stod(stored[2]), 700.0 / 11 + 11.0 / 25, 1e-4);
+    // In memory the record stays as read.
+    EXPECT_EQ(Online.CurrentGame.Kon, 10);
+    EXPECT_EQ(Online.CurrentGame.KonL, 3);
+
+    EXPECT_FALSE(UpdateRatingGameRecord(28, 98));
+    stored = service.Account("Ace")->Games["crdzor"];
+    EXPECT_EQ(stored[0], "11");
+    EXPECT_NEAR(std::stod(stored[2]), 1028.0 / 11 + 11.0 / 25, 1e-4);
+    EXPECT_EQ(stored[4], "4");  // the session's games
+    EXPECT_EQ(stored[5], "98"); // its score
+    EXPECT_FALSE(Online.RatingGameOn);
+    EXPECT_FALSE(Online.RatingGameReady);
+}
+
+TEST_F(EndOfGame, TheTwentyFifthRatingGameClosesTheSession) {
+    FakeAccount acc;
+    acc.Pw = "pw";
+    acc.Games["crdzor"] = {"25", "500", "20", "2", "0", "0", "0", "#"};
+    service.AddAccount("Ace", acc);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "pw";
+    Online.UserState = 3;
+    Online.CurrentGame.KonL = 24;
+    EXPECT_TRUE(UpdateRatingGameRecord(40, 640));
+    const auto stored = service.Account("Ace")->Games["crdzor"];
+    EXPECT_EQ(stored[1], "640"); // best
+    EXPECT_EQ(stored[3], "3");   // sessions
+    EXPECT_EQ(stored[4], "0");
+    EXPECT_EQ(stored[5], "0");
+}
+
+TEST_F(EndOfGame, ARatingGameThatCannotBeChargedSignsOut) {
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "pw";
+    Online.UserState = 2;
+    RatingGameSteps.ShowAccountWindow = [this] {
+        Online.UserState = 3;
+        service.SetMode(FakeQivService::Mode::Refuse);
+    };
+    EXPECT_FALSE(CheckRatingGame());
+    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_FALSE(Online.RatingGameOn);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, W::CouldNotConnectToServer());
+}
