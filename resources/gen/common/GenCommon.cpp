@@ -1,5 +1,7 @@
 #include "GenCommon.h"
 
+#include <QPainter>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -156,3 +158,66 @@ int GenMain(int argc, char** argv, const std::function<void()>& make) {
     }
     return 0;
 }
+
+namespace Gen {
+
+QImage Blank(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+void Smooth(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+QPainterPath SuitPath(Suit s) {
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
+    switch (s) {
+    case Suit::Heart:
+        p.moveTo(50, 96);
+        p.cubicTo(22, 72, 0, 52, 0, 30);
+        p.cubicTo(0, 12, 13, 2, 27, 2);
+        p.cubicTo(38, 2, 46, 9, 50, 19);
+        p.cubicTo(54, 9, 62, 2, 73, 2);
+        p.cubicTo(87, 2, 100, 12, 100, 30);
+        p.cubicTo(100, 52, 78, 72, 50, 96);
+        break;
+    case Suit::Diamond:
+        p.moveTo(50, 0);
+        p.quadTo(66, 28, 90, 50);
+        p.quadTo(66, 72, 50, 100);
+        p.quadTo(34, 72, 10, 50);
+        p.quadTo(34, 28, 50, 0);
+        break;
+    case Suit::Spade:
+        p.moveTo(50, 2);
+        p.cubicTo(70, 26, 100, 42, 100, 62);
+        p.cubicTo(100, 77, 89, 86, 76, 86);
+        p.cubicTo(66, 86, 58, 81, 54, 73);
+        p.quadTo(56, 90, 68, 99);
+        p.lineTo(32, 99);
+        p.quadTo(44, 90, 46, 73);
+        p.cubicTo(42, 81, 34, 86, 24, 86);
+        p.cubicTo(11, 86, 0, 77, 0, 62);
+        p.cubicTo(0, 42, 30, 26, 50, 2);
+        break;
+    case Suit::Club:
+        p.addEllipse(QPointF(50, 26), 23, 23);
+        p.addEllipse(QPointF(25, 60), 23, 23);
+        p.addEllipse(QPointF(75, 60), 23, 23);
+        p.addRect(QRectF(42, 30, 16, 34));
+        p.moveTo(47, 62);
+        p.quadTo(46, 88, 32, 99);
+        p.lineTo(68, 99);
+        p.quadTo(54, 88, 53, 62);
+        p.closeSubpath();
+        break;
+    }
+    return p;
+}
+
+} // namespace Gen

@@ -2,12 +2,15 @@
 // Shared helpers of the resource generators (see resources/README.md).
 // A generator's main is:  int main(int c, char** v) { return GenMain(c, v, Make); }
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+class QPainter;
 
 namespace Gen {
 
@@ -34,6 +37,14 @@ void SaveWav(const std::vector<float>& samples, int sampleRate, const QString& n
 void SaveBytes(const QByteArray& bytes, const QString& fileName);
 
 // Little-endian byte writers for hand-made formats.
+// A transparent picture to draw on.
+QImage Blank(int w, int h);
+// Anti-aliased drawing with smooth picture scaling.
+void Smooth(QPainter& p);
+// The four suit signs in the box (0, 0)-(100, 100).
+enum class Suit { Heart, Diamond, Spade, Club };
+QPainterPath SuitPath(Suit s);
+
 void PutU16(QByteArray& b, uint16_t v);
 void PutU32(QByteArray& b, uint32_t v);
 

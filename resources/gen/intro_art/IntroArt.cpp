@@ -19,55 +19,8 @@
 
 namespace {
 
-enum class Suit { Heart, Diamond, Spade, Club };
-
-// A suit symbol in the 100 x 100 box (0, 0)-(100, 100).
-QPainterPath SuitPath(Suit s) {
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
-    switch (s) {
-    case Suit::Heart:
-        p.moveTo(50, 96);
-        p.cubicTo(22, 72, 0, 52, 0, 30);
-        p.cubicTo(0, 12, 13, 2, 27, 2);
-        p.cubicTo(38, 2, 46, 9, 50, 19);
-        p.cubicTo(54, 9, 62, 2, 73, 2);
-        p.cubicTo(87, 2, 100, 12, 100, 30);
-        p.cubicTo(100, 52, 78, 72, 50, 96);
-        break;
-    case Suit::Diamond:
-        p.moveTo(50, 0);
-        p.quadTo(66, 28, 90, 50);
-        p.quadTo(66, 72, 50, 100);
-        p.quadTo(34, 72, 10, 50);
-        p.quadTo(34, 28, 50, 0);
-        break;
-    case Suit::Spade:
-        p.moveTo(50, 2);
-        p.cubicTo(70, 26, 100, 42, 100, 62);
-        p.cubicTo(100, 77, 89, 86, 76, 86);
-        p.cubicTo(66, 86, 58, 81, 54, 73);
-        p.quadTo(56, 90, 68, 99);
-        p.lineTo(32, 99);
-        p.quadTo(44, 90, 46, 73);
-        p.cubicTo(42, 81, 34, 86, 24, 86);
-        p.cubicTo(11, 86, 0, 77, 0, 62);
-        p.cubicTo(0, 42, 30, 26, 50, 2);
-        break;
-    case Suit::Club:
-        p.addEllipse(QPointF(50, 26), 23, 23);
-        p.addEllipse(QPointF(25, 60), 23, 23);
-        p.addEllipse(QPointF(75, 60), 23, 23);
-        p.addRect(QRectF(42, 30, 16, 34));
-        p.moveTo(47, 62);
-        p.quadTo(46, 88, 32, 99);
-        p.lineTo(68, 99);
-        p.quadTo(54, 88, 53, 62);
-        p.closeSubpath();
-        break;
-    }
-    return p;
-}
+using Gen::Suit;
+using Gen::SuitPath;
 
 QColor SuitColour(Suit s) {
     return s == Suit::Heart || s == Suit::Diamond ? QColor(206, 18, 30) : QColor(22, 22, 28);
@@ -84,11 +37,7 @@ void DrawSuit(QPainter& p, Suit s, QPointF centre, double size, const QColor& co
     p.drawPath(t.map(SuitPath(s)));
 }
 
-QImage Blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    return img;
-}
+using Gen::Blank;
 
 QLinearGradient GoldAcross(double x1, double x2) {
     QLinearGradient g(x1, 0, x2, 0);

@@ -78,16 +78,8 @@ std::map<QString, QStringList> ReadWords(const QString& folder) {
 
 // ---- Helpers ----
 
-QImage Blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-void Smooth(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-}
+using Gen::Blank;
+using Gen::Smooth;
 
 // A small deterministic generator, so the pictures are the same on every
 // build.

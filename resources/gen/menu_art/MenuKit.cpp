@@ -11,17 +11,6 @@
 
 namespace Menu {
 
-QImage Blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-void Smooth(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-}
-
 double Clamp01(double t) {
     return std::clamp(t, 0.0, 1.0);
 }
@@ -60,50 +49,9 @@ QLinearGradient SilverDown(double y1, double y2) {
 }
 
 QPainterPath SuitPath(Suit s) {
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
-    switch (s) {
-    case Suit::Heart:
-        p.moveTo(50, 97);
-        p.cubicTo(24, 74, 1, 54, 1, 31);
-        p.cubicTo(1, 13, 14, 3, 28, 3);
-        p.cubicTo(39, 3, 47, 10, 50, 20);
-        p.cubicTo(53, 10, 61, 3, 72, 3);
-        p.cubicTo(86, 3, 99, 13, 99, 31);
-        p.cubicTo(99, 54, 76, 74, 50, 97);
-        break;
-    case Suit::Diamond:
-        p.moveTo(50, 1);
-        p.quadTo(67, 29, 88, 50);
-        p.quadTo(67, 71, 50, 99);
-        p.quadTo(33, 71, 12, 50);
-        p.quadTo(33, 29, 50, 1);
-        break;
-    case Suit::Spade:
-        p.moveTo(50, 2);
-        p.cubicTo(70, 27, 99, 42, 99, 62);
-        p.cubicTo(99, 77, 88, 86, 75, 86);
-        p.cubicTo(66, 86, 58, 81, 54, 74);
-        p.quadTo(56, 90, 68, 99);
-        p.lineTo(32, 99);
-        p.quadTo(44, 90, 46, 74);
-        p.cubicTo(42, 81, 34, 86, 25, 86);
-        p.cubicTo(12, 86, 1, 77, 1, 62);
-        p.cubicTo(1, 42, 30, 27, 50, 2);
-        break;
-    case Suit::Club:
-        p.addEllipse(QPointF(50, 26), 23, 23);
-        p.addEllipse(QPointF(25, 60), 23, 23);
-        p.addEllipse(QPointF(75, 60), 23, 23);
-        p.addRect(QRectF(42, 30, 16, 34));
-        p.moveTo(47, 62);
-        p.quadTo(46, 88, 32, 99);
-        p.lineTo(68, 99);
-        p.quadTo(54, 88, 53, 62);
-        p.closeSubpath();
-        break;
-    }
-    return p.simplified();
+    static constexpr Gen::Suit Shared[] = {Gen::Suit::Spade, Gen::Suit::Heart, Gen::Suit::Diamond,
+                                           Gen::Suit::Club};
+    return Gen::SuitPath(Shared[int(s)]).simplified();
 }
 
 QPainterPath SuitAt(Suit s, QPointF centre, double size) {

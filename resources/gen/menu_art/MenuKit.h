@@ -25,8 +25,8 @@ inline const QColor GoldEdge(90, 54, 6);
 // Picture codes of the languages that have pictures of their own.
 inline const char* const Codes[8] = {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze"};
 
-QImage Blank(int w, int h);
-void Smooth(QPainter& p);
+using Gen::Blank;
+using Gen::Smooth;
 
 // A small deterministic generator: the pictures are the same on every build.
 struct Lcg {

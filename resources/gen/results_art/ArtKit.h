@@ -22,8 +22,8 @@ inline const QColor GoldLight(255, 234, 150), Gold(224, 178, 60), GoldDark(146, 
 inline const QColor GoldEdge(92, 56, 6);
 inline const QColor Outline(46, 22, 10);
 
-QImage Blank(int w, int h);
-void Smooth(QPainter& p);
+using Gen::Blank;
+using Gen::Smooth;
 
 // A small deterministic generator, so the pictures are the same on every
 // build.

@@ -20,11 +20,7 @@
 
 namespace {
 
-QImage Blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    return img;
-}
+using Gen::Blank;
 
 QPainterPath Rounded(const QRectF& r, double radius) {
     QPainterPath path;
