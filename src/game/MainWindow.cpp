@@ -28,10 +28,15 @@
 #include "game/ComputerPlayer.h"
 #include "game/EndCycleWindow.h"
 #include "game/EndOfGame.h"
+#include "game/GifRecorder.h"
 #include "game/HandOrder.h"
 #include "game/HistoryFiles.h"
 #include "game/HistoryWindow.h"
+#include "game/MainCommands.h"
+#include "game/MenuScreen.h"
+#include "game/MusicPlayer.h"
 #include "game/NamePlates.h"
+#include "game/Notices.h"
 #include "game/RatingGame.h"
 #include "game/RoundRules.h"
 #include "game/RoundWindow.h"
@@ -132,13 +137,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     TableView.CardInFlight = false;
 
     LoadWindowPictures();
-    Button9->setToolTip(QStringLiteral("25"));
     WireHandlers();
+    WireMainCommands(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());
 
     // The steps the option appliers and captions ask of this window.
+    MainWindowSteps.DrawMusicButtons = [](int button, bool pressed) {
+        DrawMusicButtons(uint8_t(button), pressed);
+    };
     MainWindowSteps.ShowMainScreen = [](int mode) {
         if (Form1) Form1->ShowMainScreen(mode);
     };
@@ -146,7 +154,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     RoundWindowSteps.FinishGame = [this](int32_t result, int deals) {
         FinishGame(*this, result, deals);
     };
-    RatingGameSteps.AccountChanged = [this](uint8_t) { ShowMainScreen(0); };
     CaptionSteps.IntroShowing = [] { return Win.IntroShowing; };
 
     // The window previews keys: any key released on the title leaves it.
@@ -157,10 +164,15 @@ TForm1::~TForm1() {
     qApp->removeEventFilter(this);
     if (Form1 == this) {
         MainWindowSteps.ShowMainScreen = nullptr;
+        MainWindowSteps.DrawMusicButtons = nullptr;
         RoundWindowSteps.ShowScoreSheet = nullptr;
         RoundWindowSteps.FinishGame = nullptr;
         RatingGameSteps.AccountChanged = nullptr;
         CaptionSteps.IntroShowing = nullptr;
+        CaptionSteps.DrawLanguageCaption = nullptr;
+        CaptionSteps.DrawModeCaption = nullptr;
+        EndOfGameSteps.RefreshSidePanels = nullptr;
+        EndOfGameSteps.DrawWaitBar = nullptr;
         SetTableEvents(nullptr);
         Form1 = nullptr;
     }
@@ -245,8 +257,11 @@ void TForm1::CreateControls() {
     btn(BMode, "BMode");
     btn(BHistory, "BHistory");
     btn(BitBtn1, "BitBtn1");
+    // As designed: the menu's own looks never touch slot 5's caption colours.
+    Button5->SetFontColor(clAqua);
+    Button5->SetColorMouse(clYellow);
     auto panel = [this](QWidget*& p, const char* name) {
-        p = new QWidget(this);
+        p = new TQivCardsButton(this);
         p->setObjectName(QString::fromLatin1(name));
         p->setEnabled(false);
         p->hide();
@@ -303,6 +318,7 @@ void TForm1::CreateControls() {
 void TForm1::WireHandlers() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(TimerGIF, &QTimer::timeout, this, [this] { CaptureGifFrame(*this); });
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     {
         const std::array slotButtons{Button1, Button2, Button3, Button4, Button5};
@@ -373,6 +389,7 @@ void TForm1::StartUp() {
     if (startUpDone_ || !Win.FirstPaintPending) return;
     startUpDone_ = true;
     StartUpOnFirstPaint(*this);
+    LoadRadioDefaults();
     update();
 }
 
@@ -407,6 +424,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    HandleBalloonEvent(*this, watched, e);
     if (e->type() == QEvent::KeyRelease && Win.IntroShowing) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) LeaveTitleScreen();
@@ -440,16 +458,20 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 void TForm1::CloseCleanUp(bool fromTable) {
+    // The round being recorded is saved as far as it went.
+    if (fromTable) SaveGameGif(*this);
     for (QTimer* t : {Timer1, Timer2, TimerCal, TimerGIF, TimerTimer})
         t->stop();
-    // A game being recorded is saved by the recorder's own part.
     if (mediaPlayer_) {
         mediaPlayer_->Stop();
         mediaPlayer_->Close();
     }
     // Before the start-up has read the settings there is nothing to keep,
     // and writing the defaults would lose the player's settings.
-    if (startUpDone_) SaveSettings();
+    if (startUpDone_) {
+        SaveSettings();
+        SaveRadioDefaults();
+    }
     if (fromTable) GiveUpClubSlot();
     // The song file is removed only on the way out: the player keeps it open
     // while the program runs.
@@ -498,8 +520,8 @@ void TForm1::QuitClick() {
                             Dialogs::MsgType::Confirmation,
                             Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
         return;
-    // A recorded game and the side panels are saved and redrawn by their own
-    // parts; the LAN and relay connections are closed by theirs.
+    // The LAN and relay connections are closed by their own parts.
+    SaveGameGif(*this);
     GiveUpClubSlot();
     ReturnToMenu(*this);
 }
@@ -512,88 +534,23 @@ void TForm1::LeaveTitleScreen() {
     Timer1->stop();
     Win.IntroShowing = false;
     ApplyWindowSize();
-    // The radio and chat items wait for their windows.
+    // The radio item waits for the radio window. With the radio on, its
+    // stream starts in place of the music.
+    if (Notices.RadioState.Enabled && CommandSteps.StartRadioStream) {
+        if (Core.MusicOn) {
+            Core.MusicOn = false;
+            if (mediaPlayer_) PlayMidi(false, *mediaPlayer_);
+        }
+        CommandSteps.StartRadioStream();
+    }
+    MChat->setEnabled(true);
     ShowMainScreen(0);
     Timer1->start();
     Win.MenuScreenShowing = true;
 }
 
 void TForm1::ShowMainScreen(int mode) {
-    if (mode != 0) return; // the menu's animations come with the menu screen
-    const QSize client(Core.MainClientWidth, Core.MainClientHeight);
-    setFixedSize(client);
-    if (Canvas.size() != client) {
-        QImage canvas(client, QImage::Format_RGB32);
-        canvas.fill(Silver);
-        Canvas = canvas;
-    }
-    FlightOverlay->SetBounds(0, 0, client.width(), client.height());
-    // Centred on the screen; the full-screen size fills it from its corner.
-    if (isWindow()) {
-        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            const QRect area = s->availableGeometry();
-            if (Core.WindowSize == 2)
-                move(area.topLeft());
-            else
-                move(area.left() + RoundHalfEven((area.width() - frameGeometry().width()) / 2.0),
-                     area.top() + RoundHalfEven((area.height() - frameGeometry().height()) / 2.0));
-        }
-    }
-    Timer1->setInterval(20);
-    TimerTimer->stop();
-    GenCount->setEnabled(false);
-    Quit->setEnabled(false);
-    ChangeName->setEnabled(false);
-    Image1->hide();
-    HideTableZones(*this);
-
-    const bool design2 = Core.MenuDesign == 1;
-    for (TQivCardsButton* b : {Button1, Button2, Button3, Button4, Button5, Button6, Button11}) {
-        // In design 1 the records table colours slot 5 itself.
-        if (b == Button5 && !design2) continue;
-        b->SetColorSB(design2 ? DCards : b == Button11 ? DRed : DNavy);
-        b->SetFontColor(design2 ? ButtonFontColour : b == Button11 ? clWhite : clAqua);
-        b->SetColorMouse(clYellow);
-    }
-    if (Core.MenuDesign != Core.TableDesign) {
-        LoadTableBackground(Core.MenuDesign == 1);
-        update();
-    }
-
-    const double sx = Core.ScaleFactorX, sy = Core.ScaleFactorY;
-    const int row = RoundHalfEven(Core.ScaleFactor * 30);
-    // The slots show their players; the sign-in window reads the lines
-    // kept here.
-    for (int n = 1; n <= 5; ++n) {
-        TQivCardsButton* b = std::array{Button1, Button2, Button3, Button4, Button5}[size_t(n - 1)];
-        b->setGeometry(RoundHalfEven(180 * sx), RoundHalfEven(265 * sy) + (n - 1) * row,
-                       RoundHalfEven(400 * sx), row);
-        const auto line = ReadClubLine(ClubFileOfGame(), n);
-        Club.SlotLines[n] = line ? *line : EmptySlotLine();
-        const bool filled = !IsEmptySlot(Club.SlotLines[n]);
-        b->setText(filled ? CodePage::ToUnicode(ClubColumns(Club.SlotLines[n], 1, 20)).trimmed()
-                          : QString());
-        b->setEnabled(filled || (n == 5 && Online.UserState >= 2 && !Core.NetworkGame));
-        b->show();
-    }
-    Button9->setGeometry(RoundHalfEven(40 * sx), RoundHalfEven(225 * sy), RoundHalfEven(100 * sx),
-                         row);
-    Button9->setText(W::TopTen());
-    Button9->show();
-    BHistory->setGeometry(RoundHalfEven(40 * sx), RoundHalfEven(255 * sy), RoundHalfEven(100 * sx),
-                          row);
-    BHistory->setText(W::HistoryButton());
-    BHistory->show();
-    Button6->setGeometry(RoundHalfEven(280 * sx), RoundHalfEven(265 * sy) + 5 * row + ScaleSize(10),
-                         RoundHalfEven(200 * sx), row);
-    Button6->setText(W::NewPlayer());
-    Button6->setEnabled(true);
-    Button6->show();
-    Button11->setGeometry(RoundHalfEven(330 * sx), RoundHalfEven(465 * sy), RoundHalfEven(100 * sx),
-                          row);
-    Button11->show();
-    update();
-    Win.MenuScreenShowing = true;
+    ::ShowMainScreen(*this, mode);
 }
 
 // ---- Timers ----

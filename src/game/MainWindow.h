@@ -161,10 +161,13 @@ public:
     TQivCardsButton* Button11 = nullptr;
     TQivCardsButton* BMode = nullptr;
     TQivCardsButton* BHistory = nullptr;
+    // The records header (Panel4) and the top-ten plates (Panel1-3): skinned
+    // buttons (TQivCardsButton, see Plate()) that are never enabled.
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;
     QWidget* Panel3 = nullptr;
     QWidget* Panel4 = nullptr;
+    static TQivCardsButton* Plate(QWidget* panel) { return static_cast<TQivCardsButton*>(panel); }
     QLineEdit* Edit1 = nullptr; // chat entry, at most 15 characters
     TQivCardsButton* BitBtn1 = nullptr;
     // ---- menus ----

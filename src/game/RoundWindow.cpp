@@ -1,5 +1,7 @@
 #include "game/RoundWindow.h"
 
+#include "game/GifRecorder.h"
+
 #include "core/CardDrawing.h"
 #include "core/CardPictures.h"
 #include "core/ClubFiles.h"
@@ -45,7 +47,9 @@ void Show(std::initializer_list<QWidget*> widgets, bool on) {
 // Before the deal: the table laid out for the window size, the zones of a
 // two-player game shown, and the table cleared to the background.
 void BeforeDeal(TForm1& form) {
-    // A game recorded as GIF takes its own background with the recorder.
+    // A recorded round takes the recorder's background before anything is
+    // drawn.
+    if (Core.SaveGamesAsGif) StartRoundRecording(form);
     PickWeekdayBack();
     if (Core.MusicOn && form.MediaPlayer1()) PlayMidi(false, *form.MediaPlayer1());
     form.Quit->setEnabled(true);
@@ -233,6 +237,11 @@ void PressRoundButtonOnWindow(TForm1& form) {
         Game.Button7Enabled && Game.RoundState == 2 && Game.Phase == 6 && !Game.TournamentGame;
     if (deals) BeforeDeal(form);
     PressRoundButton();
+    // A scored round ends its recording.
+    if (form.TimerGIF->isActive() && Game.Phase >= 4) {
+        CaptureGifFrame(form);
+        SaveGameGif(form);
+    }
     if (deals) AfterDeal(form);
     form.SyncRoundControls();
 }

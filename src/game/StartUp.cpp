@@ -1,5 +1,7 @@
 #include "game/StartUp.h"
 
+#include "game/MusicPlayer.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
@@ -153,7 +155,7 @@ bool StartUpOnFirstPaint(TForm1& form) {
     PostLaunchAndSaveSettings();
     AutoSignIn();
 
-    // The web playlist of the music player is read by the player's own part.
+    LoadMusicPlaylist(form);
     if (MidiPlayer* player = form.MediaPlayer1()) {
         try {
             PrepareMidiSong(*player, Win.GameId);

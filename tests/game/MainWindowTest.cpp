@@ -46,6 +46,7 @@ protected:
         Online = OnlineState{};
         Win = MainWindowState{};
         Servers = ServerConfig{};
+        Servers.SiteAddress = "http://127.0.0.1:1/";
         server.Handle("/stat", [](const FakeRequest&) { return FakeReply{200, "$ ok#"}; });
         server.Handle("/acc", [](const FakeRequest&) { return FakeReply{200, "no"}; });
         server.SetPage("/config", ConfigPage());

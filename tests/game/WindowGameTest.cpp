@@ -75,6 +75,7 @@ protected:
         Win = MainWindowState{};
         // Every service address is dead on the loopback: requests fail at once.
         Servers = ServerConfig{};
+        Servers.SiteAddress = "http://127.0.0.1:1/";
         const std::string dead = "http://127.0.0.1:1/x";
         Servers.ConfigPageScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
         Servers.StatServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
@@ -163,6 +164,9 @@ TEST_P(WindowGameTest, WholeGameAgainstTheComputerWithTheMouse) {
     TableView.FlightSleep = [&](int) { TryToInterfere(form); };
     Rng::Seed(20240611);
 
+    // The small window records every round as a GIF.
+    const bool recording = GetParamSize() == 1;
+    Core.SaveGamesAsGif = recording;
     // "New Player" asks for the name in the sign-in window.
     ModalAnswers modal;
     modal.On(QStringLiteral("FormPassword"), [](QDialog* d) {
@@ -244,6 +248,10 @@ TEST_P(WindowGameTest, WholeGameAgainstTheComputerWithTheMouse) {
     EXPECT_EQ(Count(Game.GameResult < 1 ? "WKoBads" : "WKoGood"), 1);
     EXPECT_EQ(Count("WTasoKo"), rounds);
 
+    // One recording per round.
+    const QStringList gifs =
+        QDir(tmp.Program() + QStringLiteral("GIFGame")).entryList({QStringLiteral("*.gif")});
+    EXPECT_EQ(gifs.size(), recording ? rounds : 0);
     // The score sheet showed after the sum-up.
     EXPECT_EQ(modal.Seen.count(QStringLiteral("FormCount")), 1);
 

@@ -1,0 +1,265 @@
+#include "game/GifRecorder.h"
+
+#include "core/Canvas.h"
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/FontScale.h"
+#include "core/ImageControl.h"
+#include "core/Resources.h"
+#include "game/HistoryFiles.h"
+#include "game/MainWindow.h"
+#include "game/SidePanels.h"
+#include "game/TableLayout.h"
+#include "platform/Checked.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "words/Words.generated.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcGifRec, "zorvak.gif")
+
+GifRecorderState GifRec;
+
+namespace {
+
+constexpr int NoticeWidth = 175;
+constexpr int NoticeHeight = 40;
+// Name clashes within one second get "_2", "_3", ... before ".gif".
+constexpr int MaxNameSuffix = 99;
+
+QImage Opaque(const QImage& img) {
+    return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+}
+
+// A grab that is null, of the wrong size, or wholly black is what displays
+// that forbid reading the screen give back.
+bool UsableScreenPicture(const QImage& img, const QSize& wanted) {
+    if (img.isNull() || img.size() != wanted) return false;
+    const QImage rgb = Opaque(img);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if ((line[x] & 0xFFFFFFu) != 0) return true;
+    }
+    return false;
+}
+
+QImage GrabScreenRect(const QRect& r) {
+    // Offscreen and Wayland cannot (or may not) read what is on the screen.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ||
+        platform.startsWith(QLatin1String("wayland")))
+        return QImage();
+    QScreen* screen = QGuiApplication::screenAt(r.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return QImage();
+    const QPoint origin = screen->geometry().topLeft();
+    QImage img =
+        screen->grabWindow(0, r.x() - origin.x(), r.y() - origin.y(), r.width(), r.height())
+            .toImage();
+    img.setDevicePixelRatio(1);
+    if (img.size() != r.size() && !img.isNull())
+        img = img.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return img;
+}
+
+QImage ClientPicture(QWidget& window) {
+    QImage img = window.grab().toImage();
+    img.setDevicePixelRatio(1);
+    if (img.size() != window.size() && !img.isNull())
+        img = img.scaled(window.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return Opaque(img);
+}
+
+void ClearRecording() {
+    GifRec.Frames.clear();
+    GifRec.RecordedFrameCount = 0;
+    GifRec.LastRecordedFrame = QImage();
+}
+
+void SaveFailed(const QString& why) {
+    qCWarning(lcGifRec) << "recording not saved:" << why;
+    Dialogs::ErrorBox(W::GifSaveFailed() + QStringLiteral("\n") + why);
+}
+
+// The notice over the middle of the window, painted at once.
+std::unique_ptr<ImageControl> ShowNotice(TForm1& form) {
+    const int left = RoundHalfEven(form.width() / 2.0 - NoticeWidth / 2.0);
+    const int top = RoundHalfEven(form.height() / 2.0 - NoticeHeight / 2.0);
+    auto notice = std::make_unique<ImageControl>(&form, QStringLiteral("GifNotice"));
+    notice->SetBounds(left, top, NoticeWidth, NoticeHeight);
+    notice->Picture().fill(Qt::transparent);
+    DrawBackgroundUnder(notice->Picture(), left, top);
+    QImage bar = MenuPicture(QStringLiteral("AdvBar3"));
+    if (!bar.isNull()) {
+        ResizePngBilinear(bar, NoticeWidth, NoticeHeight);
+        DrawPictureAt(notice->Picture(), 0, 0, bar);
+    }
+    TCanvas canvas(&notice->Picture());
+    canvas.Font.SetName(Core.FontDecor);
+    canvas.Font.SetHeight(ScaleFontSize(20, "serif"));
+    canvas.Font.SetBold(false);
+    canvas.Font.SetItalic(false);
+    canvas.Font.Color = clRed;
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    DrawTextCentered(W::GifCreating(), 0, NoticeWidth, 10, canvas);
+    notice->show();
+    notice->raise();
+    notice->repaint();
+    return notice;
+}
+
+} // namespace
+
+std::function<QImage(const QRect& r)> CaptureScreenRect = GrabScreenRect;
+
+bool GifFramesEqual(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return false;
+    if (a.isNull()) return true;
+    const QImage x = Opaque(a), y = Opaque(b);
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if ((p[col] ^ q[col]) & 0xFFFFFFu) return false;
+    }
+    return true;
+}
+
+QString GifFileName(const QDateTime& when) {
+    // Written as "yyyy mm dd" and "hh nn ss" with the blanks made dots.
+    QString date = when.date().toString(QStringLiteral("yyyy MM dd"));
+    QString time = when.time().toString(QStringLiteral("HH mm ss"));
+    date.replace(QLatin1Char(' '), QLatin1Char('.'));
+    time.replace(QLatin1Char(' '), QLatin1Char('.'));
+    return date + QLatin1Char('-') + time + QStringLiteral(".gif");
+}
+
+void StartGifRecording(QWidget& window) {
+    ClearRecording();
+    GifRec.LastRecordedFrame = QImage(window.size(), QImage::Format_RGB32);
+    CaptureGifFrame(window);
+}
+
+void CaptureGifFrame(QWidget& window) {
+    if (!Core.SaveGamesAsGif || GifRec.RecordedFrameCount >= MaxGifFrames) return;
+    QImage f;
+    if (Core.GifCaptureMode == 2 && !GifRec.ScreenCaptureUnavailable) {
+        const QRect outer = window.frameGeometry();
+        f = CaptureScreenRect(outer);
+        if (!UsableScreenPicture(f, outer.size())) {
+            // Set before the message: its modal loop lets TimerGIF tick.
+            GifRec.ScreenCaptureUnavailable = true;
+            f = QImage();
+            Dialogs::ShowMessage(W::GifScreenCaptureUnavailable());
+            if (!Core.SaveGamesAsGif || GifRec.RecordedFrameCount >= MaxGifFrames) return;
+        } else {
+            f = Opaque(f);
+        }
+    }
+    if (f.isNull()) f = ClientPicture(window);
+    if (f.isNull()) return;
+    if (GifRec.RecordedFrameCount > 0 && GifFramesEqual(f, GifRec.LastRecordedFrame)) return;
+    GifRec.Frames.push_back({f, Core.GifFrameDelay});
+    GifRec.RecordedFrameCount += 1;
+    GifRec.LastRecordedFrame = f;
+}
+
+QString WriteGameGif() {
+    std::vector<GifWriter::Frame> frames = std::move(GifRec.Frames);
+    ClearRecording();
+    if (frames.empty()) return QString();
+
+    const QString folder = Folders::ProgramFolder() + QStringLiteral("GIFGame");
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        SaveFailed(QDir::toNativeSeparators(folder));
+        return QString();
+    }
+    // From the first recording on, the history's dates follow its pattern.
+    History.ShortDateFormat = QStringLiteral("yyyy MM dd");
+    const QString name = GifFileName(Clock::Now());
+
+    frames.back().DelayMs = LastGifFrameDelayMs;
+    QString why;
+    const QByteArray bytes = GifWriter::Encode(frames, &why);
+    frames.clear();
+    if (bytes.isEmpty()) {
+        SaveFailed(why);
+        return QString();
+    }
+
+    // Written whole under a temporary name, then moved into place, so a
+    // failed write never leaves a broken recording behind.
+    QTemporaryFile tmp(folder + QStringLiteral("/.recording-XXXXXX"));
+    if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) {
+        SaveFailed(tmp.errorString());
+        return QString();
+    }
+    tmp.close();
+    const QString stem = name.chopped(4);
+    for (int n = 1; n <= MaxNameSuffix; ++n) {
+        const QString target =
+            folder + QLatin1Char('/') + (n == 1 ? name : stem + QStringLiteral("_%1.gif").arg(n));
+        if (QFileInfo::exists(target)) continue;
+        if (tmp.rename(target)) {
+            tmp.setAutoRemove(false);
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther);
+            return target;
+        }
+    }
+    SaveFailed(QDir::toNativeSeparators(folder + QLatin1Char('/') + name));
+    return QString();
+}
+
+void StartRoundRecording(TForm1& form) {
+    if (!Core.SaveGamesAsGif) return;
+    QImage felt;
+    try {
+        if (LoadPngFromModule(QStringLiteral("GIFBackGr"), QString(), felt) && !felt.isNull())
+            Core.BackgroundJpeg = felt.convertToFormat(QImage::Format_RGB32);
+    } catch (const std::exception& e) {
+        qCWarning(lcGifRec) << "recording felt not loaded:" << e.what();
+    }
+    ClearRecording();
+    form.TimerGIF->setInterval(100);
+    form.TimerGIF->start();
+    StartGifRecording(form);
+}
+
+void CaptureGifFrame(TForm1& form) {
+    CaptureGifFrame(static_cast<QWidget&>(form));
+}
+
+void SaveGameGif(TForm1& form) {
+    form.TimerGIF->stop();
+    if (!Core.SaveGamesAsGif) {
+        ClearRecording();
+        return;
+    }
+    std::unique_ptr<ImageControl> notice;
+    if (!GifRec.Frames.empty()) {
+        form.RxGIFAn1->hide();
+        notice = ShowNotice(form);
+    }
+    WriteGameGif();
+    notice.reset();
+    form.ImageStol->update();
+}
+
+void StopRecordingOnDisconnect(TForm1& form) {
+    if (!form.TimerGIF->isActive() && GifRec.Frames.empty()) return;
+    SaveGameGif(form);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Recording each round of a game as an animated GIF: while the round runs
+// the window is taken every 100 ms (the window's TimerGIF) and kept as a
+// new frame whenever it changed; the round's end writes the frames to
+// "GIFGame/<date>-<time>.gif" in the program folder.
+//
+// What the main window calls:
+//   StartRoundRecording(form)      from StartRound, when Core.SaveGamesAsGif
+//   CaptureGifFrame(form)          on every TimerGIF tick, and at a round's
+//                                  end before the save
+//   SaveGameGif(form)              at a round's end, and from the close
+//                                  question and "Exit to menu" while a round's
+//                                  table is up and TimerGIF runs
+//   StopRecordingOnDisconnect(form) when a LAN game ends by a disconnection
+#include "platform/GifWriter.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TForm1;
+
+// Program-wide values of the recording. A test resets them with
+// `GifRec = GifRecorderState{}`.
+struct GifRecorderState {
+    // Frames kept in the current round, 0 to MaxGifFrames.
+    int32_t RecordedFrameCount = 0;
+    // The last frame kept, for the change test; null outside a recording.
+    QImage LastRecordedFrame;
+    // The round's frames, each with its display time.
+    std::vector<GifWriter::Frame> Frames;
+    // The screen cannot be read on this display: capture mode 2 records the
+    // window's own picture for the rest of the run (the player is told once).
+    bool ScreenCaptureUnavailable = false;
+};
+extern GifRecorderState GifRec;
+
+inline constexpr int32_t MaxGifFrames = 250;
+inline constexpr int32_t LastGifFrameDelayMs = 5000;
+
+// Same size and the same pixels (alpha ignored).
+bool GifFramesEqual(const QImage& a, const QImage& b);
+
+// A picture of the screen area `r` (screen coordinates), or a null picture
+// when the display does not let the screen be read. Tests may replace it.
+extern std::function<QImage(const QRect& r)> CaptureScreenRect;
+
+// "2026.12.14-16.05.09.gif" for 14 December 2026, 16:05:09.
+QString GifFileName(const QDateTime& when);
+
+// ---- The recording on any window (the main window's parts below) ----
+// Clears the frames and takes the first one.
+void StartGifRecording(QWidget& window);
+// Takes one picture of the window (mode 1: its client area as drawn; mode 2:
+// the screen under the whole window, frame included) and keeps it when it
+// differs from the last one kept. Nothing when recording is off or 250
+// frames are kept.
+void CaptureGifFrame(QWidget& window);
+// Writes the round's frames (the last shown for 5 s) to a new file in
+// "GIFGame" and ends the recording; the frames are cleared whatever happens.
+// No frames: nothing is written. A failure is told through an error box.
+// Returns the file written, or an empty text.
+QString WriteGameGif();
+
+// ---- The main window ----
+// What StartRound does for the recording: the felt "GIFBackGr" under the
+// table, a cleared recording, TimerGIF on at 100 ms, the first frame.
+void StartRoundRecording(TForm1& form);
+void CaptureGifFrame(TForm1& form);
+// Shows the "Creating a GIF..." notice, writes the file and stops TimerGIF.
+// Nothing when recording is off.
+void SaveGameGif(TForm1& form);
+// A LAN game that ended by a disconnection: the round so far is saved when
+// it was being recorded.
+void StopRecordingOnDisconnect(TForm1& form);

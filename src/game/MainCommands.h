@@ -1,0 +1,90 @@
+#pragma once
+// The main window's commands that are not moves of the game: the menu's
+// pictures and buttons, the balloons shown when the pointer rests on them,
+// the turn-taking of the two menu animations and the calendar timer's tick.
+// The texts and the link checks are pure functions, tested without a window.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/HintBalloon.h"
+
+class QObject;
+class QEvent;
+class QWidget;
+class TForm1;
+
+// What the commands take from the desktop and from later parts of the
+// program. A step left empty uses the desktop's own (dialogs, downloads) or
+// counts as "not there" (the radio stream).
+struct TCommandSteps {
+    // Asks where to save a download; an empty answer cancels.
+    std::function<QString(const QString& fileName, const QString& filter, const QString& folder)>
+        AskSaveFile;
+    // Downloads `url` into `path` (whole or not at all).
+    std::function<bool(const std::string& url, const QString& path)> Download;
+    // The radio stream: the player frees the stream it has before it makes
+    // a new one.
+    std::function<void()> StartRadioStream;
+    std::function<void()> StopRadioStream;
+};
+extern TCommandSteps CommandSteps;
+
+// Program-wide values of the commands. A test resets them with
+// `Commands = CommandsState{}`.
+struct CommandsState {
+    // The two sites of the product page; one is picked at random.
+    std::string ProductSite1 = "http://www.zorvak.invalid";
+    std::string ProductSite2 = "http://zorvak.invalid";
+};
+extern CommandsState Commands;
+
+inline constexpr const char* ProductPagePath1 = "/progr/cards.php#Label_Zorvak";
+inline constexpr const char* ProductPagePath2 = "/progr/cards.html#Label_Zorvak";
+
+// ---- Pure parts ----
+
+struct TBalloonText {
+    QString Title;
+    QString Text;
+    TALHintBalloonArrowPosition Arrow = bapBottomRight;
+    bool operator==(const TBalloonText&) const = default;
+};
+// The account picture's balloon for a user state (outside 1..3 counts as 1).
+TBalloonText AccountBalloon(int userState, const QString& nick);
+// The balloon of a menu control by its object name; nothing for a control
+// without one.
+std::optional<TBalloonText> MenuBalloon(const QString& controlName);
+// The game-number balloon's text (lines joined by LF CR), or empty when no
+// balloon shows.
+QString GameNumberBalloonText(int32_t gameNumber, int32_t sessionGame);
+
+// The file name a download proposes: what follows the last '/' of the
+// address, without query or anchor, and never a path (empty when nothing
+// usable is left).
+QString ProposedDownloadName(const std::string& link);
+// The save dialog's filter for that name: e|*.e| with e its extension.
+QString DownloadFilter(const QString& fileName);
+
+// ---- Commands ----
+
+void ToggleRecordsViewMode(TForm1& form);
+void NextTitleCaptionStyle(TForm1& form);
+void DownloadLinkedFile(TForm1& form, const char* titleGender);
+void OpenStorePage(TForm1& form, const char* titleGender);
+void OpenProductPage(TForm1& form);
+void OpenWorldStatistics(TForm1& form);
+// Left button: radio on or off; the radio window (right button) comes later.
+void RadioIconMouseDown(TForm1& form, bool leftButton);
+void ShowGameNumberBalloon(int32_t gameNumber, int32_t sessionGame, QWidget* control);
+// The frame-change events of the menu animations (1 or 2).
+void MenuAnimationFrameChanged(TForm1& form, int which, int frame);
+void TimerCalTick(TForm1& form);
+
+// Connects the menu's pictures, buttons and items to their commands, and
+// the hooks of other parts to the window's routines.
+void WireMainCommands(TForm1& form);
+// Balloons on mouse enter and leave; true when the event was one of them.
+bool HandleBalloonEvent(TForm1& form, QObject* watched, QEvent* e);

@@ -1,0 +1,456 @@
+#include "game/MenuScreen.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QScreen>
+#include <stdexcept>
+
+#include "core/Backgrounds.h"
+#include "core/Canvas.h"
+#include "core/ClubFiles.h"
+#include "core/ClubState.h"
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/Numbers.h"
+#include "core/SecondaryWindow.h"
+#include "game/GameState.h"
+#include "game/MainWindow.h"
+#include "game/MenuClock.h"
+#include "game/Notices.h"
+#include "game/SidePanels.h"
+#include "game/TableLayout.h"
+#include "online/OnlineState.h"
+#include "online/WebTransport.h"
+#include "options/Appliers.h"
+#include "platform/Checked.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "words/Words.generated.h"
+
+Q_LOGGING_CATEGORY(lcMenuScreen, "zorvak.menu")
+
+MenuScreenState Menu;
+
+namespace {
+
+// Columns first..last (1-based) of a line; missing columns read as blanks.
+std::string Columns(const std::string& line, int first, int last) {
+    std::string s(size_t(last - first + 1), ' ');
+    for (int c = first; c <= last; ++c)
+        if (size_t(c) <= line.size()) s[size_t(c - first)] = line[size_t(c - 1)];
+    return s;
+}
+
+std::string PadRightTo(std::string s, size_t n) {
+    if (s.size() < n) s.resize(n, ' ');
+    return s;
+}
+
+std::string PadLeftTo(std::string s, size_t n) {
+    if (s.size() < n) s.insert(0, n - s.size(), ' ');
+    return s;
+}
+
+std::string RatingField(const std::string& field) {
+    if (field[9] == '#') return field.substr(0, 6);
+    double value = 0;
+    try {
+        value = ParseDecimal(field, 0);
+    } catch (const std::invalid_argument&) {
+        // A damaged field shows as zero rather than breaking the table.
+    }
+    return FormatHundredths(6, value);
+}
+
+// A fixed-size control centred on where its scaled copy would stand.
+QRect FixedPlace(int x, int y, int w, int h) {
+    return {FixedSizeLeft(x, w), FixedSizeTop(y, h), w, h};
+}
+
+// The form-designed pictures are drawn over the background under them.
+void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
+    QImage& pic = c->Picture();
+    if (pic.size() != c->size()) pic = QImage(c->size(), QImage::Format_ARGB32_Premultiplied);
+    if (Core.BackgroundPicture != 0)
+        DrawBackgroundUnder(pic, c->x(), c->y());
+    else
+        pic.fill(ToQColor(TableColour(0)));
+    DrawPictureAt(pic, 0, 0, MenuPicture(picture));
+    // Flames of the current step at the three candles.
+    const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
+    if (!strip.isNull() && firstSpot > 0) {
+        static constexpr QPoint Spots[3] = {{16, 15}, {41, 1}, {66, 15}};
+        const auto frames = FlameFrames(Menu.FlameStep);
+        for (int i = 0; i < 3; ++i) {
+            const int frame = frames[size_t(firstSpot - 1 + i)];
+            DrawPictureAt(pic, Spots[i].x(), Spots[i].y(), strip.copy(frame * 20, 0, 20, 30));
+        }
+    }
+    c->update();
+}
+
+void ShowRecordsHeader(TForm1& form, int viewMode) {
+    TForm1::Plate(form.Panel4)
+        ->setText(viewMode == 2 ? W::RecordsHeading2() : W::RecordsHeading1());
+}
+
+QString Line(const std::string& s) {
+    return CodePage::ToUnicode(s);
+}
+
+} // namespace
+
+// ---- Records lines ----
+
+std::string RecordsSlotLine(const std::string& clubLine, int viewMode) {
+    const std::string name = Columns(clubLine, 1, 20);
+    const std::string rating = RatingField(Columns(clubLine, 21, 30));
+    const std::string games = Columns(clubLine, 31, 37);
+    const std::string score = Columns(clubLine, 39, 44);
+    if (viewMode == 2) return name + "  " + games + "  " + rating;
+    std::string cycle = "###";
+    if (games != "#######") {
+        int32_t n = 0;
+        try {
+            n = int32_t(ParseDecimal(games, 0));
+        } catch (const std::invalid_argument&) {
+        }
+        cycle = PadLeftTo(std::to_string(n % 25), 3);
+    }
+    return name + "    " + cycle + "    " + score;
+}
+
+std::string TopTenPlateLine(const std::string& clubLine) {
+    return Columns(clubLine, 1, 20) + "  " + Columns(clubLine, 21, 26);
+}
+
+std::string AccountSlotLine(const std::string& nick, const TQivGame& game, int viewMode) {
+    const std::string name = PadRightTo(nick, 20);
+    if (viewMode == 2)
+        return name + "  " + PadLeftTo(std::to_string(game.Kon), 7) + "  " +
+               PadLeftTo(std::to_string(RoundHalfEven(game.Rating)), 6);
+    return name + "    " + PadLeftTo(std::to_string(game.KonL), 3) + "    " +
+           PadLeftTo(std::to_string(game.Score), 6);
+}
+
+std::string FitRecordsLine(std::string line, int limit, const TextMeasure& measure) {
+    if (measure(line) <= limit || line.size() < 20) return line;
+    bool lostText = false;
+    size_t p = 20;
+    for (;;) {
+        const char gone = line[p - 1];
+        line.erase(p - 1, 1);
+        if (gone != ' ' && gone != '#') lostText = true;
+        if (measure(line) <= limit) break;
+        if (--p == 4) break;
+    }
+    if (lostText)
+        for (size_t i = p - 3; i <= p - 1; ++i)
+            line[i - 1] = '.';
+    return line;
+}
+
+int MeasureRecordsLine(const std::string& line) {
+    static QImage scratch(4, 4, QImage::Format_RGB32);
+    TCanvas canvas(&scratch);
+    canvas.Font.SetName(Core.FontFixed);
+    canvas.Font.SetHeight(11);
+    canvas.Font.SetBold(false);
+    canvas.Font.SetItalic(false);
+    return canvas.TextWidth(CodePage::ToUnicode(line));
+}
+
+std::array<int, 6> FlameFrames(int flameStep) {
+    static constexpr std::array<std::array<int, 6>, 6> Rows{{{0, 1, 2, 2, 0, 3},
+                                                             {1, 2, 3, 1, 5, 0},
+                                                             {2, 3, 4, 0, 1, 4},
+                                                             {3, 4, 5, 5, 4, 1},
+                                                             {4, 5, 0, 4, 2, 5},
+                                                             {5, 0, 1, 3, 3, 2}}};
+    return Rows[size_t(std::clamp(flameStep, 0, 5))];
+}
+
+bool MenuClockShown() {
+    return Core.WindowSize == 4 || Core.WindowSize == 5 ||
+           (Core.WindowSize == 2 && Core.MainClientWidth > 1290 && Core.MainClientHeight > 850);
+}
+
+QString RecordsClubFile() {
+    return ClubFileOfGame();
+}
+
+// ---- The records table ----
+
+bool ShowRecordsTable(TForm1& form, int viewMode, const QString& clubFile) {
+    ShowRecordsHeader(form, viewMode);
+    auto lines = ReadClubFileLines(clubFile, 9);
+    if (!lines) lines = ReadClubFileLines(clubFile, 9);
+    const bool readable = lines && lines->size() >= 9;
+    for (int n = 1; n <= 9; ++n) {
+        std::string line = readable ? (*lines)[size_t(n - 1)]
+                           : n <= 5 ? EmptySlotLine()
+                                    : EmptyTopTenLine();
+        Club.ClubLines[n] = line;
+        if (n <= 5 && line.size() > 59) line.resize(59);
+        Club.SlotLines[n] = line;
+    }
+    const std::array slotButtons{form.Button1, form.Button2, form.Button3, form.Button4,
+                                 form.Button5};
+    for (int n = 1; n <= 4; ++n)
+        slotButtons[size_t(n - 1)]->setText(Line(FitRecordsLine(
+            RecordsSlotLine(Club.ClubLines[n], viewMode), SlotLineLimit, MeasureRecordsLine)));
+
+    const std::string localFive = FitRecordsLine(RecordsSlotLine(Club.ClubLines[5], viewMode),
+                                                 SlotLineLimit, MeasureRecordsLine);
+    if (Online.UserState <= 1 || Core.NetworkGame) {
+        if (Core.MenuDesign == 0) form.Button5->SetColorSB(DNavy);
+        form.Button5->setText(Line(localFive));
+    } else {
+        // The signed-in account stands in slot 5.
+        TQivGame game;
+        bool ok = false;
+        const auto& u = Online.CurrentUser;
+        ReadGameRecord(SharedWebClient(), AccountServerAddress(), u.Nick, u.Pw,
+                       Online.GameKeyPrefix, game, ok);
+        Online.CurrentGame = game;
+        if (Core.MenuDesign == 0) form.Button5->SetColorSB(ok ? DRed : DNavy);
+        form.Button5->setText(Line(ok ? AccountSlotLine(u.Nick, game, viewMode) : localFive));
+    }
+
+    const std::array plates{form.Panel1, form.Panel2, form.Panel3};
+    for (int n = 6; n <= 8; ++n)
+        TForm1::Plate(plates[size_t(n - 6)])
+            ->setText(Line(FitRecordsLine(TopTenPlateLine(Club.ClubLines[n]), TopTenLineLimit,
+                                          MeasureRecordsLine)));
+
+    if (!readable) {
+        qCWarning(lcMenuScreen) << "club file not readable:" << clubFile;
+        Dialogs::ErrorBox(W::CantFindFile() + QStringLiteral(" \"") + clubFile +
+                          QStringLiteral("\"!"));
+    }
+    return readable;
+}
+
+// ---- The screen ----
+
+namespace {
+
+void PlaceWindow(TForm1& form) {
+    const QSize client(Core.MainClientWidth, Core.MainClientHeight);
+    form.setFixedSize(client);
+    if (form.Canvas.size() != client) {
+        QImage canvas(client, QImage::Format_RGB32);
+        canvas.fill(QColor(0xC0, 0xC0, 0xC0));
+        form.Canvas = canvas;
+    }
+    form.FlightOverlay->SetBounds(0, 0, client.width(), client.height());
+    if (!form.isWindow()) return;
+    QScreen* s = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    // Centred on the screen; the full-screen size fills it from its corner.
+    const QRect area = s->availableGeometry();
+    if (Core.WindowSize == 2)
+        form.move(area.topLeft());
+    else
+        form.move(area.left() + RoundHalfEven((area.width() - form.frameGeometry().width()) / 2.0),
+                  area.top() +
+                      RoundHalfEven((area.height() - form.frameGeometry().height()) / 2.0));
+}
+
+void ApplyButtonLooks(TForm1& form) {
+    const std::array slotsAndNew{form.Button1, form.Button2, form.Button3, form.Button4,
+                                 form.Button6};
+    const std::array commands{form.Button9, form.Button10, form.Button11, form.BHistory,
+                              form.BMode};
+    if (Core.MenuDesign == 1) {
+        for (TQivCardsButton* b :
+             {form.Button1, form.Button2, form.Button3, form.Button4, form.Button5, form.Button6,
+              form.Button9, form.Button10, form.Button11, form.BHistory, form.BMode}) {
+            b->SetColorSB(DCards);
+            b->SetFontColor(ButtonFontColour);
+            b->SetColorMouse(clYellow);
+        }
+        TForm1::Plate(form.Panel4)->SetColorSB(DCards);
+        TForm1::Plate(form.Panel4)->SetFontColor(TColor(0x00323280));
+        TForm1::Plate(form.Panel4)->SetKLightSB(50);
+        return;
+    }
+    // Slot 5's colour is the records table's; its font keeps what it had.
+    for (TQivCardsButton* b : slotsAndNew) {
+        b->SetColorSB(DNavy);
+        b->SetFontColor(clAqua);
+        b->SetColorMouse(clYellow);
+    }
+    for (TQivCardsButton* b : commands) {
+        b->SetColorSB(DRed);
+        b->SetFontColor(clWhite);
+        b->SetColorMouse(clYellow);
+    }
+    TForm1::Plate(form.Panel4)->SetColorSB(DBlue);
+    TForm1::Plate(form.Panel4)->SetKLightSB(0);
+}
+
+void PlaceButtons(TForm1& form) {
+    const double sx = Core.ScaleFactorX, sy = Core.ScaleFactorY;
+    const int row = RoundHalfEven(Core.ScaleFactor * 30);
+    auto r = [](double v) { return RoundHalfEven(v); };
+    const int slotsTop = r(265 * sy);
+    const std::array slotButtons{form.Button1, form.Button2, form.Button3, form.Button4,
+                                 form.Button5};
+    for (int n = 1; n <= 5; ++n)
+        slotButtons[size_t(n - 1)]->setGeometry(r(180 * sx), slotsTop + (n - 1) * row, r(400 * sx),
+                                                row);
+    form.Button6->setGeometry(r(280 * sx), slotsTop + 5 * row + ScaleSize(10), r(200 * sx), row);
+    TForm1::Plate(form.Panel4)
+        ->setGeometry(r(180 * sx), slotsTop - row - ScaleSize(10), r(400 * sx), row);
+    const std::array plates{form.Panel1, form.Panel2, form.Panel3};
+    for (int n = 1; n <= 3; ++n)
+        plates[size_t(n - 1)]->setGeometry(r(230 * sx), r(90 * sy) + (n - 1) * row, r(300 * sx),
+                                           row);
+    form.Button9->setGeometry(r(40 * sx), r(225 * sy), r(100 * sx), row);
+    form.Button10->setGeometry(r(620 * sx), r(225 * sy), r(100 * sx), row);
+    form.BHistory->setGeometry(r(40 * sx), r(255 * sy), r(100 * sx), row);
+    form.BMode->setGeometry(r(620 * sx), r(255 * sy), r(100 * sx), row);
+    form.Button11->setGeometry(r(330 * sx), r(465 * sy), r(100 * sx), row);
+}
+
+void StartMenuAnimation(TGifAnimator* gif, const QString& name, int stillFrame) {
+    const QRect place = FixedPlace(name.endsWith(QLatin1Char('1')) ? 7 : 592, 290, 160, 200);
+    gif->setGeometry(place);
+    if (gif->Empty() && !gif->LoadFromResource(name))
+        qCWarning(lcMenuScreen) << "menu animation" << name << "not there";
+    if (Core.GifAnimationOn) {
+        gif->SetFrameIndex(0);
+        gif->SetAnimate(true);
+    } else {
+        gif->SetAnimate(false);
+        gif->SetFrameIndex(stillFrame);
+    }
+    gif->show();
+}
+
+void PlaceClocks(TForm1& form) {
+    if (!MenuClockShown()) {
+        form.ImClock1->hide();
+        form.ImClock2->hide();
+        return;
+    }
+    auto place = [](ImageControl* clock, ImageControl* candle, QWidget* button) {
+        const int b = candle->y() + 200;
+        clock->SetBounds(candle->x() - 7, b + RoundHalfEven((button->y() - b) / 2.0) - 36,
+                         ClockWidth, ClockHeight);
+        clock->show();
+    };
+    place(form.ImClock1, form.ImageSvLeft, form.Button9);
+    DrawClock(form);
+    place(form.ImClock2, form.ImageSvRight, form.Button10);
+    DrawOnlineStatusPanel(form, uint8_t(StatusPageForMinute(Clock::Now().time().minute())));
+}
+
+void BuildMenu(TForm1& form) {
+    PlaceWindow(form);
+    form.Timer1->setInterval(20);
+    form.TimerTimer->stop();
+    form.GenCount->setEnabled(false);
+    form.Quit->setEnabled(false);
+    form.ChangeName->setEnabled(false);
+    form.Image1->hide();
+    HideTableZones(form);
+
+    ApplyButtonLooks(form);
+    if (Core.MenuDesign != Core.TableDesign) {
+        LoadTableBackground(Core.MenuDesign == 1);
+        form.update();
+    }
+    LoadMedalGlyphs(form);
+
+    const int row = RoundHalfEven(Core.ScaleFactor * 30);
+    form.ImTitle->SetBounds(RoundHalfEven(230 * Core.ScaleFactorX),
+                            RoundHalfEven(90 * Core.ScaleFactorY) - ScaleSize(5),
+                            RoundHalfEven(300 * Core.ScaleFactorX), 3 * row);
+    DrawTitlePicture(form);
+
+    for (QWidget* w : {static_cast<QWidget*>(form.ImCaption), static_cast<QWidget*>(form.ImElite),
+                       static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.Button2),
+                       static_cast<QWidget*>(form.Button3), static_cast<QWidget*>(form.Button4),
+                       static_cast<QWidget*>(form.Button5), static_cast<QWidget*>(form.Button6),
+                       static_cast<QWidget*>(form.Panel4), static_cast<QWidget*>(form.Button9),
+                       static_cast<QWidget*>(form.Button10), static_cast<QWidget*>(form.Button11),
+                       static_cast<QWidget*>(form.BMode), static_cast<QWidget*>(form.BHistory)})
+        w->show();
+    // The top-ten plates are kept filled but never shown.
+    for (QWidget* w : {form.Panel1, form.Panel2, form.Panel3})
+        w->hide();
+    form.ImTitle->show();
+    PlaceButtons(form);
+    ShowRecordsHeader(form, Core.RecordsViewMode);
+    DrawLanguageCaption(form);
+    DrawModeCaption(form, Core.NetworkGame);
+
+    StartMenuAnimation(form.RxGIFAn1, QStringLiteral("GifMenu1"), Menu.GifStillFrame1);
+    StartMenuAnimation(form.RxGIFAn2, QStringLiteral("GifMenu2"), Menu.GifStillFrame2);
+
+    const int c = ShowCalendarTiles(form) ? 20 : 0;
+    form.ImageSvLeft->SetBounds(FixedSizeLeft(60 - c, 100), FixedSizeTop(30, 200), 100, 200);
+    form.ImageSvRight->SetBounds(FixedSizeLeft(600 + c, 100), FixedSizeTop(30, 200), 100, 200);
+    DrawCandelabrum(form.ImageSvLeft, QStringLiteral("ImageSvLeft"), 0);
+    DrawCandelabrum(form.ImageSvRight, QStringLiteral("ImageSvRight"), 0);
+    form.ImageSvLeft->show();
+    form.ImageSvRight->show();
+
+    PlaceClocks(form);
+    DrawLinksPanel(form);
+    form.Button6->setText(W::NewPlayer());
+    form.Button6->setEnabled(true);
+    for (TQivCardsButton* b :
+         {form.Button1, form.Button2, form.Button3, form.Button4, form.Button5})
+        b->setEnabled(true);
+
+    // A club file that went missing leaves empty slots, and the menu is
+    // finished all the same.
+    ShowRecordsTable(form, Core.RecordsViewMode, RecordsClubFile());
+
+    DrawRadioIndicator(form);
+    if (MainWindowSteps.DrawMusicButtons)
+        for (int b = 1; b <= 3; ++b)
+            MainWindowSteps.DrawMusicButtons(b, false);
+    form.update();
+    RefreshMainButtons();
+    if (!Win.MenuScreenShowing) {
+        Panels.NewsNoticeState = CheckNews() ? 1 : 0;
+        Panels.ChatNoticeState = CheckChat() ? 1 : 0;
+    }
+    AnimateNoticeIcons(form, Panels.NewsNoticeState, Panels.ChatNoticeState);
+    Win.MenuScreenShowing = true;
+    form.RxGIFAn1->show();
+    form.RxGIFAn2->show();
+}
+
+void RefreshMenu(TForm1& form) {
+    DrawCandelabrum(form.ImageSvLeft, QStringLiteral("ImageSvLeft"), 1);
+    DrawCandelabrum(form.ImageSvRight, QStringLiteral("ImageSvRight"), 4);
+    Menu.FlameStep = Menu.FlameStep >= 5 ? 0 : uint8_t(Menu.FlameStep + 1);
+    if (!MenuClockShown()) return;
+    DrawClock(form);
+    const QTime now = Clock::Now().time();
+    if (now.second() == 1) {
+        if (!Menu.StatusPageSwitched) {
+            Menu.StatusPageSwitched = true;
+            DrawOnlineStatusPanel(form, uint8_t(StatusPageForMinute(now.minute())));
+        }
+    } else {
+        Menu.StatusPageSwitched = false;
+    }
+}
+
+} // namespace
+
+void ShowMainScreen(TForm1& form, int mode) {
+    if (mode == 0)
+        BuildMenu(form);
+    else if (mode == 1)
+        RefreshMenu(form);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Animated GIF writing over giflib. Each frame gets its own colour table of
+// at most 256 colours, reduced from the true-colour picture by median cut,
+// and its own display time.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <vector>
+
+namespace GifWriter {
+
+struct Frame {
+    QImage Image;        // any format; alpha is ignored (frames are opaque)
+    int32_t DelayMs = 0; // display time; GIF keeps hundredths, rounded half to even
+};
+
+// A picture reduced to a palette: one index per pixel, row by row.
+struct IndexedImage {
+    int Width = 0;
+    int Height = 0;
+    QVector<QRgb> Palette; // 1..256 opaque colours
+    std::vector<uint8_t> Indices;
+};
+
+// A picture of at most 256 colours keeps them exactly; more colours are
+// grouped by median cut into 256 boxes, each shown by its weighted mean.
+IndexedImage ReducePalette(const QImage& image);
+
+// The whole GIF89a file of the frames, frame 1 first, each placed at the top
+// left of a screen as large as the largest frame. Empty, with `error` set,
+// when there are no frames, a frame is empty or larger than a GIF allows,
+// or giflib fails.
+QByteArray Encode(const std::vector<Frame>& frames, QString* error = nullptr);
+
+} // namespace GifWriter

@@ -1,0 +1,56 @@
+#pragma once
+// Plays one internet stream (an MP3 or WAV file served over http or https)
+// through Qt Multimedia. It keeps the few calls the music player makes:
+// open an address, play, stop, volume, length and position, free. Opening a
+// new address frees the stream before it.
+//
+// Positions and lengths are counted in bytes of the decoded sound (16-bit
+// stereo at 44100 Hz). A stream that failed to open, or was never opened,
+// reports -1 for both, so the two compare equal; a stream whose length is
+// not known yet reports a length of -1 and a position of 0 or more. Once the
+// stream has played to its end its position equals its length.
+//
+// The player lives on the user-interface thread; its state follows the
+// media backend's reports, which arrive through the event loop.
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class StreamPlayer : public QObject {
+    Q_OBJECT
+public:
+    enum class State { None, Loading, Ready, Playing, Stopped, Ended, Failed };
+
+    explicit StreamPlayer(QObject* parent = nullptr);
+    ~StreamPlayer() override;
+
+    // Frees the current stream and prepares `address` (not started). Only
+    // http and https addresses of printable ASCII are opened; any other
+    // fails at once. Returns false when the stream failed at once.
+    bool CreateUrl(const std::string& address);
+    // Starts the stream, or resumes it where Stop left it.
+    void Play();
+    // Pauses; Play resumes.
+    void Stop();
+    // 0..1.
+    void SetVolume(float volume);
+    float Volume() const { return volume_; }
+    int64_t Length() const;
+    int64_t Position() const;
+    // Frees the stream; the player then reports State::None.
+    void Free();
+
+    State GetState() const { return state_; }
+    const std::string& Address() const { return address_; }
+
+    // Decoded bytes per second of the positions above.
+    static constexpr int64_t BytesPerSecond = 44100 * 2 * 2;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    State state_ = State::None;
+    float volume_ = 1.0f;
+    std::string address_;
+};

@@ -1,0 +1,205 @@
+// Recording a round as an animated GIF: frames kept on change, the cap, the
+// dated file, failures and the screen-capture fallback.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QWidget>
+
+#include "core/CoreState.h"
+#include "game/GifRecorder.h"
+#include "game/HistoryFiles.h"
+#include "game/MainWindow.h"
+#include "platform/Clock.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+#include "words/Words.generated.h"
+
+namespace {
+
+// A window that shows one colour.
+class Plain : public QWidget {
+public:
+    Plain() { resize(40, 30); }
+    QColor Colour = Qt::red;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
+};
+
+struct ReadBack {
+    int Frames = 0;
+    QList<int> Delays;
+    QSize Size;
+    QList<QRgb> Corners; // pixel (0, 0) of each frame
+};
+
+ReadBack Read(const QString& file) {
+    QImageReader reader(file, "gif");
+    ReadBack r;
+    r.Size = reader.size();
+    for (QImage img = reader.read(); !img.isNull(); img = reader.read()) {
+        ++r.Frames;
+        r.Delays.push_back(reader.nextImageDelay());
+        r.Corners.push_back(img.pixel(0, 0) | 0xFF000000u);
+    }
+    return r;
+}
+
+class GifRecorderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Core = CoreState{};
+        GifRec = GifRecorderState{};
+        History = HistoryState{};
+        Core.SaveGamesAsGif = true;
+        Core.GifFrameDelay = 1000;
+        Clock::Set([] { return QDateTime(QDate(2026, 12, 14), QTime(16, 5, 9)); });
+    }
+    void TearDown() override {
+        Clock::Set(nullptr);
+        CaptureScreenRect = saved;
+        Core = CoreState{};
+        GifRec = GifRecorderState{};
+        History = HistoryState{};
+    }
+    QString Folder() const { return tmp.Program() + "GIFGame"; }
+    QStringList Files() const {
+        return QDir(Folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    TempProgramFolder tmp;
+    FakeDialogs dialogs;
+    Plain window;
+    std::function<QImage(const QRect&)> saved = CaptureScreenRect;
+};
+
+} // namespace
+
+TEST(GifRecorderName, DateAndTimeWithDots) {
+    EXPECT_EQ(GifFileName(QDateTime(QDate(2026, 12, 14), QTime(16, 5, 9))),
+              "2026.12.14-16.05.09.gif");
+    EXPECT_EQ(GifFileName(QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5))), "2027.01.02-03.04.05.gif");
+}
+
+TEST_F(GifRecorderTest, ARoundIsWrittenWithChangedFramesOnly) {
+    StartGifRecording(window);
+    CaptureGifFrame(window); // unchanged: dropped
+    window.Colour = Qt::blue;
+    CaptureGifFrame(window);
+    CaptureGifFrame(window);
+    window.Colour = Qt::green;
+    CaptureGifFrame(window);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 3);
+
+    const QString file = WriteGameGif();
+    EXPECT_EQ(file, Folder() + "/2026.12.14-16.05.09.gif");
+    const ReadBack r = Read(file);
+    EXPECT_EQ(r.Frames, 3);
+    EXPECT_EQ(r.Size, QSize(40, 30));
+    EXPECT_EQ(r.Delays, (QList<int>{1000, 1000, 5000}));
+    EXPECT_EQ(r.Corners, (QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)}));
+    EXPECT_EQ(QFileInfo(file).permissions() & QFile::ReadOther, QFile::ReadOther);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 0);
+    EXPECT_TRUE(GifRec.Frames.empty());
+    EXPECT_TRUE(GifRec.LastRecordedFrame.isNull());
+    EXPECT_EQ(History.ShortDateFormat, "yyyy MM dd");
+
+    // A round saved in the same second keeps the first file.
+    StartGifRecording(window);
+    const QString second = WriteGameGif();
+    EXPECT_EQ(second, Folder() + "/2026.12.14-16.05.09_2.gif");
+    EXPECT_EQ(Read(file).Frames, 3);
+    EXPECT_EQ(Read(second).Frames, 1);
+    EXPECT_EQ(Read(second).Delays, QList<int>{5000});
+    EXPECT_EQ(Files().size(), 2); // no temporary left behind
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(GifRecorderTest, AtMost250FramesAreKept) {
+    StartGifRecording(window);
+    for (int n = 1; n <= 260; ++n) {
+        window.Colour = QColor(n % 256, n / 256, 7);
+        CaptureGifFrame(window);
+    }
+    EXPECT_EQ(GifRec.RecordedFrameCount, MaxGifFrames);
+    EXPECT_EQ(Read(WriteGameGif()).Frames, MaxGifFrames);
+}
+
+TEST_F(GifRecorderTest, NothingRecordedWritesNothing) {
+    Core.SaveGamesAsGif = false;
+    StartGifRecording(window);
+    CaptureGifFrame(window);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 0);
+    EXPECT_TRUE(WriteGameGif().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Folder()));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(GifRecorderTest, AnUnwritableFolderIsToldAndTheRecordingCleared) {
+    tmp.Write("GIFGame", "not a folder");
+    StartGifRecording(window);
+    EXPECT_TRUE(WriteGameGif().isEmpty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(W::GifSaveFailed()));
+    EXPECT_EQ(dialogs.shown[0].type, Dialogs::MsgType::Error);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 0);
+    EXPECT_TRUE(GifRec.Frames.empty());
+    EXPECT_EQ(tmp.Read("GIFGame"), "not a folder");
+    // The next round records afresh.
+    StartGifRecording(window);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 1);
+}
+
+TEST_F(GifRecorderTest, ScreenModeFallsBackToTheWindowOnceWhereTheScreenCannotBeRead) {
+    Core.GifCaptureMode = 2;
+    StartGifRecording(window); // offscreen: no screen to read
+    window.Colour = Qt::blue;
+    CaptureGifFrame(window);
+    EXPECT_EQ(dialogs.Texts(), QStringList{W::GifScreenCaptureUnavailable()});
+    ASSERT_EQ(GifRec.RecordedFrameCount, 2);
+    EXPECT_EQ(GifRec.Frames[0].Image.size(), QSize(40, 30));
+    EXPECT_EQ(GifRec.Frames[1].Image.pixel(0, 0), qRgb(0, 0, 255));
+}
+
+TEST_F(GifRecorderTest, ScreenModeTakesTheWholeWindowFromTheScreen) {
+    Core.GifCaptureMode = 2;
+    CaptureScreenRect = [](const QRect& r) {
+        QImage img(r.size(), QImage::Format_RGB32);
+        img.fill(Qt::yellow);
+        return img;
+    };
+    StartGifRecording(window);
+    ASSERT_EQ(GifRec.RecordedFrameCount, 1);
+    EXPECT_EQ(GifRec.Frames[0].Image.size(), window.frameGeometry().size());
+    EXPECT_EQ(GifRec.Frames[0].Image.pixel(0, 0), qRgb(255, 255, 0));
+    EXPECT_TRUE(dialogs.shown.empty());
+    // A black grab is what a display that forbids reading gives back.
+    CaptureScreenRect = [](const QRect& r) {
+        QImage img(r.size(), QImage::Format_RGB32);
+        img.fill(Qt::black);
+        return img;
+    };
+    CaptureGifFrame(window);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(GifRec.Frames.back().Image.size(), QSize(40, 30));
+}
+
+TEST_F(GifRecorderTest, TheMainWindowRecordsARoundAndSavesIt) {
+    TForm1 form;
+    StartRoundRecording(form);
+    EXPECT_TRUE(form.TimerGIF->isActive());
+    EXPECT_EQ(form.TimerGIF->interval(), 100);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 1);
+    EXPECT_EQ(GifRec.Frames[0].Image.size(), form.size());
+    SaveGameGif(form);
+    EXPECT_FALSE(form.TimerGIF->isActive());
+    EXPECT_EQ(Files(), QStringList{"2026.12.14-16.05.09.gif"});
+    EXPECT_TRUE(form.findChildren<ImageControl*>("GifNotice").isEmpty());
+
+    // A disconnection with no recording running saves nothing.
+    StopRecordingOnDisconnect(form);
+    EXPECT_EQ(Files().size(), 1);
+}

@@ -1,0 +1,249 @@
+// The menu screen: the records lines and their fitting, and the screen built
+// on a real main window (places, what shows, a club file gone missing, the
+// flames and the slot and history buttons driven as a user would).
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/ClubFiles.h"
+#include "core/ClubState.h"
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/Scrambler.h"
+#include "core/ServerConfig.h"
+#include "game/GameState.h"
+#include "game/MainWindow.h"
+#include "game/MenuScreen.h"
+#include "game/Notices.h"
+#include "game/SidePanels.h"
+#include "online/OnlineState.h"
+#include "options/Appliers.h"
+#include "platform/Checked.h"
+#include "platform/Folders.h"
+#include "platform/SoundPlayer.h"
+#include "support/FakeDialogs.h"
+#include "support/ModalAnswers.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string Pad(std::string s, size_t n) {
+    s.resize(std::max(s.size(), n), ' ');
+    return s;
+}
+
+// A club slot line: name, rating, games, cycle score, password code.
+std::string Slot(const std::string& name, const std::string& rating, int games, int score) {
+    const std::string g = std::to_string(games), s = std::to_string(score);
+    return Pad(name, 20) + rating + std::string(7 - g.size(), ' ') + g + " " +
+           std::string(6 - s.size(), ' ') + s + std::string(15, '7');
+}
+
+int TenPerChar(const std::string& s) {
+    return int(s.size()) * 10;
+}
+
+TEST(RecordsLines, SlotLinesOfBothViews) {
+    const std::string empty = EmptySlotLine();
+    EXPECT_EQ(RecordsSlotLine(empty, 1), std::string(20, '#') + "    ###    ######");
+    EXPECT_EQ(RecordsSlotLine(empty, 2), std::string(20, '#') + "  #######  ######");
+    const std::string fifty = Slot("Anna", "  5,254999", 50, 1234);
+    EXPECT_EQ(RecordsSlotLine(fifty, 1), Pad("Anna", 20) + "      0      1234");
+    EXPECT_EQ(RecordsSlotLine(fifty, 2), Pad("Anna", 20) + "       50    5,25");
+    EXPECT_EQ(RecordsSlotLine(Slot("Bob", " -1,500000", 3, -40), 2),
+              Pad("Bob", 20) + "        3   -1,50");
+    // A short line reads as blanks rather than failing.
+    EXPECT_EQ(RecordsSlotLine("Zed", 1).substr(0, 20), Pad("Zed", 20));
+    EXPECT_EQ(TopTenPlateLine(Pad("Top", 20) + "   512"), Pad("Top", 20) + "     512");
+}
+
+TEST(RecordsLines, AccountLineOnSlotFive) {
+    TQivGame g;
+    g.Kon = 1234;
+    g.KonL = 7;
+    g.Score = -12;
+    g.Rating = 42.5;
+    EXPECT_EQ(AccountSlotLine("Ivan", g, 1), Pad("Ivan", 20) + "      7       -12");
+    EXPECT_EQ(AccountSlotLine("Ivan", g, 2), Pad("Ivan", 20) + "     1234      42");
+    // A long nick stays whole.
+    EXPECT_EQ(AccountSlotLine(std::string(24, 'n'), g, 1).substr(0, 25),
+              std::string(24, 'n') + " ");
+}
+
+TEST(RecordsLines, FittingCutsTheNameAndMarksTheCut) {
+    const std::string full = Pad("ABCDEFGHIJKLMNOPQRST", 20) + "    ###    ######"; // 37 chars
+    struct Case {
+        std::string line;
+        int limit;
+        std::string expected;
+    } cases[] = {
+        {full, 370, full}, // fits as it is
+        {full, 360, "ABCDEFGHIJKLMNOP..." + full.substr(20)},
+        {full, 350, "ABCDEFGHIJKLMNO..." + full.substr(20)},
+        // Only blanks lost: no dots.
+        {Pad("Bob", 20) + "    ###    ######", 340,
+         "Bob" + std::string(14, ' ') + "    ###    ######"},
+        // An empty slot never gets dots.
+        {RecordsSlotLine(EmptySlotLine(), 1), 350, std::string(18, '#') + "    ###    ######"},
+        // Never cut below position 5; the dots then stand at 1-3.
+        {full, 10, "...D" + full.substr(20)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitRecordsLine(c.line, c.limit, TenPerChar), c.expected) << c.limit;
+}
+
+TEST(RecordsLines, FlamesAndClockCondition) {
+    EXPECT_EQ(FlameFrames(0), (std::array<int, 6>{0, 1, 2, 2, 0, 3}));
+    EXPECT_EQ(FlameFrames(5), (std::array<int, 6>{5, 0, 1, 3, 3, 2}));
+    EXPECT_EQ(StatusPageForMinute(7), 1);
+    EXPECT_EQ(StatusPageForMinute(8), 2);
+    struct Case {
+        int size, w, h;
+        bool shown;
+    } cases[] = {{1, 760, 500, false},  {3, 990, 650, false},  {4, 1200, 790, true},
+                 {5, 1520, 1000, true}, {2, 1290, 850, false}, {2, 1291, 851, true}};
+    for (const auto& c : cases) {
+        Core.WindowSize = uint8_t(c.size);
+        Core.MainClientWidth = c.w;
+        Core.MainClientHeight = c.h;
+        EXPECT_EQ(MenuClockShown(), c.shown) << c.size << " " << c.w;
+    }
+    Core = CoreState{};
+}
+
+class MenuScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Core = CoreState{};
+        Game = GameState{};
+        Club = ClubState{};
+        Online = OnlineState{};
+        Win = MainWindowState{};
+        Panels = SidePanelsState{};
+        Notices = NoticesState{};
+        Menu = MenuScreenState{};
+        Servers = ServerConfig{};
+        Servers.ConfigPageScrambled =
+            ScrambleText("http://127.0.0.1:1/x", Servers.ScrambleKeyPages);
+        // The news and chat pages are on a dead port too.
+        Notices.NewsPageScrambled = ScrambleText("http://127.0.0.1:1/n", Servers.ScrambleKeyNews);
+        SoundPlayer::SetHook([](const QByteArray&, bool) {});
+        TForm1::MidiOutput = MidiPlayer::Output::Manual;
+        ASSERT_TRUE(SeedClubFiles(tmp.Program()));
+        form = std::make_unique<TForm1>();
+        Win.IntroShowing = false;
+    }
+    void TearDown() override {
+        form.reset();
+        SoundPlayer::SetHook(nullptr);
+        SidePanelSteps = TSidePanelSteps{};
+        Servers = ServerConfig{};
+    }
+    void WriteSlots(const std::vector<std::string>& slotLines) {
+        ClubText lines = NewClubText();
+        for (size_t i = 0; i < slotLines.size(); ++i)
+            lines[int(i) + 1] = slotLines[i];
+        ASSERT_TRUE(RewriteClubFile(ClubFileOfGame(), lines));
+    }
+    void Build(int windowSize) {
+        SetScreenSizeForTests(QSize(1920, 1080));
+        Core.WindowSize = uint8_t(windowSize);
+        ApplyWindowSize();
+        // The size applier builds the menu itself.
+        ASSERT_EQ(Core.WindowSize, windowSize);
+    }
+
+    TempProgramFolder tmp;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MenuScreenTest, BuiltAtThreeSizes) {
+    WriteSlots({Slot("Anna", "  1,000000", 3, 300)});
+    for (int size : {1, 3, 5}) {
+        Build(size);
+        form->ShowMainScreen(1);
+        if (const QString shots = qEnvironmentVariable("ZORVAK_SCREENSHOT_DIR"); !shots.isEmpty())
+            form->grab().save(shots + QStringLiteral("/menu-built-size%1.png").arg(size));
+        const double sx = Core.ScaleFactorX, sy = Core.ScaleFactorY;
+        const int row = RoundHalfEven(Core.ScaleFactor * 30);
+        auto r = [](double v) { return RoundHalfEven(v); };
+        EXPECT_TRUE(Win.MenuScreenShowing);
+        EXPECT_EQ(form->Button1->geometry(), QRect(r(180 * sx), r(265 * sy), r(400 * sx), row));
+        EXPECT_EQ(form->Button5->geometry(),
+                  QRect(r(180 * sx), r(265 * sy) + 4 * row, r(400 * sx), row));
+        EXPECT_EQ(form->Button6->geometry(),
+                  QRect(r(280 * sx), r(265 * sy) + 5 * row + ScaleSize(10), r(200 * sx), row));
+        EXPECT_EQ(form->Panel4->geometry(),
+                  QRect(r(180 * sx), r(265 * sy) - row - ScaleSize(10), r(400 * sx), row));
+        EXPECT_EQ(form->BMode->geometry(), QRect(r(620 * sx), r(255 * sy), r(100 * sx), row));
+        EXPECT_EQ(form->Button11->geometry(), QRect(r(330 * sx), r(465 * sy), r(100 * sx), row));
+        EXPECT_EQ(form->RxGIFAn2->geometry(),
+                  QRect(FixedSizeLeft(592, 160), FixedSizeTop(290, 200), 160, 200));
+        // No calendar library here: the candelabra stand at their own places.
+        EXPECT_EQ(form->ImageSvLeft->geometry(),
+                  QRect(FixedSizeLeft(60, 100), FixedSizeTop(30, 200), 100, 200));
+        for (QWidget* w :
+             {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(form->Button6),
+              static_cast<QWidget*>(form->Button9), static_cast<QWidget*>(form->Button10),
+              static_cast<QWidget*>(form->BHistory), static_cast<QWidget*>(form->Panel4),
+              static_cast<QWidget*>(form->ImageSvRight), static_cast<QWidget*>(form->ImTitle)})
+            EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString() << " size " << size;
+        EXPECT_TRUE(form->Panel1->isHidden());
+        EXPECT_FALSE(form->Panel4->isEnabled());
+        EXPECT_EQ(form->ImClock1->isHidden(), size != 5);
+        if (size == 5) {
+            const int b = form->ImageSvLeft->y() + 200;
+            EXPECT_EQ(form->ImClock1->geometry(),
+                      QRect(form->ImageSvLeft->x() - 7,
+                            b + RoundHalfEven((form->Button9->y() - b) / 2.0) - 36, 115, 64));
+        }
+        EXPECT_EQ(TForm1::Plate(form->Panel4)->text(),
+                  QStringLiteral(" The members of club    Games    Score "));
+        EXPECT_EQ(form->Button1->text().left(4), QStringLiteral("Anna"));
+        EXPECT_EQ(Club.SlotLines[1].size(), 59u);
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MenuScreenTest, ClubFileGoneIsReportedAndTheMenuFinished) {
+    ASSERT_TRUE(QFile::remove(ClubFileOfGame()));
+    Build(1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("Zorvak.clb")));
+    EXPECT_TRUE(Win.MenuScreenShowing);
+    EXPECT_TRUE(IsEmptySlot(Club.SlotLines[1]));
+    EXPECT_TRUE(form->Button1->text().startsWith(QString(17, QLatin1Char('#'))));
+    EXPECT_FALSE(form->RxGIFAn1->isHidden());
+}
+
+TEST_F(MenuScreenTest, FlamesStepAndModeSwitchesTheView) {
+    Build(1);
+    Menu.FlameStep = 5;
+    form->ShowMainScreen(1);
+    EXPECT_EQ(Menu.FlameStep, 0);
+    form->ShowMainScreen(1);
+    EXPECT_EQ(Menu.FlameStep, 1);
+
+    form->BMode->click();
+    EXPECT_EQ(Core.RecordsViewMode, 2);
+    EXPECT_EQ(TForm1::Plate(form->Panel4)->text(),
+              QStringLiteral(" The members of club    Games   Rating "));
+    EXPECT_EQ(form->Button1->text(), QString(20, QLatin1Char('#')) + "  #######  ######");
+    form->BMode->click();
+    EXPECT_EQ(Core.RecordsViewMode, 1);
+    EXPECT_EQ(form->Button1->text(), QString(20, QLatin1Char('#')) + "    ###    ######");
+}
+
+TEST_F(MenuScreenTest, EmptySlotDoesNothingAndHistoryOpensItsWindow) {
+    Build(1);
+    ModalAnswers modal;
+    modal.On(QStringLiteral("FHistory"), [](QDialog* d) { d->reject(); });
+    form->Button2->click();
+    EXPECT_TRUE(modal.Seen.isEmpty());
+    EXPECT_FALSE(Game.TableActive);
+    form->BHistory->click();
+    EXPECT_EQ(modal.Seen, QStringList{QStringLiteral("FHistory")});
+}
+
+} // namespace
