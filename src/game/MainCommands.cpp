@@ -272,8 +272,21 @@ void TimerCalTick(TForm1& form) {
 
 // ---- Wiring ----
 
+QString ScoreboardHint(QPoint at, bool atTable) {
+    if (!atTable) return {};
+    if (at.y() <= 38) return W::PointsOfCurrentRound();
+    if (at.y() >= 41 && at.x() >= 46 && at.x() <= 94) return W::ScoreboardNumbers();
+    return {};
+}
+
 void WireMainCommands(TForm1& form) {
     TForm1* f = &form;
+    for (ImageControl* board : {form.ImageTab1, form.ImageTab2, form.ImageTab3}) {
+        board->setMouseTracking(true);
+        board->OnMouseMove = [board](QPoint at, Qt::KeyboardModifiers) {
+            board->setToolTip(ScoreboardHint(at, !Win.IntroShowing && !Win.MenuScreenShowing));
+        };
+    }
     QObject::connect(form.BMode, &QPushButton::clicked, &form, [f] {
         if (BusyGuard::Active()) return;
         BusyGuard busy;

@@ -1,4 +1,6 @@
 #pragma once
+#include <QPoint>
+#include <QString>
 // The main window's commands that are not moves of the game: the menu's
 // pictures and buttons, the balloons shown when the pointer rests on them,
 // the turn-taking of the two menu animations and the calendar timer's tick.
@@ -86,5 +88,9 @@ void TimerCalTick(TForm1& form);
 // Connects the menu's pictures, buttons and items to their commands, and
 // the hooks of other parts to the window's routines.
 void WireMainCommands(TForm1& form);
+// The hint of a scoreboard at a point in its own pixels: the round's
+// points along the top, the match points at the bottom middle, at the table
+// only.
+QString ScoreboardHint(QPoint at, bool atTable);
 // Balloons on mouse enter and leave; true when the event was one of them.
 bool HandleBalloonEvent(TForm1& form, QObject* watched, QEvent* e);

@@ -183,3 +183,22 @@ TEST_F(MainCommandsTest, CaptionStyleCyclesAndRadioNeedsItsLibrary) {
 }
 
 } // namespace
+
+TEST(ScoreboardHintTest, TellsThePointsAndTheNumbersAtTheTableOnly) {
+    const struct {
+        QPoint at;
+        bool atTable;
+        QString hint;
+    } cases[] = {
+        {{10, 0}, true, W::PointsOfCurrentRound()},
+        {{10, 38}, true, W::PointsOfCurrentRound()},
+        {{10, 39}, true, QString()},
+        {{46, 41}, true, W::ScoreboardNumbers()},
+        {{94, 60}, true, W::ScoreboardNumbers()},
+        {{95, 60}, true, QString()},
+        {{45, 60}, true, QString()},
+        {{10, 10}, false, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScoreboardHint(c.at, c.atTable), c.hint) << c.at.x() << "," << c.at.y();
+}
