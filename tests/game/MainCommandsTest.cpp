@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include "WindowTestState.h"
 #include "core/CoreState.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
@@ -24,15 +25,7 @@ namespace {
 class MainCommandsTest : public testing::Test {
 protected:
     void SetUp() override {
-        Core = CoreState{};
-        Game = GameState{};
-        Online = OnlineState{};
-        Win = MainWindowState{};
-        Notices = NoticesState{};
-        Commands = CommandsState{};
-        Servers = ServerConfig{};
-        Servers.ConfigPageScrambled =
-            ScrambleText("http://127.0.0.1:1/x", Servers.ScrambleKeyPages);
+        ResetWindowTestState();
         SoundPlayer::SetHook([](const QByteArray&, bool) {});
         SetOpenLinkHandler([this](const QUrl& u) {
             opened.push_back(u.toString());

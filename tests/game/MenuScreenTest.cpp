@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "WindowTestState.h"
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
@@ -114,17 +115,7 @@ TEST(RecordsLines, FlamesAndClockCondition) {
 class MenuScreenTest : public testing::Test {
 protected:
     void SetUp() override {
-        Core = CoreState{};
-        Game = GameState{};
-        Club = ClubState{};
-        Online = OnlineState{};
-        Win = MainWindowState{};
-        Panels = SidePanelsState{};
-        Notices = NoticesState{};
-        Menu = MenuScreenState{};
-        Servers = ServerConfig{};
-        Servers.ConfigPageScrambled =
-            ScrambleText("http://127.0.0.1:1/x", Servers.ScrambleKeyPages);
+        ResetWindowTestState();
         // The news and chat pages are on a dead port too.
         Notices.NewsPageScrambled = ScrambleText("http://127.0.0.1:1/n", Servers.ScrambleKeyNews);
         SoundPlayer::SetHook([](const QByteArray&, bool) {});

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include "WindowTestState.h"
 #include "core/CoreState.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
@@ -22,16 +23,7 @@ namespace {
 class SidePanelsTest : public testing::Test {
 protected:
     void SetUp() override {
-        Core = CoreState{};
-        Game = GameState{};
-        Online = OnlineState{};
-        Win = MainWindowState{};
-        Panels = SidePanelsState{};
-        Notices = NoticesState{};
-        Servers = ServerConfig{};
-        // The window's start-up page is fetched from a dead loopback port.
-        Servers.ConfigPageScrambled =
-            ScrambleText("http://127.0.0.1:1/x", Servers.ScrambleKeyPages);
+        ResetWindowTestState();
         form = std::make_unique<TForm1>();
         SetScale(1, 760, 500);
     }
