@@ -8,10 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
-class QBuffer;
-class QMovie;
 
 class TGifAnimator : public QWidget {
     Q_OBJECT

@@ -133,3 +133,14 @@ double ParseDecimal(std::string_view text, double defaultValue) {
                                     "' is not a valid floating point value");
     return plain[0] == '-' ? -value : value;
 }
+
+std::string PadRight(std::string s, size_t width) {
+    if (s.size() < width) s.resize(width, ' ');
+    return s;
+}
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}

@@ -9,6 +9,10 @@
 // Nothing is cut; a minus sign stays in front of the digits, so zero-filling
 // a negative number puts the zeros before the sign.
 std::string PadLeft(int64_t value, int width, char fill = ' ');
+// `s` with blanks added on the right up to `width` (nothing is cut).
+std::string PadRight(std::string s, size_t width);
+// `s` without its trailing blanks.
+std::string TrimRight(std::string s);
 
 // `value` rounded to hundredths (ties to even) with two decimals and a
 // decimal comma, blanks on the left up to `width`. A value that rounds to

@@ -34,17 +34,6 @@ namespace {
 constexpr int32_t CycleLength = 25;
 constexpr int HistoryNameWidth = 51;
 
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-std::string PadRight(std::string s, size_t width) {
-    if (s.size() < width) s.resize(width, ' ');
-    return s;
-}
-
 // The two names of a network or tournament game, the own one first.
 std::string BothNames() {
     return TrimRight(Game.PlayerNames[2]) + "/" + TrimRight(Game.PlayerNames[1]);

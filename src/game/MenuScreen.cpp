@@ -44,11 +44,6 @@ std::string Columns(const std::string& line, int first, int last) {
     return s;
 }
 
-std::string PadRightTo(std::string s, size_t n) {
-    if (s.size() < n) s.resize(n, ' ');
-    return s;
-}
-
 std::string PadLeftTo(std::string s, size_t n) {
     if (s.size() < n) s.insert(0, n - s.size(), ' ');
     return s;
@@ -128,7 +123,7 @@ std::string TopTenPlateLine(const std::string& clubLine) {
 }
 
 std::string AccountSlotLine(const std::string& nick, const TQivGame& game, int viewMode) {
-    const std::string name = PadRightTo(nick, 20);
+    const std::string name = PadRight(nick, 20);
     if (viewMode == 2)
         return name + "  " + PadLeftTo(std::to_string(game.Kon), 7) + "  " +
                PadLeftTo(std::to_string(RoundHalfEven(game.Rating)), 6);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/ClubFiles.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
 #include "core/Numbers.h"
@@ -73,23 +74,6 @@ bool LocalOrLanHost() {
     return !Game.TournamentGame && !IsLanClient();
 }
 
-std::string PadRight(std::string s, size_t width) {
-    if (s.size() < width) s.append(width - s.size(), ' ');
-    return s;
-}
-
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-// Columns first..last (1-based) of a line; a short line gives what it has.
-std::string Columns(const std::string& line, size_t first, size_t last) {
-    if (line.size() < first) return {};
-    return line.substr(first - 1, last - first + 1);
-}
-
 int32_t ParseCount(const std::string& text) {
     const std::string t =
         TrimRight(text.substr(std::min(text.find_first_not_of(' '), text.size())));
@@ -139,11 +123,11 @@ void LoadPlayerRecord() {
     } else if (ps >= 1 && ps <= 5) {
         const std::string line = ReadClubLine(ps);
         Club.ClubLineText = line;
-        slot[0] = Columns(line, 1, 20);
-        slot[1] = Columns(line, 45, 59);
-        slot[3] = Columns(line, 31, 37);
-        slot[4] = Columns(line, 39, 44);
-        Game.RatingBefore = ParseDecimal(Columns(line, 21, 30), 0.0);
+        slot[0] = ClubColumns(line, 1, 20);
+        slot[1] = ClubColumns(line, 45, 59);
+        slot[3] = ClubColumns(line, 31, 37);
+        slot[4] = ClubColumns(line, 39, 44);
+        Game.RatingBefore = ParseDecimal(ClubColumns(line, 21, 30), 0.0);
         Game.GameNumber = ParseCount(slot[3]);
         Game.ScoreBefore = ParseCount(slot[4]);
         Game.GameNumber = CheckedAdd(Game.GameNumber, int32_t(1));

@@ -9,6 +9,7 @@
 #include "core/Fonts.h"
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
+#include "core/Numbers.h"
 #include "core/ServerConfig.h"
 #include "core/ServerPages.h"
 #include "core/SkinButton.h"
@@ -91,17 +92,6 @@ bool OnlyDigits(const QString& t) {
 bool OnlyDigitsAndDots(const QString& t) {
     return std::all_of(t.begin(), t.end(),
                        [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; });
-}
-
-std::string PadRight(std::string s, size_t width) {
-    if (s.size() < width) s.resize(width, ' ');
-    return s;
-}
-
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 QLabel* NewLabel(QWidget* parent, const QString& name) {

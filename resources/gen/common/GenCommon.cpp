@@ -1,6 +1,7 @@
 #include "GenCommon.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,19 @@ QPainterPath SuitPath(Suit s) {
         break;
     }
     return p;
+}
+
+QPainterPath TextPath(const QString& text, const QFont& font, QPointF centre, double maxWidth) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF b = path.boundingRect();
+    double scale = 1;
+    if (b.width() > maxWidth) scale = maxWidth / b.width();
+    QTransform t;
+    t.translate(centre.x(), centre.y());
+    t.scale(scale, scale);
+    t.translate(-b.center().x(), -b.center().y());
+    return t.map(path);
 }
 
 } // namespace Gen

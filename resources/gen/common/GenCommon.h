@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QFont;
 class QPainter;
 
 namespace Gen {
@@ -44,6 +45,8 @@ void Smooth(QPainter& p);
 // The four suit signs in the box (0, 0)-(100, 100).
 enum class Suit { Heart, Diamond, Spade, Club };
 QPainterPath SuitPath(Suit s);
+// The text as a path, scaled down to fit `maxWidth` and centred on `centre`.
+QPainterPath TextPath(const QString& text, const QFont& font, QPointF centre, double maxWidth);
 
 void PutU16(QByteArray& b, uint16_t v);
 void PutU32(QByteArray& b, uint32_t v);

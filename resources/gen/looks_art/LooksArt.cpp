@@ -105,19 +105,7 @@ QFont PictureFont(const QString& code, bool serif, int pixels) {
     return f;
 }
 
-// The text as a path, scaled down to fit `maxWidth` and centred on `centre`.
-QPainterPath TextPath(const QString& text, const QFont& font, QPointF centre, double maxWidth) {
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    const QRectF b = path.boundingRect();
-    double scale = 1;
-    if (b.width() > maxWidth) scale = maxWidth / b.width();
-    QTransform t;
-    t.translate(centre.x(), centre.y());
-    t.scale(scale, scale);
-    t.translate(-b.center().x(), -b.center().y());
-    return t.map(path);
-}
+using Gen::TextPath;
 
 QPainterPath Star(QPointF c, double r, double rotation) {
     QPainterPath path;

@@ -88,19 +88,6 @@ QFont BoldFont(const QString& family, double pixels) {
     return f;
 }
 
-QPainterPath TextPath(const QString& text, const QFont& font, QPointF centre, double maxWidth) {
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    const QRectF b = path.boundingRect();
-    double scale = 1;
-    if (b.width() > maxWidth) scale = maxWidth / b.width();
-    QTransform t;
-    t.translate(centre.x(), centre.y());
-    t.scale(scale, scale);
-    t.translate(-b.center().x(), -b.center().y());
-    return t.map(path);
-}
-
 void DrawGoldText(QPainter& p, const QPainterPath& text, const QColor& outline, double glow) {
     p.save();
     p.setBrush(Qt::NoBrush);

@@ -50,7 +50,7 @@ void DrawSparkle(QPainter& p, QPointF c, double r, double alpha);
 
 QFont BoldFont(const QString& family, double pixels);
 // The text as a path, scaled down to fit maxWidth, centred on `centre`.
-QPainterPath TextPath(const QString& text, const QFont& font, QPointF centre, double maxWidth);
+using Gen::TextPath;
 // Gold letters with a dark outline and a soft glow.
 void DrawGoldText(QPainter& p, const QPainterPath& text, const QColor& outline, double glow);
 
