@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "game/BestCardSearch.h"
-#include "game/BestCardSearchLiteral.h"
+#include "engine/BestCardSearch.h"
+#include "engine/BestCardSearchLiteral.h"
 
 // Every allocation of the program is counted, so that the benchmark can show
 // that a search allocates nothing.

@@ -13,7 +13,7 @@
 
 #include <QPoint>
 
-#include "game/Cards.h"
+#include "engine/Cards.h"
 #include "game/TableLayout.h"
 
 class QWidget;

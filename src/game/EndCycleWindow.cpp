@@ -9,7 +9,7 @@
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/ScoreSheetWindow.h"
 #include "online/OnlineState.h"
 #include "words/Words.generated.h"

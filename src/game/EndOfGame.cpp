@@ -5,17 +5,17 @@
 #include "core/CoreState.h"
 #include "core/Numbers.h"
 #include "core/Resources.h"
+#include "engine/GameState.h"
+#include "engine/HistoryFiles.h"
 #include "game/EndCycleWindow.h"
-#include "game/GameState.h"
-#include "game/HistoryFiles.h"
 #include "game/MainWindow.h"
-#include "game/RatingGame.h"
 #include "game/RoundWindow.h"
 #include "game/TableLayout.h"
 #include "netplay/LanSockets.h"
 #include "online/Accounts.h"
 #include "online/GameStats.h"
 #include "online/OnlineState.h"
+#include "online/RatingGame.h"
 #include "online/ServerTables.h"
 #include "online/WebTransport.h"
 #include "platform/Dialogs.h"
@@ -31,7 +31,6 @@ TEndOfGameSteps EndOfGameSteps;
 
 namespace {
 
-constexpr int32_t CycleLength = 25;
 constexpr int HistoryNameWidth = 51;
 
 // The two names of a network or tournament game, the own one first.
@@ -83,41 +82,11 @@ void WriteAccountSeries(TForm1& form) {
 
 } // namespace
 
-bool IsLanGameOnTable() {
-    return (Game.NetRole == 1 || Game.NetRole == 2) && !Game.TournamentGame;
-}
-
-std::string BuildClubSlotLine(const std::string& name20, double ratingAfter, int32_t gameNumber,
-                              int32_t scoreAfter, const std::string& passwordCode) {
-    std::string line = PadRight(name20.substr(0, 20), 20);
-    line += FormatMillionths(ratingAfter);
-    line += PadLeft(gameNumber, 7, ' ');
-    line += ' ';
-    line += PadLeft(scoreAfter, 6, ' ');
-    line += PadRight(passwordCode.substr(0, 15), 15);
-    return line;
-}
-
-HisStr BuildHistoryEntry(int32_t gameResult, double ratingAfter) {
-    HisStr h;
-    const bool lan = IsLanGameOnTable();
-    h.HName = lan ? BothNames() : Club.CurrentSlot[0];
-    h.HKon = Game.DealsPerGame;
-    h.HRes = gameResult;
-    h.HRei = ratingAfter;
-    if (Game.TournamentGame)
-        h.Ac = 2;
-    else if (lan)
-        h.Ac = 3;
-    else
-        h.Ac = Online.UserState == 3 ? 1 : 0;
-    return h;
-}
-
 void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     (void)deals; // one deal makes a game
-    const bool tournament = Game.TournamentGame;
-    const bool lan = IsLanGameOnTable();
+    const TEndOfGamePlan plan = PlanEndOfGame(Online.UserState);
+    const bool tournament = plan.Tournament;
+    const bool lan = plan.Lan;
 
     // 1. The table goes; the wait bar shows while the services are asked.
     if (EndOfGameSteps.RefreshSidePanels) EndOfGameSteps.RefreshSidePanels();
@@ -138,13 +107,13 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
                 Game.RatingAfter = Game.RatingBefore;
             }
         } else {
-            Game.RatingAfter = Online.CurrentGame.Rating;
+            Game.RatingAfter = Game.CurrentGame.Rating;
         }
     }
     if (EndOfGameSteps.DrawWaitBar) EndOfGameSteps.DrawWaitBar(0);
 
     // 5. The history entry and the club slot line.
-    HisStr entry = BuildHistoryEntry(gameResult, Game.RatingAfter);
+    HisStr entry = BuildHistoryEntry(gameResult, Game.RatingAfter, Online.UserState);
     const std::string slotLine =
         BuildClubSlotLine(Club.CurrentSlot[0], Game.RatingAfter, Game.GameNumber, Game.ScoreAfter,
                           Club.CurrentSlot[2]);
@@ -184,7 +153,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
                         ok);
     }
 
-    const bool cycleEnd = Game.GameNumber % CycleLength == 0;
+    const bool cycleEnd = plan.CycleEnd;
     // 9. A cycle's end has the end-of-cycle window's own sounds.
     if (!cycleEnd) {
         if (gameResult > 0) PlayWavResource(QStringLiteral("WKoGood"), false, Core.SoundOn);
@@ -192,7 +161,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     }
 
     // 10. The club file of a local player.
-    const bool localPlayer = Online.UserState <= 2 && !tournament;
+    const bool localPlayer = plan.LocalPlayer;
     if (localPlayer) {
         Game.CycleComplete = cycleEnd;
         const QString club =
@@ -211,7 +180,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     }
 
     // 11. The LAN connection ends with the game.
-    if (Game.NetRole >= 1) {
+    if (plan.CloseConnection) {
         if (EndOfGameSteps.CloseLanSocket)
             EndOfGameSteps.CloseLanSocket(Game.NetRole);
         else
@@ -219,9 +188,9 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     }
 
     // 12. The cycle windows of a local player.
-    if (cycleEnd && localPlayer) {
+    if (plan.ShowCycleWindows) {
         ShowEndCycle(form);
-        if (!lan) {
+        if (plan.SendCycleToTopTen) {
             Game.CycleScore = Game.ScoreAfter;
             Game.TopTenPlace = -1;
             if (EndOfGameSteps.ShowServerWriteWindow)
@@ -232,7 +201,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     }
 
     // 13. An account's closed series goes to the world table.
-    if (Online.UserState == 3 && seriesClosed && !lan && !tournament) WriteAccountSeries(form);
+    if (WritesAccountSeries(plan, Online.UserState, seriesClosed)) WriteAccountSeries(form);
 
     // 14-16. Back to the menu (ReturnToMenu lowers UserState 3 to 2).
     ReturnToMenu(form);

@@ -8,8 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/EndOfGameRules.h"
+
 class TForm1;
-struct HisStr;
 
 // Steps that belong to windows and services of other parts of the program.
 // A step left empty is skipped with a log line.
@@ -29,17 +30,6 @@ struct TEndOfGameSteps {
     std::function<void(uint8_t netRole)> CloseLanSocket;
 };
 extern TEndOfGameSteps EndOfGameSteps;
-
-// A LAN game: this program is the host or the client of a network game that
-// is not a tournament game.
-bool IsLanGameOnTable();
-
-// The player's 59-character club slot line after the game.
-std::string BuildClubSlotLine(const std::string& name20, double ratingAfter, int32_t gameNumber,
-                              int32_t scoreAfter, const std::string& passwordCode);
-
-// The history entry of the game before a tournament's score is read.
-HisStr BuildHistoryEntry(int32_t gameResult, double ratingAfter);
 
 // Files the game and returns to the menu screen (see the top of the file).
 void FinishGame(TForm1& form, int32_t gameResult, int deals);

@@ -6,7 +6,7 @@
 #include "core/FontScale.h"
 #include "core/ImageControl.h"
 #include "core/Resources.h"
-#include "game/HistoryFiles.h"
+#include "engine/HistoryFiles.h"
 #include "game/MainWindow.h"
 #include "game/SidePanels.h"
 #include "game/TableLayout.h"

@@ -3,7 +3,7 @@
 #include "core/CardDrawing.h"
 #include "core/DrawHelpers.h"
 #include "core/ImageControl.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/TableLayout.h"
 #include "platform/Checked.h"

@@ -10,7 +10,7 @@
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
-#include "game/HistoryFiles.h"
+#include "engine/HistoryFiles.h"
 #include "platform/CodePage.h"
 #include "words/Words.generated.h"
 

@@ -13,11 +13,11 @@
 #include "core/ServerConfig.h"
 #include "extras/CalendarTiles.h"
 #include "game/EndOfGame.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/MenuScreen.h"
 #include "game/Notices.h"
-#include "game/RatingGame.h"
+#include "online/RatingGame.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
 #include "online/OnlineState.h"
@@ -358,7 +358,7 @@ bool HandleBalloonEvent(TForm1& form, QObject* watched, QEvent* e) {
     }
     if (w == form.ImageKon) {
         if (e->type() == QEvent::Enter)
-            ShowGameNumberBalloon(Game.GameNumber, Online.CurrentGame.KonL + 1, w);
+            ShowGameNumberBalloon(Game.GameNumber, Game.CurrentGame.KonL + 1, w);
         else
             CloseHintBalloons();
         return true;

@@ -25,20 +25,19 @@
 #include "core/SecondaryWindow.h"
 #include "core/Settings.h"
 #include "core/Word.h"
-#include "game/ComputerPlayer.h"
+#include "engine/ComputerPlayer.h"
+#include "engine/HandOrder.h"
+#include "engine/HistoryFiles.h"
+#include "engine/RoundRules.h"
 #include "game/EndCycleWindow.h"
 #include "game/EndOfGame.h"
 #include "game/GifRecorder.h"
-#include "game/HandOrder.h"
-#include "game/HistoryFiles.h"
 #include "game/HistoryWindow.h"
 #include "game/MainCommands.h"
 #include "game/MenuScreen.h"
 #include "game/MusicPlayer.h"
 #include "game/NamePlates.h"
 #include "game/Notices.h"
-#include "game/RatingGame.h"
-#include "game/RoundRules.h"
 #include "game/RoundWindow.h"
 #include "game/ScoreSheetWindow.h"
 #include "game/SignInWindow.h"
@@ -46,6 +45,7 @@
 #include "game/TableLayout.h"
 #include "game/TopTenWindow.h"
 #include "online/OnlineState.h"
+#include "online/RatingGame.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "platform/Checked.h"
@@ -105,6 +105,7 @@ bool Inside(const QWidget* w, QPoint p) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this;
+    SetMainWindowPort(this);
     setObjectName(QStringLiteral("Form1"));
 
     // Constants of the game and the program.
@@ -176,6 +177,43 @@ TForm1::~TForm1() {
         SetTableEvents(nullptr);
         Form1 = nullptr;
     }
+    if (MainWindowPort() == this) SetMainWindowPort(nullptr);
+}
+
+QWidget* TForm1::Control(QAnyStringView name) const {
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"Button1", Button1},   {"Button2", Button2},       {"Button3", Button3},
+        {"Button4", Button4},   {"Button5", Button5},       {"Button6", Button6},
+        {"Button7", Button7},   {"Button8", Button8},       {"Button9", Button9},
+        {"Button10", Button10}, {"Button11", Button11},     {"BMode", BMode},
+        {"BHistory", BHistory}, {"Panel1", Panel1},         {"Panel2", Panel2},
+        {"Panel3", Panel3},     {"Panel4", Panel4},         {"Edit1", Edit1},
+        {"BitBtn1", BitBtn1},   {"Image1", Image1},         {"ImageMemo", ImageMemo},
+        {"ImRadio", ImRadio},   {"ImNews", ImNews},         {"ImAc", ImAc},
+        {"ImTR", ImTR},         {"ImageAdvL1", ImageAdvL1}, {"ImageAdvR1", ImageAdvR1},
+    };
+    for (const auto& [n, w] : controls)
+        if (name == QAnyStringView(n)) return w;
+    return nullptr;
+}
+
+QAction* TForm1::MenuItem(QAnyStringView name) const {
+    const std::pair<const char*, QAction*> items[] = {
+        {"GenCount", GenCount}, {"Quit", Quit},   {"ChangeName", ChangeName}, {"MSpeed", MSpeed},
+        {"Help", Help},         {"About", About}, {"MRadio", MRadio},         {"MChat", MChat},
+        {"Book", Book},         {"MConv", MConv},
+    };
+    for (const auto& [n, a] : items)
+        if (name == QAnyStringView(n)) return a;
+    return nullptr;
+}
+
+void TForm1::FitFlightOverlay() {
+    if (FlightOverlay) FlightOverlay->SetBounds(0, 0, Core.MainClientWidth, Core.MainClientHeight);
+}
+
+void TForm1::ApplyFonts() {
+    ApplyMainFormFonts(*this);
 }
 
 void TForm1::CreateControls() {
@@ -631,7 +669,7 @@ void TForm1::GenCountClick() {
                                   std::to_string(int64_t(seat.Rating)),
                                   "?"};
     } else {
-        FillScoreSheet(Game.GameNumber, CheckedAdd(Online.CurrentGame.KonL, int32_t(1)), 25,
+        FillScoreSheet(Game.GameNumber, CheckedAdd(Game.CurrentGame.KonL, int32_t(1)), 25,
                        Game.ScoreBefore, Game.GameResult, Game.RatingBefore,
                        Game.CurrentScoreSheet);
     }

@@ -5,6 +5,7 @@
 // overlay, then buttons and edit fields above it.
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
+#include "core/MainWindowPort.h"
 #include "core/SkinButton.h"
 #include "platform/MidiPlayer.h"
 
@@ -39,11 +40,19 @@ struct MainWindowState {
 };
 extern MainWindowState Win;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public TMainWindowPort {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // ---- What the parts below the main window reach it through ----
+    QWidget* Window() override { return this; }
+    QImage& BackingPicture() override { return Canvas; }
+    QWidget* Control(QAnyStringView name) const override;
+    QAction* MenuItem(QAnyStringView name) const override;
+    void FitFlightOverlay() override;
+    void ApplyFonts() override;
 
     // The one-time start-up; queued from the first show.
     void StartUp();

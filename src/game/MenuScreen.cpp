@@ -15,7 +15,7 @@
 #include "core/DrawHelpers.h"
 #include "core/Numbers.h"
 #include "core/SecondaryWindow.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/MenuClock.h"
 #include "game/Notices.h"
@@ -210,7 +210,7 @@ bool ShowRecordsTable(TForm1& form, int viewMode, const QString& clubFile) {
         const auto& u = Online.CurrentUser;
         ReadGameRecord(SharedWebClient(), AccountServerAddress(), u.Nick, u.Pw,
                        Online.GameKeyPrefix, game, ok);
-        Online.CurrentGame = game;
+        Game.CurrentGame = game;
         if (Core.MenuDesign == 0) form.Button5->SetColorSB(ok ? DRed : DNavy);
         form.Button5->setText(Line(ok ? AccountSlotLine(u.Nick, game, viewMode) : localFive));
     }

@@ -4,7 +4,7 @@
 #include "core/DrawHelpers.h"
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/TableLayout.h"
 #include "platform/Checked.h"

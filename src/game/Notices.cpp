@@ -6,7 +6,7 @@
 #include "core/Resources.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/SidePanels.h"
 #include "online/ServerTables.h"

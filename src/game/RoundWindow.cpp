@@ -13,7 +13,7 @@
 #include "game/HandView.h"
 #include "game/MainWindow.h"
 #include "game/NamePlates.h"
-#include "game/RoundRules.h"
+#include "engine/RoundRules.h"
 #include "game/Scoreboard.h"
 #include "game/TableLayout.h"
 #include "online/OnlineState.h"

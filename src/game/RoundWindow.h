@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "game/RoundEngine.h"
-#include "game/TableEvents.h"
+#include "engine/RoundEngine.h"
+#include "engine/TableEvents.h"
 
 class TForm1;
 

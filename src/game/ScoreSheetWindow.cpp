@@ -10,7 +10,7 @@
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "online/OnlineState.h"
 #include "platform/CodePage.h"
 #include "words/Words.generated.h"

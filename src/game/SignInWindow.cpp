@@ -14,7 +14,7 @@
 #include "core/ServerPages.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/NamePlates.h"
 #include "netplay/LanSockets.h"

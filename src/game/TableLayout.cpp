@@ -6,7 +6,7 @@
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/Resources.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "platform/Checked.h"
 

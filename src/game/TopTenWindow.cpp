@@ -8,7 +8,7 @@
 #include "core/ImageControl.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/ScoreSheetWindow.h"
 #include "platform/CodePage.h"
 #include "words/Words.generated.h"

@@ -6,7 +6,7 @@
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "netplay/LanSockets.h"
 #include "words/Words.generated.h"
 

@@ -35,26 +35,6 @@ std::string FormatDecimalDot(double x) {
     return trim(std::string(buf, r.ptr));
 }
 
-// ---- Rating formulas ----
-// The rating is the average points a game plus games / d: the formulas take
-// back the old total, change it and spread it again. With no games there is
-// nothing to spread, and the rating stays.
-
-double RatingAfterDeals(int32_t K, int32_t n, int32_t p, int32_t d, double R) {
-    if (K == 0 || d == 0) return R;
-    const long double m = static_cast<long double>(int64_t(K) - int64_t(n));
-    const double total = static_cast<double>(m * (static_cast<long double>(R) - m / d));
-    return static_cast<double>((static_cast<long double>(total) - p) / K +
-                               static_cast<long double>(K) / d);
-}
-
-double RatingAddPoints(int32_t K, int32_t a, int32_t b, int32_t d, double R) {
-    if (K == 0 || d == 0) return R;
-    const long double k = K;
-    const double total = static_cast<double>(k * (static_cast<long double>(R) - k / d));
-    return static_cast<double>((static_cast<long double>(total) + b + a) / k + k / d);
-}
-
 // ---- Replies ----
 
 namespace {
@@ -163,9 +143,18 @@ bool ReadGameRecordReply(std::string_view reply, TQivGame& game) {
     g.Rating = 0.0;
     g.PlayNow = 'N';
     g.R2 = "#";
-    // A new account has no record yet: its reply without a block gives the
-    // cleared record.
-    if (const auto block = FirstBlock(reply, '$')) {
+    // A new account has no record yet: the service answers a bare "ok" and
+    // the record stays cleared. Any other reply without a block (an empty
+    // body, an error page) is no record at all, and taking it for a new
+    // account would let the end of a game save zeros over the real one.
+    const auto block = FirstBlock(reply, '$');
+    if (!block) {
+        const size_t first = reply.find_first_not_of(" \t\r\n");
+        const size_t last = reply.find_last_not_of(" \t\r\n");
+        if (first == std::string_view::npos || reply.substr(first, last - first + 1) != "ok")
+            return false;
+    }
+    if (block) {
         const auto f = BlockFields(*block, ' ');
         try {
             Number(f, 1, g.Kon);

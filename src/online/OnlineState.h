@@ -19,7 +19,6 @@ struct OnlineState {
 
     // ---- Accounts ----
     TQivUser CurrentUser;       // the signed-in account, or the one being created
-    TQivGame CurrentGame;       // its game record
     TQivTop10Rows RatingTopTen; // row 1 is the club's president
     // 1 no account or signed out, 2 signed in, 3 signed in and playing for
     // the world rating.

@@ -4,16 +4,18 @@
 #include "core/CardPictures.h"
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
+#include "core/MainWindowPort.h"
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
 #include "core/WindowRegistry.h"
-#include "game/MainWindow.h"
-#include "game/TableLayout.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 TMainWindowSteps MainWindowSteps;
 
@@ -41,33 +43,49 @@ QRect ScreenArea() {
 
 // Gives the main window the client size of the settings and centres it on
 // the screen (full screen: its top left at the screen's).
+QWidget* MainWidget() {
+    return MainWindowPort() ? MainWindowPort()->Window() : nullptr;
+}
+
 void ResizeMainWindow() {
-    if (!Form1) return;
+    TMainWindowPort* main = MainWindowPort();
+    if (!main) return;
+    QWidget* w = main->Window();
     const QSize client(Core.MainClientWidth, Core.MainClientHeight);
-    Form1->setFixedSize(client);
-    if (Form1->Canvas.size() != client) {
+    w->setFixedSize(client);
+    QImage& picture = main->BackingPicture();
+    if (picture.size() != client) {
         QImage canvas(client, QImage::Format_RGB32);
         canvas.fill(QColor(0xC0, 0xC0, 0xC0));
-        Form1->Canvas = canvas;
+        picture = canvas;
     }
-    if (Form1->FlightOverlay)
-        Form1->FlightOverlay->SetBounds(0, 0, client.width(), client.height());
+    main->FitFlightOverlay();
     const QRect area = ScreenArea();
-    const QSize outer = client + FrameExtra(Form1);
+    const QSize outer = client + FrameExtra(w);
     if (Core.WindowSize == 2)
-        Form1->move(area.topLeft());
+        w->move(area.topLeft());
     else
-        Form1->move(area.left() + (area.width() - outer.width()) / 2,
-                    area.top() + (area.height() - outer.height()) / 2);
+        w->move(area.left() + (area.width() - outer.width()) / 2,
+                area.top() + (area.height() - outer.height()) / 2);
 }
 
 void PaintBackgroundOnMainWindow() {
-    if (!Form1) return;
+    TMainWindowPort* main = MainWindowPort();
+    if (!main) return;
     if (!Core.BackgroundJpeg.isNull()) {
-        QPainter p(&Form1->Canvas);
+        QPainter p(&main->BackingPicture());
         p.drawImage(0, 0, Core.BackgroundJpeg);
     }
-    Form1->update();
+    main->Window()->update();
+}
+
+// The main window's controls of the given designer names that it has.
+std::vector<QWidget*> Controls(std::initializer_list<const char*> names) {
+    std::vector<QWidget*> out;
+    if (TMainWindowPort* main = MainWindowPort())
+        for (const char* n : names)
+            if (QWidget* w = main->Control(n)) out.push_back(w);
+    return out;
 }
 
 } // namespace
@@ -114,7 +132,7 @@ void SetScreenSizeForTests(QSize size) {
 void SetClientSizeAndScale() {
     const int size = Core.WindowSize;
     if (size == 2) {
-        const QSize client = AvailableScreenSize() - FrameExtra(Form1);
+        const QSize client = AvailableScreenSize() - FrameExtra(MainWidget());
         Core.MainClientWidth = std::max(1, client.width());
         Core.MainClientHeight = std::max(1, client.height());
         const TScale s = ScaleOfClient(Core.MainClientWidth, Core.MainClientHeight);
@@ -143,7 +161,7 @@ void ApplyWindowSize() {
     PaintBackgroundOnMainWindow();
 
     RefreshMainButtons();
-    if (Form1) ApplyMainFormFonts(*Form1);
+    if (MainWindowPort()) MainWindowPort()->ApplyFonts();
     LayoutChangedHook();
     if (MainWindowSteps.ShowMainScreen) MainWindowSteps.ShowMainScreen(0);
 
@@ -162,9 +180,7 @@ void ApplyWindowSize() {
 }
 
 void ApplyButtonStyle() {
-    for (const QString& name : {QStringLiteral("Form1"), QStringLiteral("FormWait")}) {
-        QWidget* w =
-            name == QLatin1String("Form1") && Form1 ? Form1 : WindowRegistry::FindByName(name);
+    for (QWidget* w : {MainWidget(), WindowRegistry::FindByName(QStringLiteral("FormWait"))}) {
         if (!w) continue;
         for (auto* b : w->findChildren<TQivCardsButton*>()) {
             b->SetNata(Core.NewButtons);
@@ -175,30 +191,20 @@ void ApplyButtonStyle() {
 
 void ApplyCursorSet(bool withOptions) {
     if (withOptions) ApplyCursorsByKind(WindowRegistry::FindByName(QStringLiteral("FormOptions")));
-    if (!Form1) return;
-    Form1->setCursor(ArrowCursor());
+    TMainWindowPort* main = MainWindowPort();
+    if (!main) return;
+    main->Window()->setCursor(ArrowCursor());
     const QCursor hand = HandCursor();
     for (QWidget* b :
-         {static_cast<QWidget*>(Form1->Button1), static_cast<QWidget*>(Form1->Button2),
-          static_cast<QWidget*>(Form1->Button3), static_cast<QWidget*>(Form1->Button4),
-          static_cast<QWidget*>(Form1->Button5), static_cast<QWidget*>(Form1->Button6),
-          static_cast<QWidget*>(Form1->Button7), static_cast<QWidget*>(Form1->Button8),
-          static_cast<QWidget*>(Form1->Button9), static_cast<QWidget*>(Form1->Button10),
-          static_cast<QWidget*>(Form1->Button11), static_cast<QWidget*>(Form1->BHistory),
-          static_cast<QWidget*>(Form1->BMode), static_cast<QWidget*>(Form1->BitBtn1)})
-        if (b) b->setCursor(hand);
-    if (Form1->Edit1) Form1->Edit1->setCursor(IBeamCursor());
+         Controls({"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7",
+                   "Button8", "Button9", "Button10", "Button11", "BHistory", "BMode", "BitBtn1"}))
+        b->setCursor(hand);
+    if (QWidget* edit = main->Control(u"Edit1")) edit->setCursor(IBeamCursor());
 }
 
 void RefreshMainButtons() {
-    if (!Form1) return;
-    for (QWidget* w :
-         {static_cast<QWidget*>(Form1->Button1), static_cast<QWidget*>(Form1->Button2),
-          static_cast<QWidget*>(Form1->Button3), static_cast<QWidget*>(Form1->Button4),
-          static_cast<QWidget*>(Form1->Button5), static_cast<QWidget*>(Form1->Button6),
-          static_cast<QWidget*>(Form1->Button9), static_cast<QWidget*>(Form1->Button10),
-          static_cast<QWidget*>(Form1->Button11), Form1->Panel1, Form1->Panel2, Form1->Panel3,
-          Form1->Panel4, static_cast<QWidget*>(Form1->BHistory),
-          static_cast<QWidget*>(Form1->BMode)})
-        if (w) w->update();
+    for (QWidget* w : Controls({"Button1", "Button2", "Button3", "Button4", "Button5", "Button6",
+                                "Button9", "Button10", "Button11", "Panel1", "Panel2", "Panel3",
+                                "Panel4", "BHistory", "BMode"}))
+        w->update();
 }

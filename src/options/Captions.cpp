@@ -3,22 +3,25 @@
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
 #include "core/Languages.h"
+#include "core/MainWindowPort.h"
 #include "core/Word.h"
-#include "game/MainWindow.h"
 #include "words/Words.generated.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QWidget>
 
 TCaptionSteps CaptionSteps;
 
 namespace {
 
-void SetCaption(QWidget* w, const QString& text) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+void SetCaption(const char* control, const QString& text) {
+    if (auto* b = qobject_cast<QAbstractButton*>(MainWindowPort()->Control(control)))
+        b->setText(text);
 }
 
-void SetItem(QAction* a, const QString& text) {
-    if (a) a->setText(text);
+void SetItem(const char* item, const QString& text) {
+    if (QAction* a = MainWindowPort()->MenuItem(item)) a->setText(text);
 }
 
 } // namespace
@@ -29,27 +32,26 @@ void LocalizeOptionsAndMenu(bool mainMenuOnly) {
         if (CaptionSteps.OptionsCaptions) CaptionSteps.OptionsCaptions();
         if (CaptionSteps.DrawLanguageFlag) CaptionSteps.DrawLanguageFlag();
     }
-    if (!Form1) return;
-    Form1->setWindowTitle(TitleText(CurrentLanguage()));
-    SetCaption(Form1->Button6, W::NewPlayer());
-    SetCaption(Form1->Button9, W::TopTen());
-    SetCaption(Form1->Button10, W::Options());
-    SetCaption(Form1->Button11, W::ExitProgram());
-    SetCaption(Form1->BMode, W::ModeButton());
-    SetCaption(Form1->BHistory, W::HistoryButton());
-    SetCaption(Form1->Panel4,
-               Core.RecordsViewMode == 2 ? W::RecordsHeading2() : W::RecordsHeading1());
+    if (!MainWindowPort()) return;
+    MainWindowPort()->Window()->setWindowTitle(TitleText(CurrentLanguage()));
+    SetCaption("Button6", W::NewPlayer());
+    SetCaption("Button9", W::TopTen());
+    SetCaption("Button10", W::Options());
+    SetCaption("Button11", W::ExitProgram());
+    SetCaption("BMode", W::ModeButton());
+    SetCaption("BHistory", W::HistoryButton());
+    SetCaption("Panel4", Core.RecordsViewMode == 2 ? W::RecordsHeading2() : W::RecordsHeading1());
     const bool intro = CaptionSteps.IntroShowing ? CaptionSteps.IntroShowing() : true;
     if (!intro) {
         if (CaptionSteps.DrawLanguageCaption) CaptionSteps.DrawLanguageCaption();
         if (CaptionSteps.DrawModeCaption) CaptionSteps.DrawModeCaption(Core.NetworkGame);
     }
-    SetItem(Form1->GenCount, W::GeneralScore());
-    SetItem(Form1->Quit, W::ExitToMenu());
-    SetItem(Form1->ChangeName, W::ToChangeAName());
-    SetItem(Form1->MSpeed, W::SpeedItem());
-    SetItem(Form1->Help, W::HelpItem());
-    SetItem(Form1->About, W::AboutItem());
-    SetItem(Form1->MRadio, W::RadioItem());
-    SetItem(Form1->MChat, W::ChatItem());
+    SetItem("GenCount", W::GeneralScore());
+    SetItem("Quit", W::ExitToMenu());
+    SetItem("ChangeName", W::ToChangeAName());
+    SetItem("MSpeed", W::SpeedItem());
+    SetItem("Help", W::HelpItem());
+    SetItem("About", W::AboutItem());
+    SetItem("MRadio", W::RadioItem());
+    SetItem("MChat", W::ChatItem());
 }

@@ -69,6 +69,11 @@ void FakeQivService::SetFixedReply(std::optional<std::string> reply) {
     fixed_ = std::move(reply);
 }
 
+void FakeQivService::SetFixedReplyForRead(std::optional<std::string> reply) {
+    std::lock_guard lock(mutex_);
+    fixedRead_ = std::move(reply);
+}
+
 std::map<std::string, std::string> FakeQivService::LastFields() const {
     std::lock_guard lock(mutex_);
     return last_;
@@ -104,7 +109,8 @@ FakeReply FakeQivService::Serve(const FakeRequest& request) {
     case Mode::Damage:
         break;
     }
-    reply.body = fixed_ ? *fixed_ : Answer(f);
+    const bool recordRead = has(prefix_ + "best") && !has(prefix_ + "kon");
+    reply.body = fixed_ ? *fixed_ : fixedRead_ && recordRead ? *fixedRead_ : Answer(f);
     if (mode_ == Mode::Damage)
         std::replace_if(
             reply.body.begin(), reply.body.end(), [](char c) { return c >= '0' && c <= '9'; }, 'x');

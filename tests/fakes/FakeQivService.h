@@ -44,6 +44,8 @@ public:
     void SetMode(Mode mode, int hangMs = 3000);
     // Answers every request with this text until cleared.
     void SetFixedReply(std::optional<std::string> reply);
+    // Answers only the game-record reads with this text until cleared.
+    void SetFixedReplyForRead(std::optional<std::string> reply);
 
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
@@ -62,6 +64,7 @@ private:
     Mode mode_ = Mode::Normal;
     int hangMs_ = 3000;
     std::optional<std::string> fixed_;
+    std::optional<std::string> fixedRead_;
     std::map<std::string, std::string> last_;
     std::string prefix_ = "crdzor";
 };

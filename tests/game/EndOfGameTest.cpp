@@ -11,16 +11,18 @@
 #include "core/Numbers.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
+#include "engine/GameState.h"
+#include "engine/HistoryFiles.h"
+#include "engine/RoundRules.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivService.h"
 #include "fakes/FakeQivTables.h"
 #include "game/EndOfGame.h"
-#include "game/GameState.h"
-#include "game/HistoryFiles.h"
 #include "game/MainWindow.h"
-#include "game/RatingGame.h"
+#include "game/RoundWindow.h"
 #include "online/Accounts.h"
 #include "online/OnlineState.h"
+#include "online/RatingGame.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
@@ -271,7 +273,7 @@ TEST_F(EndOfGame, AClosedAccountSeriesGoesToTheWorldTable) {
         Online.CurrentUser.City = "Town";
         Online.CurrentUser.Country1 = "Mars";
         Online.UserState = 3;
-        Online.CurrentGame.KonL = 24;
+        Game.CurrentGame.KonL = 24;
         steps.clear();
         Player("Ace", 7, 50, 800, 100, 10.5);
         FinishGame(form, 100, 1);
@@ -296,7 +298,7 @@ TEST_F(EndOfGame, AFailedWorldTableWriteAsksAgainUntilNo) {
     Online.CurrentUser.Nick = "Ace";
     Online.CurrentUser.Pw = "pw";
     Online.UserState = 3;
-    Online.CurrentGame.KonL = 24;
+    Game.CurrentGame.KonL = 24;
     tables.SetMode(FakeQivTables::Mode::Refuse);
     dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::No};
     Player("Ace", 7, 25, 0, 50, 3);
@@ -323,8 +325,8 @@ TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
     EXPECT_EQ(stored[0], "11");
     EXPECT_NEAR(std::stod(stored[2]), 700.0 / 11 + 11.0 / 25, 1e-4);
     // In memory the record stays as read.
-    EXPECT_EQ(Online.CurrentGame.Kon, 10);
-    EXPECT_EQ(Online.CurrentGame.KonL, 3);
+    EXPECT_EQ(Game.CurrentGame.Kon, 10);
+    EXPECT_EQ(Game.CurrentGame.KonL, 3);
 
     EXPECT_FALSE(UpdateRatingGameRecord(28, 98));
     stored = service.Account("Ace")->Games["crdzor"];
@@ -336,6 +338,68 @@ TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
     EXPECT_FALSE(Online.RatingGameReady);
 }
 
+TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
+    // The account: 10 games, session score 70 after 3 games, rating 100.4.
+    FakeAccount acc;
+    acc.Pw = "pw";
+    acc.Games["crdzor"] = {"10", "0", "100.4", "0", "3", "70", "0", "#"};
+    service.AddAccount("Ace", acc);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "pw";
+    Online.UserState = 2;
+    RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
+    TForm1 form;
+    ASSERT_TRUE(CheckRatingGame());
+
+    // The deal takes the record the check read.
+    StartLocalGame(form);
+    EXPECT_EQ(Game.GameNumber, 11);
+    EXPECT_EQ(Game.ScoreBefore, 70);
+    EXPECT_DOUBLE_EQ(Game.RatingBefore, 100.4);
+
+    // The sum-up and its score sheet.
+    Game.MatchPoints[1] = 3;
+    Game.MatchPoints[2] = Game.TargetPoints;
+    SumUpGame();
+    const int32_t result = Game.GameResult;
+    ASSERT_GT(result, 0);
+    EXPECT_EQ(Game.ScoreAfter, 70 + result);
+    EXPECT_EQ(Game.CurrentScoreSheet.Count_KonAll, "11");
+    EXPECT_EQ(Game.CurrentScoreSheet.Count_KonCur, "4");
+    EXPECT_EQ(Game.CurrentScoreSheet.Count_ScoBeg, "70");
+    EXPECT_EQ(Game.CurrentScoreSheet.Count_ReiBeg, "100");
+
+    // The end of the game moves the session on with its real score.
+    FinishGame(form, result, 1);
+    const auto stored = service.Account("Ace")->Games["crdzor"];
+    EXPECT_EQ(stored[0], "11");
+    EXPECT_EQ(stored[4], "4");
+    EXPECT_EQ(stored[5], std::to_string(70 + result));
+}
+
+TEST_F(EndOfGame, AnUnreadableRecordAfterTheGameIsNeverSavedOver) {
+    // After the charge the service answers with no record at all: the
+    // settle must not save a record of zeros, it asks to repeat.
+    FakeAccount acc;
+    acc.Pw = "pw";
+    acc.Games["crdzor"] = {"11", "0", "63.6", "0", "3", "70", "0", "#"};
+    service.AddAccount("Ace", acc);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "pw";
+    Online.UserState = 3;
+    Game.CurrentGame.KonL = 3;
+    for (const char* reply : {"ok", "", "<html>502</html>"}) {
+        SCOPED_TRACE(reply);
+        service.SetFixedReplyForRead(reply);
+        dialogs.answers = {Dialogs::Result::No};
+        dialogs.shown.clear();
+        EXPECT_FALSE(UpdateRatingGameRecord(28, 98));
+        EXPECT_EQ(service.Account("Ace")->Games["crdzor"][0], "11");
+        EXPECT_EQ(service.Account("Ace")->Games["crdzor"][5], "70");
+        EXPECT_EQ(dialogs.shown.size(), 1u);
+    }
+}
+
 TEST_F(EndOfGame, TheTwentyFifthRatingGameClosesTheSession) {
     FakeAccount acc;
     acc.Pw = "pw";
@@ -344,7 +408,7 @@ TEST_F(EndOfGame, TheTwentyFifthRatingGameClosesTheSession) {
     Online.CurrentUser.Nick = "Ace";
     Online.CurrentUser.Pw = "pw";
     Online.UserState = 3;
-    Online.CurrentGame.KonL = 24;
+    Game.CurrentGame.KonL = 24;
     EXPECT_TRUE(UpdateRatingGameRecord(40, 640));
     const auto stored = service.Account("Ace")->Games["crdzor"];
     EXPECT_EQ(stored[1], "640"); // best

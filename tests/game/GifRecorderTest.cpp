@@ -10,7 +10,7 @@
 
 #include "core/CoreState.h"
 #include "game/GifRecorder.h"
-#include "game/HistoryFiles.h"
+#include "engine/HistoryFiles.h"
 #include "game/MainWindow.h"
 #include "platform/Clock.h"
 #include "support/FakeDialogs.h"

@@ -13,7 +13,7 @@
 #include "core/Settings.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivService.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/RoundWindow.h"
 #include "game/StartUp.h"

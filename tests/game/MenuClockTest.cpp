@@ -9,7 +9,7 @@
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "fakes/FakeHttpServer.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/MenuClock.h"
 #include "online/OnlineState.h"

@@ -12,7 +12,7 @@
 #include "core/DrawHelpers.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/MenuScreen.h"
 #include "game/Notices.h"

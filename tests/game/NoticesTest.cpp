@@ -12,7 +12,7 @@
 #include "core/ServerConfig.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivTables.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "game/SidePanels.h"

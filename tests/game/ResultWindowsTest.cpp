@@ -11,7 +11,7 @@
 #include "core/ImageControl.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "online/OnlineState.h"
 #include "platform/CodePage.h"
 #include "platform/ResourceModules.h"

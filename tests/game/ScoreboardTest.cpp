@@ -4,7 +4,7 @@
 
 #include "core/CoreState.h"
 #include "core/ImageControl.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/NamePlates.h"
 #include "game/Scoreboard.h"
 #include "game/TableLayout.h"

@@ -10,7 +10,7 @@
 #include "core/CoreState.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "game/SidePanels.h"

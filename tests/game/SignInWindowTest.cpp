@@ -26,7 +26,7 @@
 #include "core/ServerConfig.h"
 #include "core/SkinButton.h"
 #include "fakes/FakeHttpServer.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "netplay/LanSockets.h"
 #include "netplay/WaitWindow.h"

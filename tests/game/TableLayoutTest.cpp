@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreState.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/TableLayout.h"
 #include "platform/Checked.h"

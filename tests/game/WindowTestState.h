@@ -6,7 +6,7 @@
 #include "core/CoreState.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "game/MainCommands.h"
 #include "game/MainWindow.h"
 #include "game/MenuScreen.h"

@@ -390,6 +390,19 @@ TEST_F(Accounts, ReadGameRecord) {
         {{}, "Anna", "wrong", false, 99, 7, 0, 5.5, "mine"},
         {{Mode::Damage}, "Anna", "pw1", false, 99, 7, 0, 5.5, "mine"},
         {{Mode::Normal, "ok$30 410 2x.5$"}, "Anna", "pw1", false, 99, 7, 0, 5.5, "mine"},
+        // Only the service's bare "ok" means "no record yet"; an empty body,
+        // a stray word or an error page is a failed read.
+        {{Mode::Normal, ""}, "Anna", "pw1", false, 99, 7, 0, 5.5, "mine"},
+        {{Mode::Normal, "x"}, "Anna", "pw1", false, 99, 7, 0, 5.5, "mine"},
+        {{Mode::Normal, "<html><body>Bad gateway: look later</body></html>"},
+         "Anna",
+         "pw1",
+         false,
+         99,
+         7,
+         0,
+         5.5,
+         "mine"},
         {{Mode::Fail}, "Anna", "pw1", false, 99, 7, 0, 5.5, "mine"},
         {{Mode::Hang}, "Anna", "pw1", false, 99, 7, 0, 5.5, "mine"},
     };
@@ -515,20 +528,6 @@ TEST_F(Accounts, AccountServerIsUnscrambledAtUse) {
     bool ok = false;
     EXPECT_EQ(ReadQivsBalance(http, AccountServerAddress(), "Anna", ok), 120);
     EXPECT_TRUE(ok);
-}
-
-TEST(AccountNumbers, RatingFormulas) {
-    EXPECT_DOUBLE_EQ(RatingAfterDeals(26, 1, 300, 25, 20.0), 175.0 / 26 + 26.0 / 25);
-    EXPECT_NEAR(RatingAfterDeals(26, 1, 300, 25, 20.0), 7.770769, 1e-6);
-    EXPECT_DOUBLE_EQ(RatingAddPoints(26, 40, 300, 25, 10.0), 10.0 + 340.0 / 26);
-    EXPECT_DOUBLE_EQ(RatingAfterDeals(1, 1, -300, 25, 0.0), 300.04);
-    // The charged game taken back: +p then -p leaves the rating.
-    const double charged = RatingAfterDeals(31, 1, 300, 25, 21.5);
-    EXPECT_NEAR(RatingAddPoints(31, 300, 0, 25, charged), RatingAfterDeals(31, 1, 0, 25, 21.5),
-                1e-9);
-    // No games: nothing to divide, the rating stays.
-    EXPECT_EQ(RatingAfterDeals(0, 0, 300, 25, 4.5), 4.5);
-    EXPECT_EQ(RatingAddPoints(0, 40, 300, 25, 4.5), 4.5);
 }
 
 TEST(AccountNumbers, FormatDecimalDot) {

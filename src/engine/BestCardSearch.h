@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/Cards.h"
+#include "engine/Cards.h"
 #include "platform/Array1.h"
 
 namespace CardMask {

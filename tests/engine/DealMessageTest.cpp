@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TableRecorder.h"
-#include "game/DealMessage.h"
-#include "game/RoundEngine.h"
+#include "engine/DealMessage.h"
+#include "engine/RoundEngine.h"
 #include "platform/Clock.h"
 
 namespace {

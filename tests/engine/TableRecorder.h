@@ -7,9 +7,9 @@
 
 #include "core/ClubState.h"
 #include "core/CoreState.h"
-#include "game/Cards.h"
-#include "game/GameState.h"
-#include "game/TableEvents.h"
+#include "engine/Cards.h"
+#include "engine/GameState.h"
+#include "engine/TableEvents.h"
 
 // Records every event as one short line ("sound WHodsDo wait", "send lan o").
 class TableRecorder : public TableEvents {

@@ -1,12 +1,12 @@
-#include "game/ComputerPlayer.h"
+#include "engine/ComputerPlayer.h"
 
 #include <array>
 #include <type_traits>
 
-#include "game/BestCardSearch.h"
-#include "game/GameState.h"
-#include "game/RoundEngine.h"
-#include "game/RoundRules.h"
+#include "engine/BestCardSearch.h"
+#include "engine/GameState.h"
+#include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
 #include "platform/Clock.h"
 
 static_assert(std::is_same_v<SearchHand, HandCards> && std::is_same_v<SearchBytes, HandBytes>);

@@ -1,8 +1,8 @@
-#include "game/HistoryFiles.h"
+#include "engine/HistoryFiles.h"
 
 #include "core/ClubState.h"
 #include "core/CoreState.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "platform/Clock.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
@@ -297,6 +297,8 @@ TEST_F(HistoryFiles, ADamagedFileIsBegunAfresh) {
     WriteLines(3, lines);
     const std::string fourth = folder.Read(Name(4)), fifth = folder.Read(Name(5));
 
+    const std::string damaged = folder.Read(Name(3));
+
     ASSERT_TRUE(AppendHistory({Entry("Newcomer")}));
     const HistoryFileCheck third = CheckHistoryFile(3);
     EXPECT_TRUE(third.Valid);
@@ -304,6 +306,17 @@ TEST_F(HistoryFiles, ADamagedFileIsBegunAfresh) {
     EXPECT_EQ(Lines(3)[0].substr(15, 8), "Newcomer");
     EXPECT_EQ(folder.Read(Name(4)), fourth);
     EXPECT_EQ(folder.Read(Name(5)), fifth);
+    // The damaged file's 840 games are kept aside, not overwritten.
+    EXPECT_EQ(folder.Read(Name(3) + ".bad"), damaged);
+
+    // Damaged again: the first copy aside stays, the new one gets its own name.
+    lines = Lines(3);
+    lines[0][20] = '?';
+    WriteLines(3, lines);
+    const std::string again = folder.Read(Name(3));
+    ASSERT_TRUE(AppendHistory({Entry("Third")}));
+    EXPECT_EQ(folder.Read(Name(3) + ".bad"), damaged);
+    EXPECT_EQ(folder.Read(Name(3) + ".bad2"), again);
 }
 
 TEST_F(HistoryFiles, WhenEveryFileIsFullNothingIsOverwritten) {
@@ -344,8 +357,13 @@ TEST_F(HistoryFiles, AFailedSaveLeavesTheOldFileWhole) {
 TEST_F(HistoryFiles, TheDatePatternKeepsItsWidth) {
     const QDate d(2024, 3, 5);
     const std::pair<const char*, const char*> cases[] = {
-        {"d/M/yy", "05/03/24"},       {"M/d/yyyy", "03/05/2024"}, {"d MMM yyyy", "05 Mar 2024"},
-        {"yyyy-MM-dd", "2024-03-05"}, {"d'd' M", "05d 03"},
+        {"d/M/yy", "05/03/24"},
+        {"M/d/yyyy", "03/05/2024"},
+        {"yyyy-MM-dd", "2024-03-05"},
+        {"d'd' M", "05d 03"},
+        // Longer than the ten-character column: the numeric form keeps the year.
+        {"d MMM yyyy", "05.03.2024"},
+        {"dddd, d MMMM yyyy", "05.03.2024"},
     };
     for (auto [pattern, text] : cases) {
         History.ShortDateFormat = QString::fromLatin1(pattern);
@@ -353,4 +371,11 @@ TEST_F(HistoryFiles, TheDatePatternKeepsItsWidth) {
     }
     History.ShortDateFormat.clear();
     EXPECT_EQ(HistoryDateText(d).size(), HistoryDateText(QDate(2024, 12, 25)).size());
+
+    // A stored line keeps time, date and name in their own columns.
+    History.ShortDateFormat = QStringLiteral("d MMM yyyy");
+    ASSERT_TRUE(AppendHistory({Entry("Tester")}));
+    const std::string line = Lines(1)[0];
+    EXPECT_EQ(line.substr(5, 10), HistoryDateText(Clock::Now().date()));
+    EXPECT_EQ(line.substr(15, 6), "Tester");
 }

@@ -102,6 +102,9 @@ struct HistoryFileCheck {
 // Checks file k: every line up to the summary line at least 114 bytes, and
 // the totals line equal to the sums recomputed from columns 1-99 of those
 // lines. A missing, unreadable or oversized file is not valid.
+// Renames a damaged file to "<path>.bad" (or ".bad2", ...) so that a new one
+// can take its place; false when it cannot be moved.
+bool SetDamagedFileAside(const QString& path);
 HistoryFileCheck CheckHistoryFile(int fileNumber);
 
 // The lines of a history file (CR LF, LF or a lone CR ends a line); nullopt

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "TableRecorder.h"
-#include "game/BestCardSearch.h"
-#include "game/ComputerPlayer.h"
-#include "game/RoundEngine.h"
-#include "game/RoundRules.h"
+#include "engine/BestCardSearch.h"
+#include "engine/ComputerPlayer.h"
+#include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
 #include "platform/Clock.h"
 
 namespace {

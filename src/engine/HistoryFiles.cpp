@@ -1,4 +1,4 @@
-#include "game/HistoryFiles.h"
+#include "engine/HistoryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,12 +161,22 @@ QString HistoryDatePattern() {
     const QString pattern = History.ShortDateFormat.isEmpty()
                                 ? QLocale::system().dateFormat(QLocale::ShortFormat)
                                 : History.ShortDateFormat;
-    return FixedWidthPattern(pattern);
+    const QString fixed = FixedWidthPattern(pattern);
+    // The date column holds ten characters: a locale whose short date is
+    // longer ("16 Dec 2026") would lose its year there, so such a locale
+    // gets the plain numeric form.
+    static const QDate Widest(2000, 12, 28); // two-digit day and month
+    if (CodePage::FromUnicode(QLocale::c().toString(Widest, fixed)).size() > 10)
+        return QStringLiteral("dd.MM.yyyy");
+    return fixed;
 }
 
 std::string HistoryDateText(const QDate& date) {
     // Digits in the file are always ASCII, whatever the locale writes.
-    return CodePage::FromUnicode(QLocale::c().toString(date, HistoryDatePattern()));
+    std::string text = CodePage::FromUnicode(QLocale::c().toString(date, HistoryDatePattern()));
+    if (text.size() > 10)
+        text = QLocale::c().toString(date, QStringLiteral("dd.MM.yyyy")).toStdString();
+    return text;
 }
 
 std::string BuildHistoryLine(const HisStr& entry, std::string_view time, std::string_view date) {
@@ -214,6 +224,16 @@ std::string HistoryTotalsLine(const std::vector<std::string>& lines) {
     return PadLeft(a, 10, '0') + PadLeft(b, 10, '0') + PadLeft(c, 10, '0');
 }
 
+bool SetDamagedFileAside(const QString& path) {
+    // "<name>.bad", or "<name>.bad2", ... when an older one is there already.
+    QString aside = path + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        if (n > 999) return false;
+        aside = path + QStringLiteral(".bad") + QString::number(n);
+    }
+    return QFile::rename(path, aside);
+}
+
 HistoryFileCheck CheckHistoryFile(int fileNumber) {
     return Examine(fileNumber, nullptr);
 }
@@ -250,6 +270,13 @@ bool AppendHistory(const std::vector<HisStr>& entries) {
         const HistoryFileCheck check = Examine(k, &kept);
         if (!check.Valid) { // missing or damaged: begun afresh
             target = k;
+            // A damaged file is not appended to, but its games are kept
+            // aside rather than lost under the new one.
+            if (QFileInfo(HistoryFilePath(k)).isFile() &&
+                !SetDamagedFileAside(HistoryFilePath(k))) {
+                Dialogs::ShowMessage(W::CantSaveHistory());
+                return false;
+            }
             break;
         }
         if (check.GameLines < HistoryMaxGameLines) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "TableRecorder.h"
-#include "game/RoundEngine.h"
-#include "game/RoundRules.h"
+#include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "TableRecorder.h"
 #include "core/Numbers.h"
-#include "game/DealMessage.h"
-#include "game/RoundEngine.h"
+#include "engine/DealMessage.h"
+#include "engine/RoundEngine.h"
 #include "platform/Clock.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TableRecorder.h"
-#include "game/HandOrder.h"
-#include "game/RoundEngine.h"
+#include "engine/HandOrder.h"
+#include "engine/RoundEngine.h"
 
 namespace {
 

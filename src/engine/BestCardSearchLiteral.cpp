@@ -1,4 +1,4 @@
-#include "game/BestCardSearchLiteral.h"
+#include "engine/BestCardSearchLiteral.h"
 
 #include <array>
 

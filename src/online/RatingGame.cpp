@@ -1,9 +1,9 @@
-#include "game/RatingGame.h"
+#include "online/RatingGame.h"
 
 #include "core/CoreState.h"
 #include "core/LinkMessage.h"
 #include "core/Resources.h"
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "online/Accounts.h"
 #include "online/OnlineState.h"
 #include "online/WebTransport.h"
@@ -67,10 +67,10 @@ bool CheckRatingGame() {
 
     if (Online.UserState == 3) {
         bool readOk = false;
-        Read(Online.CurrentGame, readOk);
+        Read(Game.CurrentGame, readOk);
         bool charged = false;
         if (readOk) {
-            const TQivGame asRead = Online.CurrentGame;
+            const TQivGame asRead = Game.CurrentGame;
             TQivGame charge = asRead;
             const int32_t k = asRead.Kon, n = Game.DealsPerGame;
             charge.Kon = k + n;
@@ -80,7 +80,7 @@ bool CheckRatingGame() {
             charge.Score = 0;
             charged = Save(charge);
             // In memory the record stays as read.
-            Online.CurrentGame = asRead;
+            Game.CurrentGame = asRead;
             if (!charged) {
                 // Put the record back as it was; the outcome stays a failure.
                 WrongSound();
@@ -121,12 +121,15 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
     }
     bool closed = false;
     for (;;) {
-        const int32_t kL = Online.CurrentGame.KonL;
+        const int32_t kL = Game.CurrentGame.KonL;
         bool readOk = false;
-        Read(Online.CurrentGame, readOk);
+        Read(Game.CurrentGame, readOk);
+        // The charge before the game counted it, so a record of no games
+        // now is a failed read, never an account to save over.
+        if (readOk && Game.CurrentGame.Kon == 0) readOk = false;
         bool saved = false;
         if (readOk) {
-            TQivGame& g = Online.CurrentGame;
+            TQivGame& g = Game.CurrentGame;
             const TQivGame asRead = g;
             g.Rating = RatingAddPoints(g.Kon, gameResult, Game.RatingAdvanceCharge, SessionLength,
                                        g.Rating);
@@ -153,7 +156,7 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
             W::CouldNotConnectToServer() + QStringLiteral("\n\r") + W::RepeatQuestion(),
             Dialogs::MsgType::Confirmation, Dialogs::mbYes | Dialogs::mbNo);
         if (answer != Dialogs::Result::Yes) break;
-        Online.CurrentGame.KonL = kL;
+        Game.CurrentGame.KonL = kL;
     }
     Online.RatingGameReady = false;
     Online.RatingGameOn = false;

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "game/GameState.h"
+#include "engine/GameState.h"
 
 // True when player 2 may not play the card of `slot`: while the stock lasts
 // a player holding the led suit must follow it.

@@ -1,4 +1,4 @@
-#include "game/RoundEngine.h"
+#include "engine/RoundEngine.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -7,9 +7,9 @@
 #include "core/ClubState.h"
 #include "core/CoreState.h"
 #include "core/Numbers.h"
-#include "game/DealMessage.h"
-#include "game/HandOrder.h"
-#include "game/TableEvents.h"
+#include "engine/DealMessage.h"
+#include "engine/HandOrder.h"
+#include "engine/TableEvents.h"
 #include "platform/Checked.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"

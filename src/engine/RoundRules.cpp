@@ -1,11 +1,11 @@
-#include "game/RoundRules.h"
+#include "engine/RoundRules.h"
 
 #include <stdexcept>
 
 #include "core/CoreState.h"
 #include "core/Numbers.h"
-#include "game/RoundEngine.h"
-#include "game/TableEvents.h"
+#include "engine/RoundEngine.h"
+#include "engine/TableEvents.h"
 #include "platform/Checked.h"
 #include "words/Words.generated.h"
 

@@ -1,10 +1,10 @@
-#include "game/HandOrder.h"
+#include "engine/HandOrder.h"
 #include "core/CoreState.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameState.h"
+#include "engine/GameState.h"
 #include "platform/Checked.h"
 
 void SortHand(int p) {

@@ -1,6 +1,6 @@
-#include "game/DealMessage.h"
+#include "engine/DealMessage.h"
 
-#include "game/GameState.h"
+#include "engine/GameState.h"
 
 std::string BuildDealMessage() {
     std::string m;

@@ -10,7 +10,8 @@
 #include <QString>
 
 #include "core/CoreState.h"
-#include "game/Cards.h"
+#include "engine/Cards.h"
+#include "engine/RatingRules.h"
 #include "platform/Array1.h"
 
 // Hands are declared for four players and 64 slots; this game uses players
@@ -38,7 +39,7 @@ enum class RoundCaption : uint8_t {
     ToSumUpOfGame,  // "To sum up of game"
 };
 
-// An account's game record (the current account, or the own tournament seat).
+// The own tournament seat's record.
 struct AccountGameRecord {
     int32_t Kon = 0;  // games played
     int32_t KonL = 0; // games played in the current 25-game series
@@ -142,7 +143,9 @@ struct GameState {
     bool LanClientAwaitingDeal = false;
     uint8_t UserState = 0;          // 3: an account rating game
     std::string AccountNick;        // the signed-in account's nick
-    AccountGameRecord CurrentGame;  // the account's game record
+    // The signed-in account's game record: read and saved by the rating
+    // game, read by the round and the end of game. Its one home.
+    TQivGame CurrentGame;
     AccountGameRecord MyTourClient; // the own tournament seat record
     // The LAN deal message built for the client at the last deal.
     std::string LanDealMessage;

@@ -1,4 +1,4 @@
-#include "game/GameState.h"
+#include "engine/GameState.h"
 
 #include "core/ClubFiles.h"
 #include "platform/Folders.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/GameState.h"
+#include "engine/GameState.h"
 
 // Fills Game.Deck/DeckRank/DeckCounting with a uniformly random order drawn
 // from the program's random source (seeded once at start, never here).

@@ -1,8 +1,8 @@
-#include "game/BestCardSearch.h"
+#include "engine/BestCardSearch.h"
 
 #include <algorithm>
 
-#include "game/BestCardSearchLiteral.h"
+#include "engine/BestCardSearchLiteral.h"
 
 namespace CardMask {
 

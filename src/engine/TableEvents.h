@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/Cards.h"
+#include "engine/Cards.h"
 
 // Where a message goes: the LAN peer (host or client socket) or the
 // tournament relay.

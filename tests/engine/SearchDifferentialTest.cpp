@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "game/BestCardSearch.h"
-#include "game/BestCardSearchLiteral.h"
+#include "engine/BestCardSearch.h"
+#include "engine/BestCardSearchLiteral.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the round, the hands copied at every step. Far too slow for the game's timer
 // tick with six cards each; kept as the reference that SearchBestCard must
 // match, and for positions the fast search does not take.
-#include "game/BestCardSearch.h"
+#include "engine/BestCardSearch.h"
 
 int SearchBestCardLiteral(SearchHand moverHand, SearchHand opponentHand, SearchBytes moverRanks,
                           SearchBytes opponentRanks, SearchBytes moverCounting,
