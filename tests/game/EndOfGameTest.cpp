@@ -349,6 +349,8 @@ TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
     Online.UserState = 2;
     RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
     TForm1 form;
+    // The score sheet is read from the game state here, not from its window.
+    RoundWindowSteps.ShowScoreSheet = [this] { steps.push_back("score-sheet"); };
     ASSERT_TRUE(CheckRatingGame());
 
     // The deal takes the record the check read.
@@ -368,6 +370,7 @@ TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
     EXPECT_EQ(Game.CurrentScoreSheet.Count_KonCur, "4");
     EXPECT_EQ(Game.CurrentScoreSheet.Count_ScoBeg, "70");
     EXPECT_EQ(Game.CurrentScoreSheet.Count_ReiBeg, "100");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "score-sheet"), 1);
 
     // The end of the game moves the session on with its real score.
     FinishGame(form, result, 1);
