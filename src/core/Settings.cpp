@@ -45,10 +45,11 @@ constexpr NumberRange kGifFrameDelayRange{10, 5000};
 // `text` as a decimal number within `range`: digits only, a leading '-'
 // allowed; anything else (blanks, a '+', too many digits) is none.
 std::optional<int64_t> NumberIn(std::string_view text, NumberRange range) {
+    if (text.empty()) return std::nullopt;
     int64_t v = 0;
     const char* const end = text.data() + text.size();
     auto [stop, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc{} || stop != end) return std::nullopt;
+    if (ec != std::errc{} || stop != end) return std::nullopt;
     if (v < range.Low || v > range.High) return std::nullopt;
     return v;
 }
