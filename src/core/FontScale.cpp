@@ -1,7 +1,10 @@
 #include "core/FontScale.h"
 
 #include "core/CoreState.h"
-#include "platform/Checked.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 int32_t ScaleFontSize(int32_t size, std::string_view slotKey) {
     int32_t percent = 0;
@@ -15,5 +18,11 @@ int32_t ScaleFontSize(int32_t size, std::string_view slotKey) {
         percent = Core.FontScaleConew;
     else
         return 0;
-    return RoundHalfEven(double(CheckedMul(size, percent)) / 100.0);
+    if (percent < FontScaleMin || percent > FontScaleMax) percent = FontScaleDefault;
+    // With the percentage at most 150 the product fits 64 bits exactly, and
+    // a double holds it exactly too.
+    const double scaled = std::nearbyint(double(int64_t(size) * percent) / 100.0);
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    return int32_t(std::clamp(scaled, lo, hi));
 }

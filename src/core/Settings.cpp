@@ -1,7 +1,10 @@
 #include "core/Settings.h"
 
+#include "core/Backgrounds.h"
+#include "core/CardArtShared.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/FontScale.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "core/ServerPages.h"
@@ -15,6 +18,7 @@
 #include <QSaveFile>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -23,13 +27,38 @@ constexpr int kLineCount = 35;
 
 // ---- Numbers ----
 
-// Takes `text` as a decimal number when it is one that fits `out`; anything
-// else keeps what `out` holds, so a damaged line keeps that setting's default.
-template <typename T> void TakeNumber(std::string_view text, T& out) {
-    if (text.empty()) return;
-    T v{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec == std::errc{} && end == text.data() + text.size()) out = v;
+// The values each numeric setting may hold; the rest of the program relies
+// on them (list indexes, font heights, timer delays).
+struct NumberRange {
+    int64_t Low, High;
+};
+constexpr NumberRange kCardFacesRange{0, CardArt::DeckCount - 1};
+constexpr NumberRange kCardBacksRange{0, CardArt::BackStyleCount - 1};
+constexpr NumberRange kFontScaleRange{FontScaleMin, FontScaleMax};
+constexpr NumberRange kPortRange{1, 65535};
+constexpr NumberRange kBackgroundPictureRange{0, BackgroundTextures}; // 0: none
+constexpr NumberRange kBackgroundColourRange{0, BackgroundColours - 1};
+constexpr NumberRange kTitleCaptionRange{1, 7};
+constexpr NumberRange kGifCaptureRange{1, 2};
+constexpr NumberRange kGifFrameDelayRange{10, 5000};
+
+// `text` as a decimal number within `range`: digits only, a leading '-'
+// allowed; anything else (blanks, a '+', too many digits) is none.
+std::optional<int64_t> NumberIn(std::string_view text, NumberRange range) {
+    if (text.empty()) return std::nullopt;
+    int64_t v = 0;
+    const char* const end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || stop != end) return std::nullopt;
+    if (v < range.Low || v > range.High) return std::nullopt;
+    return v;
+}
+
+// Takes `text` into `out` when it is a number within `range`; anything else
+// keeps what `out` holds, so a damaged line keeps that setting's default.
+template <typename T> void TakeNumber(std::string_view text, T& out, NumberRange range) {
+    static_assert(std::is_integral_v<T>);
+    if (const std::optional<int64_t> v = NumberIn(text, range)) out = T(*v);
 }
 
 template <typename T> std::string Decimal(T v) {
@@ -113,7 +142,8 @@ void TakeLine2(const std::string& line, CoreState& s) {
         else if (c == p.Off)
             s.*p.Var = false;
     }
-    if (at(kTitleCaptionPosition, c)) TakeNumber(std::string_view(&c, 1), s.TitleCaptionStyle);
+    if (at(kTitleCaptionPosition, c))
+        TakeNumber(std::string_view(&c, 1), s.TitleCaptionStyle, kTitleCaptionRange);
 }
 
 std::string MakeLine2(const CoreState& s) {
@@ -139,9 +169,7 @@ constexpr std::array<int, 6> kLastCountryIndex = {48, 51, 35, 14, 23, 54};
 
 bool CountryCodeValid(std::string_view code) {
     if (code.size() != 5 || code[0] < '1' || code[0] > '6' || code[1] != '-') return false;
-    int index = -1;
-    TakeNumber(code.substr(2), index);
-    return index >= 0 && index <= kLastCountryIndex[size_t(code[0] - '1')];
+    return NumberIn(code.substr(2), {0, kLastCountryIndex[size_t(code[0] - '1')]}).has_value();
 }
 
 // Each rule takes its line into the settings; false ends the reading there.
@@ -162,7 +190,7 @@ template <QString CoreState::*Font> bool FontLine(const std::string& line, CoreS
 
 template <int32_t CoreState::*Scale> bool ScaleLine(const std::string& line, CoreState& s) {
     if (line.empty()) return false;
-    TakeNumber(line, s.*Scale);
+    TakeNumber(line, s.*Scale, kFontScaleRange);
     return true;
 }
 
@@ -175,7 +203,7 @@ const std::array<LineEntry, 30> kLineRules = {{
     {6,
      [](const std::string& l, CoreState& s) {
          if (l.size() < 3) return false;
-         TakeNumber(std::string_view(l).substr(0, 2), s.CardBacksIndex);
+         TakeNumber(std::string_view(l).substr(0, 2), s.CardBacksIndex, kCardBacksRange);
          s.OneDeckAlways = l[2] == '1';
          return true;
      }},
@@ -203,15 +231,16 @@ const std::array<LineEntry, 30> kLineRules = {{
     {20,
      [](const std::string& l, CoreState& s) {
          if (l.empty()) return false;
-         s.LanPort = l;
+         // Kept as typed; a line that is no port leaves the default.
+         if (NumberIn(l, kPortRange)) s.LanPort = l;
          return true;
      }},
     {21, StopWhenEmpty},
     {22,
      [](const std::string& l, CoreState& s) {
          if (l.size() < 3) return false;
-         TakeNumber(std::string_view(l).substr(0, 2), s.BackgroundPicture);
-         TakeNumber(std::string_view(l).substr(2, 1), s.BackgroundColour);
+         TakeNumber(std::string_view(l).substr(0, 2), s.BackgroundPicture, kBackgroundPictureRange);
+         TakeNumber(std::string_view(l).substr(2, 1), s.BackgroundColour, kBackgroundColourRange);
          return true;
      }},
     {23, StopWhenEmpty},
@@ -265,12 +294,12 @@ const std::array<LineEntry, 30> kLineRules = {{
      }},
     {34,
      [](const std::string& l, CoreState& s) {
-         TakeNumber(l, s.GifCaptureMode);
+         TakeNumber(l, s.GifCaptureMode, kGifCaptureRange);
          return true;
      }},
     {35,
      [](const std::string& l, CoreState& s) {
-         TakeNumber(l, s.GifFrameDelay);
+         TakeNumber(l, s.GifFrameDelay, kGifFrameDelayRange);
          return true;
      }},
 }};
@@ -373,7 +402,7 @@ int TakeSettingsLines(const std::vector<std::string>& lines, CoreState& s) {
     if (lines.size() < size_t(kLineCount)) return 0;
     auto line = [&](int n) -> const std::string& { return lines[size_t(n - 1)]; };
     TakeLine2(line(2), s);
-    TakeNumber(line(4), s.CardFacesIndex);
+    TakeNumber(line(4), s.CardFacesIndex, kCardFacesRange);
     for (const auto& e : kLineRules) {
         if (!e.Rule(line(e.Line), s)) return e.Line;
     }

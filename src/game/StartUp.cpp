@@ -27,6 +27,7 @@
 #include "core/Settings.h"
 #include "core/Word.h"
 #include "game/MainWindow.h"
+#include "game/StaleCopies.h"
 #include "game/TableLayout.h"
 #include "online/Accounts.h"
 #include "online/GameStats.h"
@@ -129,6 +130,7 @@ void AutoSignIn() {
 
 bool StartUpOnFirstPaint(TForm1& form) {
     Win.FirstPaintPending = false;
+    RemoveStaleSaveCopies();
     LoadSettings();
     form.setWindowTitle(TitleText(CurrentLanguage()));
     PrepareIntroScreen(form.Image1->Picture());

@@ -1,9 +1,16 @@
 #include "platform/Folders.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcFolders, "zorvak.folders")
 
 namespace Folders {
 namespace {
@@ -69,6 +76,46 @@ bool SeedIfNew(const QString& settingsFileName) {
     for (auto& step : Steps())
         step(folder);
     return true;
+}
+
+QString SaveCopyPattern(const QString& namePattern) {
+    // QSaveFile asks its temporary file for "<name>.XXXXXX", and each X
+    // becomes one of A-Z and a-z.
+    return QStringLiteral("(?:") + namePattern + QStringLiteral(")\\.[A-Za-z]{6}");
+}
+
+QStringList RemoveStaleCopies(const QString& base, const QString& subfolder,
+                              const QStringList& patterns, int minAgeSeconds) {
+    QStringList removed;
+    QString folder = WithSlash(base);
+    if (!subfolder.isEmpty()) {
+        folder += subfolder;
+        const QFileInfo sub(folder);
+        // A link may lead anywhere: nothing is removed through it.
+        if (sub.isSymLink() || !sub.isDir()) return removed;
+        folder = WithSlash(folder);
+    }
+    std::vector<QRegularExpression> names;
+    for (const QString& p : patterns)
+        names.emplace_back(QRegularExpression::anchoredPattern(p));
+    // File times are the system's, so the age is measured on its clock.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& fi : entries) {
+        if (fi.isSymLink() || !fi.isFile()) continue;
+        const QString name = fi.fileName();
+        const bool ours = std::any_of(names.begin(), names.end(), [&](const auto& re) {
+            return re.isValid() && re.match(name).hasMatch();
+        });
+        if (!ours || fi.lastModified().toUTC() > before) continue;
+        if (QFile::remove(fi.filePath()))
+            removed << fi.filePath();
+        else
+            qCWarning(lcFolders) << "cannot remove the stale copy" << fi.filePath();
+    }
+    if (!removed.isEmpty()) qCInfo(lcFolders) << "removed stale copies" << removed;
+    return removed;
 }
 
 } // namespace Folders

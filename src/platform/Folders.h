@@ -1,6 +1,7 @@
 #pragma once
 // Where the program keeps its files. The program folder always ends with '/'.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace Folders {
@@ -26,5 +27,20 @@ void AddSeedStep(std::function<void(const QString& programFolder)> step);
 // Runs the seed steps when `ProgramFolder()` holds no settings file named
 // `settingsFileName`; returns true when it seeded.
 bool SeedIfNew(const QString& settingsFileName);
+
+// ---- Copies left by interrupted saves ----
+
+// The whole-name pattern (a regular expression) of the copy that QSaveFile
+// writes beside a file whose name matches `namePattern`, before it renames
+// the copy over the file: the name, a dot and six random letters.
+QString SaveCopyPattern(const QString& namePattern);
+// Removes stale copies from `base` + `subfolder` (`subfolder` empty: `base`
+// itself): the regular files directly in it whose whole name matches one of
+// `patterns` and that were last changed at least `minAgeSeconds` ago (a
+// younger one may belong to a save going on in another run). Symbolic links
+// are never followed nor removed, and a subfolder that is itself a link is
+// left alone. Returns the paths removed.
+QStringList RemoveStaleCopies(const QString& base, const QString& subfolder,
+                              const QStringList& patterns, int minAgeSeconds);
 
 } // namespace Folders

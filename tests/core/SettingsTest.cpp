@@ -102,7 +102,7 @@ protected:
                 "192.168.0.7",
                 "30001",
                 "<# Background>",
-                "113",
+                "103",
                 "<# Name Of Player>",
                 "\xC8\xE2\xE0\xED",
                 "<# World Top Ten>",
@@ -147,7 +147,7 @@ TEST_F(Settings, RoundTripIsByteExact) {
     EXPECT_FALSE(Core.MusicOn);
     EXPECT_EQ(Core.FontSerif, QString::fromUtf8("Таймс"));
     EXPECT_EQ(Core.PlayerName, QString::fromUtf8("Иван"));
-    EXPECT_EQ(Core.BackgroundPicture, 11);
+    EXPECT_EQ(Core.BackgroundPicture, 10);
     EXPECT_EQ(Core.BackgroundColour, 3);
     EXPECT_EQ(Core.TopTenServer, "http://127.0.0.1:1/top.php");
     EXPECT_EQ(Core.StatServer, "http://127.0.0.1:1/stat.php");
@@ -205,10 +205,10 @@ TEST_F(Settings, Line2PositionsAreReadAsTheyAre) {
         {"03", "031110141RL010020011"}, // music only
         {"00", "001110141RL010020011"},
         {"09", "011110141RL010020011"},
-        {"90000", "900010141RL010020011"},      // the rest keep their defaults
-        {"01x00x9x9", "011010141RL010020011"},  // unknown characters keep defaults
-        {"011121065X", "011121065#L010020011"}, // position 10 not 'R': not counted
-        {"011111207RL#9##4##x", "011111141RL190020011"},
+        {"90000", "900010141RL010020011"},               // the rest keep their defaults
+        {"01x00x9x9", "011010141RL010020011"},           // unknown characters keep defaults
+        {"011121065X", "011121065#L010020011"},          // position 10 not 'R': not counted
+        {"011111207RL#9##4##x", "011111141RL110020011"}, // no caption style 9
         {"011110141#L1x1131100", "011110141#L111131100"},
         {"####################", "011110141##110020011"},
     };
@@ -310,10 +310,10 @@ TEST_F(Settings, LinesThatDoNotStopTheReading) {
         {31, "", ""},       //
         {33, "", "\xEB"},   // only the single byte E8 is on
         {33, "\xE8\xE8", "\xEB"},
-        {33, "1", "\xEB"}, //
-        {34, "z", "1"},    //
-        {35, "", "1000"},  //
-        {35, "-5", "-5"},  //
+        {33, "1", "\xEB"},  //
+        {34, "z", "1"},     //
+        {35, "", "1000"},   //
+        {35, "-5", "1000"}, //
     };
     for (const auto& c : cases) {
         Lines file = SampleLines();
@@ -323,6 +323,83 @@ TEST_F(Settings, LinesThatDoNotStopTheReading) {
         EXPECT_EQ(LoadAndSave(file), expected) << "line " << c.line << " \"" << c.text << '"';
         Core = CoreState{};
     }
+}
+
+TEST_F(Settings, DamagedNumbersKeepTheirDefaults) {
+    // Each numeric setting takes only what its range allows; anything else
+    // leaves its default and the reading goes on. The sample holds other
+    // values, so every line but the damaged one shows the reading went on.
+    const std::string line2 = SampleLines()[1]; // caption style at position 13
+    auto caption = [&](char c) {
+        std::string l = line2;
+        l[12] = c;
+        return l;
+    };
+    const struct {
+        int line;
+        std::string text, saved;
+    } cases[] = {
+        {2, caption('0'), caption('1')}, // caption styles 1-7
+        {2, caption('8'), caption('1')},
+        {2, caption('-'), caption('1')},
+        {2, caption('7'), caption('7')},
+        {4, "2147483647", "0"}, // card faces 0-47
+        {4, "-2147483648", "0"},
+        {4, "99999999999999999999999", "0"},
+        {4, "48", "0"},
+        {4, "-1", "0"},
+        {4, " 7", "0"},
+        {4, "+7", "0"},
+        {4, "", "0"},
+        {4, "47", "47"},
+        {6, "131", "001"}, // card backs 0-12
+        {6, "-11", "001"},
+        {6, "ab0", "000"},
+        {6, "121", "121"},
+        {14, "2147483647", "100"}, // font scales 50-150
+        {14, "-2147483648", "100"},
+        {14, "100000", "100"},
+        {14, "150", "150"},
+        {15, "2147483648", "100"},
+        {15, "49", "100"},
+        {16, "151", "100"},
+        {16, "0", "100"},
+        {16, "9223372036854775808", "100"},
+        {17, "-100", "100"},
+        {17, "abc", "100"},
+        {17, "1e2", "100"},
+        {20, "99999", "25666"}, // LAN port 1-65535
+        {20, "0", "25666"},
+        {20, "-1", "25666"},
+        {20, "port", "25666"},
+        {20, "65535", "65535"},
+        {22, "113", "023"}, // background picture 0-10
+        {22, "-13", "023"},
+        {22, "107", "100"}, // colour 0-6
+        {22, "x9x", "020"},
+        {22, "000", "000"},
+        {34, "0", "1"}, // capture modes 1-2
+        {34, "3", "1"},
+        {34, "-1", "1"},
+        {34, "2147483647", "1"},
+        {34, "", "1"},
+        {35, "9", "1000"}, // frame delays 10-5000 ms
+        {35, "5001", "1000"},
+        {35, "2147483647", "1000"},
+        {35, "-2147483648", "1000"},
+        {35, "1 000", "1000"},
+        {35, "10", "10"},
+        {35, "5000", "5000"},
+    };
+    for (const auto& c : cases) {
+        Lines file = SampleLines();
+        file[size_t(c.line - 1)] = c.text;
+        Lines expected = SampleLines();
+        expected[size_t(c.line - 1)] = c.saved;
+        EXPECT_EQ(LoadAndSave(file), expected) << "line " << c.line << " \"" << c.text << '"';
+        Core = CoreState{};
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(Settings, LineEndsOtherThanCrLfAreRead) {

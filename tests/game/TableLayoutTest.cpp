@@ -191,8 +191,26 @@ TEST_F(TableLayoutTest, ScaleFontSizeBySlot) {
             c.percent;
         EXPECT_EQ(ScaleFontSize(c.size, c.key), c.expected) << c.key << " " << c.percent;
     }
-    Core.FontScaleDecor = 200;
-    EXPECT_THROW(ScaleFontSize(2000000000, "decor"), IntOverflow);
+    // A percentage outside 50-150 counts as 100, and a height beyond 32 bits
+    // is held at the bound: nothing a settings file holds can throw here.
+    const struct {
+        int32_t percent, size, expected;
+    } unsafe[] = {
+        {200, 20, 20},
+        {100000, 20, 20},
+        {INT32_MAX, 20, 20},
+        {INT32_MIN, 20, 20},
+        {49, 20, 20},
+        {151, 20, 20},
+        {150, 2000000000, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX},
+        {150, INT32_MIN, INT32_MIN},
+        {50, INT32_MIN, -1073741824},
+    };
+    for (const auto& c : unsafe) {
+        Core.FontScaleDecor = c.percent;
+        EXPECT_EQ(ScaleFontSize(c.size, "decor"), c.expected) << c.percent << " " << c.size;
+    }
 }
 
 TEST_F(TableLayoutTest, TrimTrailingSpaces) {
