@@ -396,10 +396,10 @@ TEST_F(Balloons, OutsideTextShowsLiterally) {
         if (Qt::mightBeRichText(hint)) {
             QTextDocument doc;
             doc.setHtml(hint);
-            EXPECT_EQ(doc.toPlainText(), text);
+            EXPECT_EQ(doc.toPlainText().toStdString(), text.toStdString());
             EXPECT_FALSE(doc.toPlainText().contains(QChar::ObjectReplacementCharacter));
         } else {
-            EXPECT_EQ(hint, text);
+            EXPECT_EQ(hint.toStdString(), text.toStdString());
         }
     }
     EXPECT_EQ(PlainHintText(QStringLiteral("plain")), QStringLiteral("plain"));
