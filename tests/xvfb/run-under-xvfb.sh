@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a test program on an X server of its own: Xvfb picks a free display
 # (-displayfd), so any number of these may run side by side. Every wait is
-# bounded; the server goes away with the script.
+# bounded; the server goes away with the script, or by itself once its last
+# client is gone (-terminate), should the script be killed.
 #   run-under-xvfb.sh PROGRAM [ARGS...]
 set -u
 work=$(mktemp -d "${TMPDIR:-/tmp}/zorvak-xvfb.XXXXXX") || exit 1
@@ -16,7 +17,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate \
     3>"$work/display" >"$work/log" 2>&1 &
 xvfb=$!
 
