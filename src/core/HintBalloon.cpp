@@ -116,9 +116,10 @@ void SetColours(QWidget* w, TColor background, TColor text) {
 // serves every balloon and is installed on the application as it starts:
 // an event filter installed while an event is going through the
 // application's filters shifts their list, so the filter that was running
-// is handed the same event again. A balloon that installed its own filter
-// when shown from a mouse-enter handler made that handler see the Enter
-// again and show another balloon, without end.
+// is handed the same event again. A balloon must therefore never install a
+// filter as it is shown: shown from a mouse-enter handler in such a filter,
+// it would make that handler see the same Enter again and show another
+// balloon, without end.
 class BalloonWatcher : public QObject {
 public:
     using QObject::QObject;

@@ -154,7 +154,8 @@ void ShowStyledTextBalloon(const QString& title, const QString& text, const QStr
                            TALHintBalloonArrowPosition arrow, QWidget* control);
 // A player's picture (History/<nick>.bmp in the program folder) during a
 // tournament game. Nicks come from the server: one that could leave the
-// History folder, or holds control characters, shows nothing.
+// History folder, or holds control characters, shows nothing. One balloon
+// at a time, as for the text balloons.
 void ShowPictureBalloon(const QString& playerName, TALHintBalloonArrowPosition arrow,
                         QWidget* image, bool tournamentGame);
 // What the mouse-leave handlers call: closes every open balloon.
