@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -111,7 +112,46 @@ void SetColours(QWidget* w, TColor background, TColor text) {
     w->setPalette(pal);
 }
 
+// Clicks and the program losing the screen close balloons. One watcher
+// serves every balloon and is installed on the application as it starts:
+// an event filter installed while an event is going through the
+// application's filters shifts their list, so the filter that was running
+// is handed the same event again. A balloon must therefore never install a
+// filter as it is shown: shown from a mouse-enter handler in such a filter,
+// it would make that handler see the same Enter again and show another
+// balloon, without end.
+class BalloonWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            for (TALHintBalloon* b : OpenHintBalloons())
+                if (b->ClosesOnPressAt(watched)) b->Release();
+            break;
+        case QEvent::ApplicationStateChange:
+            if (watched == qApp && QGuiApplication::applicationState() != Qt::ApplicationActive)
+                CloseHintBalloons();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void InstallBalloonWatcher() {
+    static QPointer<BalloonWatcher> watcher; // goes with its application
+    if (!qApp || watcher) return;
+    watcher = new BalloonWatcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
 } // namespace
+
+// Before any event is dispatched, for every application object made.
+Q_COREAPP_STARTUP_FUNCTION(InstallBalloonWatcher)
 
 QString BalloonDescription(const std::vector<std::pair<QString, QString>>& entries) {
     QStringList parts;
@@ -392,12 +432,9 @@ TALHintBalloon::TALHintBalloon()
     mainPanel_->move(0, 0);
     mainPanel_->setAutoFillBackground(true);
     WindowRegistry::Register(this);
-    qApp->installEventFilter(this);
 }
 
-TALHintBalloon::~TALHintBalloon() {
-    if (qApp) qApp->removeEventFilter(this);
-}
+TALHintBalloon::~TALHintBalloon() = default;
 
 uint32_t TALHintBalloon::TranslateAnimation(TALHintBalloonAnimationType animation) {
     switch (animation) {
@@ -435,6 +472,7 @@ void TALHintBalloon::ShowHintBalloon(const TALHintBalloonCreateContentProcess& c
     // The target in screen coordinates.
     std::optional<TRect> target;
     QPoint point(left, top);
+    source_ = source;
     if (source) {
         const QPoint origin = source->mapToGlobal(QPoint(0, 0));
         target = TRect{origin.x(), origin.y(), origin.x() + source->width(),
@@ -550,20 +588,14 @@ void TALHintBalloon::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, border_);
 }
 
-bool TALHintBalloon::eventFilter(QObject* watched, QEvent* e) {
+bool TALHintBalloon::ClosesOnPressAt(QObject* watched) const {
     if (releasing_) return false;
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        const bool onOurScrollBar =
-            w && isAncestorOf(w) &&
-            (qobject_cast<QScrollBar*>(w) ||
-             (w->parentWidget() && qobject_cast<QScrollBar*>(w->parentWidget())));
-        if (!onOurScrollBar) Release();
-    } else if (e->type() == QEvent::ApplicationStateChange && watched == qApp &&
-               QGuiApplication::applicationState() != Qt::ApplicationActive) {
-        Release();
-    }
-    return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    const bool onOurScrollBar =
+        w && isAncestorOf(w) &&
+        (qobject_cast<QScrollBar*>(w) ||
+         (w->parentWidget() && qobject_cast<QScrollBar*>(w->parentWidget())));
+    return !onOurScrollBar;
 }
 
 // ---- Content ----
@@ -744,11 +776,37 @@ int CloseHintBalloons() {
     return int(open.size());
 }
 
+namespace {
+
+// One balloon at a time, once for each time the pointer enters a control:
+// false while `control`'s own balloon is still open, otherwise the others
+// are closed to make room.
+bool TakeBalloonTurn(QWidget* control) {
+    for (TALHintBalloon* b : OpenHintBalloons())
+        if (b->Source() == control) return false;
+    CloseHintBalloons();
+    return true;
+}
+
+} // namespace
+
+QString PlainHintText(const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
+    // Blanks stay as they are (no collapsing, no wrapping between words), as
+    // in a plain hint; a line break is LF, with or without a CR beside it.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return Qt::convertFromPlainText(lines, Qt::WhiteSpacePre);
+}
+
 void ShowStyledTextBalloon(const QString& title, const QString& text, const QString& fontName,
                            TColor titleColour, TColor textColour, TColor backgroundColour,
                            TColor borderColour, int duration, int fontSize, int messageKind,
                            TALHintBalloonArrowPosition arrow, QWidget* control) {
     if (!control) return;
+    if (!TakeBalloonTurn(control)) return;
     control->setToolTip(QString()); // the ordinary hint would cover the balloon
     auto* c = new TALHintBalloonControl(control);
     Core.HintBalloon = c;
@@ -772,6 +830,7 @@ void ShowStyledTextBalloon(const QString& title, const QString& text, const QStr
 void ShowPictureBalloon(const QString& playerName, TALHintBalloonArrowPosition arrow,
                         QWidget* image, bool tournamentGame) {
     if (!tournamentGame || !image) return;
+    if (!TakeBalloonTurn(image)) return;
     auto* c = new TALHintBalloonControl(image);
     Core.HintBalloon = c;
     c->AnimationType = batNone;

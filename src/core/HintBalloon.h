@@ -86,19 +86,23 @@ public:
     bool Releasing() const { return releasing_; }
     // A click on the balloon or on any of its controls.
     void OnFormClick() { Release(); }
+    // The control the balloon points at (null for a bare point or once the
+    // control is gone).
+    QWidget* Source() const { return source_; }
+    // Any click closes the balloon (on it, or elsewhere: the balloon never
+    // takes the focus, so this is how it notices that the user moved on),
+    // except one on the scroll bar of its own long text.
+    bool ClosesOnPressAt(QObject* watched) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    // Any click closes the balloon (on it, or elsewhere: the balloon never
-    // takes the focus, so this is how it notices that the user moved on),
-    // except on the scroll bar of a long text.
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Reveal(double progress, TALHintBalloonAnimationType animation);
     void SetWindowShape(const QRegion& region);
 
     QWidget* mainPanel_;
+    QPointer<QWidget> source_;
     TALHintBalloonArrowPosition arrow_ = bapTopLeft;
     QRegion shape_;
     QImage border_;
@@ -141,14 +145,17 @@ public:
     static int CloseHintBalloons();
 };
 
-// What the windows call from their mouse-enter handlers.
+// What the windows call from their mouse-enter handlers. One balloon shows
+// at a time: another open one is closed first, and while the control's own
+// balloon is open a repeated call does nothing.
 void ShowStyledTextBalloon(const QString& title, const QString& text, const QString& fontName,
                            TColor titleColour, TColor textColour, TColor backgroundColour,
                            TColor borderColour, int duration, int fontSize, int messageKind,
                            TALHintBalloonArrowPosition arrow, QWidget* control);
 // A player's picture (History/<nick>.bmp in the program folder) during a
 // tournament game. Nicks come from the server: one that could leave the
-// History folder, or holds control characters, shows nothing.
+// History folder, or holds control characters, shows nothing. One balloon
+// at a time, as for the text balloons.
 void ShowPictureBalloon(const QString& playerName, TALHintBalloonArrowPosition arrow,
                         QWidget* image, bool tournamentGame);
 // What the mouse-leave handlers call: closes every open balloon.
@@ -157,6 +164,12 @@ int CloseHintBalloons();
 std::vector<TALHintBalloon*> OpenHintBalloons();
 
 bool IsSafePictureNick(const QString& nick);
+
+// A hint (tooltip) text as Qt must be given it so that it shows literally:
+// Qt reads a text that looks like markup as rich text, so a nick such as
+// "<img src=...>" would load a file and "<b>" would turn bold. Texts with
+// nothing that looks like markup come back unchanged.
+QString PlainHintText(const QString& text);
 
 // ---- Placement (pure) ----
 struct BalloonRoom {

@@ -16,6 +16,7 @@
 #include "core/ClubState.h"
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
+#include "core/HintBalloon.h"
 #include "core/IntroScreen.h"
 #include "core/Languages.h"
 #include "core/LinkMessage.h"
@@ -53,7 +54,8 @@ public:
     }
 };
 
-// Every hint of the program hides after the same time, whatever its length.
+// Every hint of the program hides after the same time, whatever its length,
+// and shows its text as it stands: many hold nicks and titles from servers.
 class HintDuration : public QObject {
 public:
     using QObject::QObject;
@@ -68,7 +70,7 @@ public:
             return true;
         }
         auto* he = static_cast<QHelpEvent*>(e);
-        QToolTip::showText(he->globalPos(), text, w, QRect(), HintHideMs);
+        QToolTip::showText(he->globalPos(), PlainHintText(text), w, QRect(), HintHideMs);
         return true;
     }
 };

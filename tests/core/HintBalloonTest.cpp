@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -287,12 +288,134 @@ TEST_F(Balloons, StyledBalloonAtAControl) {
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 5000);
     // Two open, both closed.
-    ShowStyled(w.button, QStringLiteral("Second"), QStringLiteral("Text"));
+    TALHintBalloonControl c;
+    c.AnimationType = batNone;
+    ASSERT_NE(c.ShowTextHintBalloon(bmtNone, "", QStringLiteral("Second"), 300, 10, 0, &w.form,
+                                    bapTopLeft),
+              nullptr);
     QPointer<TALHintBalloon> first = b;
     EXPECT_EQ(CloseHintBalloons(), 2);
     EXPECT_EQ(CloseHintBalloons(), 0);
     FlushDeletes();
     EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(Balloons, StyledBalloonsOneAtATime) {
+    Window w;
+    auto* other = new QPushButton(&w.form);
+    other->setGeometry(10, 10, 60, 30);
+    other->show();
+    ShowStyled(w.button, QStringLiteral("Hint"), QStringLiteral("Text"));
+    auto open = OpenHintBalloons();
+    ASSERT_EQ(open.size(), 1u);
+    QPointer<TALHintBalloon> first = open[0];
+    // Again at the same control while its balloon is up: nothing new.
+    ShowStyled(w.button, QStringLiteral("Hint"), QStringLiteral("Text"));
+    open = OpenHintBalloons();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0], first.data());
+    // Another control's balloon takes the place of the first.
+    ShowStyled(other, QStringLiteral("Other"), QStringLiteral("Text"));
+    open = OpenHintBalloons();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->Source(), other);
+    FlushDeletes();
+    EXPECT_TRUE(first.isNull());
+    // Once it is gone, the control can show its balloon again.
+    CloseHintBalloons();
+    ShowStyled(other, QStringLiteral("Other"), QStringLiteral("Text"));
+    EXPECT_EQ(OpenHintBalloons().size(), 1u);
+}
+
+// A window that shows balloons from an application-wide filter, as the main
+// window does. Showing a balloon must not hand the filter the same Enter
+// again (that used to repeat without end; the cap keeps a failure finite).
+TEST_F(Balloons, EnterHandlerSeesEachEnterOnce) {
+    struct EnterShowsBalloon : QObject {
+        QWidget* control = nullptr;
+        int enters = 0, leaves = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (watched != control) return false;
+            if (e->type() == QEvent::Enter && ++enters < 50)
+                ShowStyled(control, QStringLiteral("Top Ten"), QStringLiteral("25"));
+            if (e->type() == QEvent::Leave) {
+                ++leaves;
+                CloseHintBalloons();
+            }
+            return false;
+        }
+    };
+    Window w;
+    EnterShowsBalloon filter;
+    filter.control = w.button;
+    qApp->installEventFilter(&filter);
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+
+    QEnterEvent enter(QPointF(50, 15), QPointF(50, 15), w.button->mapToGlobal(QPointF(50, 15)));
+    QApplication::sendEvent(w.button, &enter);
+    EXPECT_EQ(filter.enters, 1);
+    auto open = OpenHintBalloons();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(open[0]->isVisible());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows + 1);
+    // A second Enter without a Leave between keeps the one balloon.
+    QApplication::sendEvent(w.button, &enter);
+    EXPECT_EQ(filter.enters, 2);
+    EXPECT_EQ(OpenHintBalloons().size(), 1u);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.button, &leave);
+    EXPECT_EQ(filter.leaves, 1);
+    EXPECT_TRUE(OpenHintBalloons().empty());
+    FlushDeletes();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+    qApp->removeEventFilter(&filter);
+}
+
+// Outside text (nicks, playlist titles) reaches hints and balloons; it shows
+// as it stands, markup and all, and never loads a picture.
+TEST_F(Balloons, OutsideTextShowsLiterally) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("p.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    const QString img = QStringLiteral("<img src=\"%1\">").arg(picture);
+    const QString texts[] = {
+        QStringLiteral("Ivan  :  Song"),
+        QStringLiteral("<b>Ivan</b>"),
+        img,
+        QStringLiteral("Top Ten: ") + img + QStringLiteral(" & more"),
+        QStringLiteral("&lt;b&gt; as typed"),
+        QStringLiteral("two lines <i>one</i>\n<u>two</u>  end"),
+        QStringLiteral("a < b > c"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        // What a label in Qt's automatic format shows for the hint text.
+        const QString hint = PlainHintText(text);
+        if (Qt::mightBeRichText(hint)) {
+            QTextDocument doc;
+            doc.setHtml(hint);
+            EXPECT_EQ(doc.toPlainText().toStdString(), text.toStdString());
+            EXPECT_FALSE(doc.toPlainText().contains(QChar::ObjectReplacementCharacter));
+        } else {
+            EXPECT_EQ(hint.toStdString(), text.toStdString());
+        }
+    }
+    EXPECT_EQ(PlainHintText(QStringLiteral("plain")), QStringLiteral("plain"));
+
+    // A balloon's title and text are plain labels.
+    Window w;
+    ShowStyled(w.button, QStringLiteral("<b>Ivan</b>"), img);
+    auto open = OpenHintBalloons();
+    ASSERT_EQ(open.size(), 1u);
+    QStringList shown;
+    for (QLabel* l : open[0]->findChildren<QLabel*>()) {
+        if (l->text().isEmpty()) continue; // the icon
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+        shown << l->text();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("<b>Ivan</b>"), img}));
 }
 
 TEST_F(Balloons, ClicksCloseBalloons) {
