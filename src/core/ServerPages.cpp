@@ -25,17 +25,27 @@ QString JoinLines(const std::string& body) {
     return out;
 }
 
+// The pages are a few kilobytes of text.
+constexpr int64_t PageLimitBytes = int64_t(1) << 20;
+
 std::optional<QString> FetchText(const std::string& url) {
+    HttpOptions o;
+    o.connectTimeoutMs = Servers.StartUpConnectTimeoutMs;
+    o.readTimeoutMs = Servers.StartUpReadTimeoutMs;
+    o.totalTimeoutMs = 15000;
+    o.maxBytes = PageLimitBytes;
     HttpClient client;
-    const HttpResponse r = client.Get(url);
+    const HttpResponse r = client.Get(url, o);
     if (!r.ok) return std::nullopt;
     return JoinLines(r.body);
 }
 
+ServerPageStore* StoreInUse = nullptr;
+
 // Fetches the configuration page whose address is scrambled with the pages
 // key; nullopt when it cannot be had.
 std::optional<std::string> FetchPage(const std::string& pageScrambled) {
-    const auto text = FetchText(UnscrambleText(pageScrambled, Servers.ScrambleKeyPages));
+    const auto text = ReadConfigPage(UnscrambleText(pageScrambled, Servers.ScrambleKeyPages));
     if (!text) return std::nullopt;
     return CodePage::FromUnicode(*text);
 }
@@ -80,6 +90,22 @@ bool QValue(const QString& page, const QString& marker, QString& value) {
 
 } // namespace
 
+UseServerPages::UseServerPages(ServerPageStore& store) : previous_(StoreInUse) {
+    StoreInUse = &store;
+}
+
+UseServerPages::~UseServerPages() {
+    StoreInUse = previous_;
+}
+
+std::optional<QString> ReadConfigPage(const std::string& url) {
+    if (!StoreInUse) return FetchText(url);
+    auto& pages = StoreInUse->pages_;
+    const auto kept = pages.find(url);
+    if (kept != pages.end()) return kept->second;
+    return pages.emplace(url, FetchText(url)).first->second;
+}
+
 bool PageValue(const std::string& page, const std::string& marker, std::string& value) {
     const size_t at = page.find(marker);
     if (at == std::string::npos) return false;
@@ -97,7 +123,7 @@ bool FetchServerInfo(const std::string& pageScrambled, const std::string& newsMa
                      const std::string& downloadMarker, const std::string& storeMarker) {
     Core.StoreLink.clear();
     Core.DownloadLink.clear();
-    const auto text = FetchText(UnscrambleText(pageScrambled, Servers.ScrambleKeyPages));
+    const auto text = ReadConfigPage(UnscrambleText(pageScrambled, Servers.ScrambleKeyPages));
     if (!text) return false;
     const QString& page = *text;
 

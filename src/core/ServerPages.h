@@ -1,8 +1,42 @@
 #pragma once
 // Readers of the maker's configuration page, the public-address page and the
 // list of the computer's own IPv4 addresses. Requests are blocking with short
-// time-outs; a request that fails or times out counts as "no page".
+// time-outs (Servers.StartUpConnectTimeoutMs and StartUpReadTimeoutMs); a
+// request that fails or times out counts as "no page".
+#include <QString>
+#include <map>
+#include <optional>
 #include <string>
+
+// The configuration pages fetched for several readers. While a store is in
+// use (UseServerPages), the four page readers fetch each address at most
+// once; every later reader of that address reads the kept page, or the
+// failure to get it, without asking again.
+class ServerPageStore {
+public:
+    void Clear() { pages_.clear(); }
+
+private:
+    friend std::optional<QString> ReadConfigPage(const std::string& url);
+    std::map<std::string, std::optional<QString>> pages_; // by plain address
+};
+
+// Puts `store` in use for the page readers while it lives; the store in use
+// before comes back after.
+class UseServerPages {
+public:
+    explicit UseServerPages(ServerPageStore& store);
+    ~UseServerPages();
+    UseServerPages(const UseServerPages&) = delete;
+    UseServerPages& operator=(const UseServerPages&) = delete;
+
+private:
+    ServerPageStore* previous_;
+};
+
+// The configuration page at the plain address `url` as text (lines joined
+// by CR LF), through the store in use; nothing when it cannot be had.
+std::optional<QString> ReadConfigPage(const std::string& url);
 
 // Reads the information page: sets Core.StoreLink and Core.DownloadLink
 // (emptied first; kept only when http or https), and Core.NewsPending and

@@ -203,7 +203,7 @@ TStatusPanel FetchStatusPanel(int page, int userState, WebClient& client) {
     case 7: {
         // The account reads wait no longer than the others: the menu does
         // not answer while one runs.
-        client.SetReadTimeout(TableReadTimeoutMs);
+        const WebTimeouts shortWait(client, TableReadTimeoutMs);
         const std::string url = AccountServerAddress();
         const int32_t value = source == 6
                                   ? ReadQivsBalance(client, url, Online.CurrentUser.Nick, ok)

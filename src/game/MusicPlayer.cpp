@@ -201,8 +201,12 @@ void LoadMusicPlaylist(QWidget& form) {
     const std::string address = MusicPlaylistAddress();
     HttpResponse r;
     if (IsHttpUrl(address)) {
+        // Fetched during the start-up: a silent site must not hold it long.
+        HttpOptions o;
+        o.connectTimeoutMs = Servers.StartUpConnectTimeoutMs;
+        o.readTimeoutMs = Servers.StartUpReadTimeoutMs;
         HttpClient client;
-        r = client.Get(address);
+        r = client.Get(address, o);
     }
     if (r.ok) {
         const int lines = ParseMusicPlaylist(r.body, MusicFolderAddress(), MusicPlayer);

@@ -267,9 +267,14 @@ void LoadRadioDefaults() {
     r.CanUse = !ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty();
     const QString shared = Folders::SharedFolder();
     if (Core.RadioListFromServer) {
+        // Read during the start-up: a silent site must not hold it long.
+        HttpOptions o;
+        o.connectTimeoutMs = Servers.StartUpConnectTimeoutMs;
+        o.readTimeoutMs = Servers.StartUpReadTimeoutMs;
+        o.maxBytes = int64_t(1) << 20; // a list of stations
         HttpClient client;
         const bool got = client.DownloadToFile(Servers.SiteAddress + RadioListSitePath,
-                                               shared + QLatin1String(RadioServerListFileName));
+                                               shared + QLatin1String(RadioServerListFileName), o);
         r.CanUse = r.CanUse && got;
     } else {
         const QString list = QLatin1String(RadioListFileName);

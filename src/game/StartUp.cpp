@@ -75,9 +75,19 @@ public:
     }
 };
 
+// The configuration page as the start-up fetched it while the window was
+// made: the settings loader reads the same page at the first paint, and a
+// page that could not be had is not asked for again.
+ServerPageStore& StartUpPages() {
+    static ServerPageStore pages;
+    return pages;
+}
+
 } // namespace
 
 void FetchStartUpInformation() {
+    StartUpPages().Clear();
+    const UseServerPages kept(StartUpPages());
     FetchServerInfo(Servers.ConfigPageScrambled, InfoNewsMarker, InfoDownloadMarker,
                     InfoStoreMarker);
 }
@@ -133,7 +143,11 @@ void AutoSignIn() {
 bool StartUpOnFirstPaint(TForm1& form) {
     Win.FirstPaintPending = false;
     RemoveStaleSaveCopies();
-    LoadSettings();
+    {
+        const UseServerPages kept(StartUpPages());
+        LoadSettings();
+    }
+    StartUpPages().Clear();
     form.setWindowTitle(TitleText(CurrentLanguage()));
     PrepareIntroScreen(form.Image1->Picture());
     form.Image1->update();
@@ -156,8 +170,13 @@ bool StartUpOnFirstPaint(TForm1& form) {
 
     if (Core.NewsPending) ShowLinkMessage(Core.NewsLines[0], Core.NewsLines[1], Core.NewsLines[2]);
 
-    PostLaunchAndSaveSettings();
-    AutoSignIn();
+    {
+        // A silent server holds the window for seconds here, not minutes.
+        const WebTimeouts startUp(SharedWebClient(), Servers.StartUpReadTimeoutMs,
+                                  Servers.StartUpConnectTimeoutMs);
+        PostLaunchAndSaveSettings();
+        AutoSignIn();
+    }
 
     LoadMusicPlaylist(form);
     if (MidiPlayer* player = form.MediaPlayer1()) {

@@ -35,7 +35,7 @@ void ReadGameStats(WebClient& client, const std::string& address, int32_t gid, T
     stat = TQivStat{};
     stat.GID = gid;
     ok = false;
-    client.SetReadTimeout(TableReadTimeoutMs);
+    const WebTimeouts shortWait(client, TableReadTimeoutMs);
     const WebReply reply = client.Post(address, WebBody::List, {{"gid", std::to_string(gid)}});
     if (!reply.ok) return;
     ok = ParseGameStats(reply.text, stat);

@@ -10,7 +10,7 @@ void ReadRows(WebClient& client, const std::string& address, WebBody form, const
               int32_t identifier, TQivRecords& rows, bool& ok) {
     ClearTableRows(rows, identifier);
     ok = false;
-    client.SetReadTimeout(TableReadTimeoutMs);
+    const WebTimeouts shortWait(client, TableReadTimeoutMs);
     const WebReply reply = client.Post(address, form, fields);
     if (!reply.ok) return;
     ok = ParseTableRows(reply.text, rows);

@@ -18,8 +18,8 @@ inline constexpr int32_t TableDesktop = OnlineGameId;       // cycle scores sent
 inline constexpr int32_t TableMobile = OnlineGameId + 100;  // the mobile edition's
 inline constexpr int32_t TableAccount = OnlineGameId + 300; // cycle scores of accounts
 inline constexpr int32_t TableChat = 100;                   // the chat board
-// Table and statistics reads wait this long for their reply; the shared
-// client keeps the value for every later request.
+// Table and statistics reads wait no longer than this for each next byte of
+// their reply; the requests after them have the client's own time-outs.
 inline constexpr long TableReadTimeoutMs = 3000;
 // The program version written with every row.
 inline constexpr const char* RowVersion = "5.7f";

@@ -81,7 +81,8 @@ WebReply WebClient::Post(const std::string& url, WebBody form, const WebFields& 
 WebReply WebClient::PostBody(const std::string& url, const std::string& body, WebCharset charset) {
     HttpOptions o;
     o.connectTimeoutMs = ConnectTimeoutMs;
-    o.totalTimeoutMs = ReadTimeoutMs;
+    o.readTimeoutMs = ReadTimeoutMs;
+    o.totalTimeoutMs = TotalTimeoutMs;
     o.userAgent = Online.UserAgent;
     o.headers = {"Accept: text/html, */*"};
     o.http10 = true;

@@ -99,11 +99,13 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // Time to connect, and time for the whole reply. A table or statistics
-    // read lowers the reply time-out with SetReadTimeout; the lower value
-    // stays for every later request on this client.
+    // Time to connect; the longest wait for the next byte of a reply (a slow
+    // reply that keeps coming is not cut); the time for the whole request.
+    // These are the client's own values, for every request: a read that
+    // waits less for its reply alone uses WebTimeouts.
     long ConnectTimeoutMs = 5000;
     long ReadTimeoutMs = 15000;
+    long TotalTimeoutMs = 30000;
     void SetReadTimeout(long ms) { ReadTimeoutMs = ms; }
 
     // POSTs the fields to `url` (http or https only) with the program's
@@ -124,3 +126,25 @@ private:
 
 // The client every web-service request of the program goes through.
 WebClient& SharedWebClient();
+
+// Other time-outs for the requests made on `client` while it lives (0 keeps
+// the client's value); the client's own come back after, so a short wait
+// set for one read never carries over to the requests after it.
+class WebTimeouts {
+public:
+    WebTimeouts(WebClient& client, long readTimeoutMs, long connectTimeoutMs = 0)
+        : client_(client), read_(client.ReadTimeoutMs), connect_(client.ConnectTimeoutMs) {
+        if (readTimeoutMs > 0) client.ReadTimeoutMs = readTimeoutMs;
+        if (connectTimeoutMs > 0) client.ConnectTimeoutMs = connectTimeoutMs;
+    }
+    ~WebTimeouts() {
+        client_.ReadTimeoutMs = read_;
+        client_.ConnectTimeoutMs = connect_;
+    }
+    WebTimeouts(const WebTimeouts&) = delete;
+    WebTimeouts& operator=(const WebTimeouts&) = delete;
+
+private:
+    WebClient& client_;
+    long read_, connect_;
+};

@@ -2,12 +2,15 @@
 
 #include <QSaveFile>
 #include <QUrl>
+#include <chrono>
 #include <curl/curl.h>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -25,19 +28,84 @@ struct SlistDeleter {
 
 using Sink = std::function<bool(const char*, size_t)>;
 
-size_t WriteToSink(char* data, size_t size, size_t count, void* user) {
+// What one transfer keeps while it runs: where the body goes, how much came,
+// and when a byte last moved.
+struct Transfer {
+    CURL* easy = nullptr;
+    Sink sink;
+    int64_t limit = HttpReplyLimitBytes;
+    int64_t received = 0;
+    bool tooLarge = false;
+    long connectTimeoutMs = 0;
+    long readTimeoutMs = 0;
+    Clock::time_point started = Clock::now();
+    bool connected = false;
+    Clock::time_point lastActivity = started;
+    curl_off_t down = 0, up = 0;
+    bool stalled = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
-    auto* sink = static_cast<Sink*>(user);
-    return (*sink)(data, n) ? n : 0; // 0 makes curl abort the transfer
+    auto* t = static_cast<Transfer*>(user);
+    t->lastActivity = Clock::now();
+    if (t->received + int64_t(n) > t->limit) {
+        t->tooLarge = true;
+        return 0; // 0 makes curl abort the transfer
+    }
+    t->received += int64_t(n);
+    return t->sink(data, n) ? n : 0;
 }
 
-// Sets what every request shares: time-outs, schemes, certificates.
+size_t ReadHeader(char*, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    return size * count;
+}
+
+// The read time-out: called at every turn of the transfer loop (Run), also
+// while nothing moves. Waiting for the connection is the connect time-out's
+// part, so the clock starts once connected.
+int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
+    auto* t = static_cast<Transfer*>(user);
+    const auto now = Clock::now();
+    if (!t->connected) {
+        curl_off_t connectUs = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connectUs);
+        if (connectUs > 0 || now - t->started >= std::chrono::milliseconds(t->connectTimeoutMs)) {
+            t->connected = true;
+            t->lastActivity = now;
+        }
+        return 0;
+    }
+    if (downNow != t->down || upNow != t->up) {
+        t->down = downNow;
+        t->up = upNow;
+        t->lastActivity = now;
+        return 0;
+    }
+    if (t->readTimeoutMs > 0 &&
+        now - t->lastActivity > std::chrono::milliseconds(t->readTimeoutMs)) {
+        t->stalled = true;
+        return 1; // aborts the transfer
+    }
+    return 0;
+}
+
+// Sets what every request shares: time-outs, size cap, schemes, certificates.
 void SetCommon(CURL* c, const std::string& url, const HttpOptions& o, char* errorBuffer,
-               Sink* sink) {
+               Transfer* t) {
+    t->easy = c;
+    t->connectTimeoutMs = o.connectTimeoutMs > 0 ? o.connectTimeoutMs : 5000;
+    t->readTimeoutMs = o.readTimeoutMs;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, t->connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs > 0 ? o.totalTimeoutMs : 0L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, t);
+    // A reply that announces more than the cap fails before its body.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->limit));
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
@@ -47,31 +115,82 @@ void SetCommon(CURL* c, const std::string& url, const HttpOptions& o, char* erro
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, o.userAgent.empty() ? "Zorvak" : o.userAgent.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteToSink);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, sink);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &ReadHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, t);
 }
 
-// Runs a prepared request; the body goes to `sink`.
-HttpResponse Perform(CURL* c, char* errorBuffer) {
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// curl_easy_perform, but turning at least every few milliseconds so that
+// the read time-out is kept to within that, not to within a second.
+CURLcode Run(CURL* c) {
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running && curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi.get(), &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == c) result = m->data.result;
+    curl_multi_remove_handle(multi.get(), c);
+    return result;
+}
+
+// Runs a prepared request; the body goes to the transfer's sink.
+HttpResponse Perform(CURL* c, char* errorBuffer, const Transfer& t) {
     HttpResponse r;
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = Run(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     char* contentType = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType) r.contentType = contentType;
     if (rc != CURLE_OK) {
-        r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+            r.failure = HttpFailure::TooLarge;
+            r.error = "reply larger than " + std::to_string(t.limit) + " bytes";
+        } else if (t.stalled) {
+            r.failure = HttpFailure::Stalled;
+            r.error = "no data for " + std::to_string(t.readTimeoutMs) + " ms";
+        } else {
+            r.failure =
+                rc == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Transport;
+            r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        }
         return r;
     }
     r.ok = r.status >= 200 && r.status < 300;
-    if (!r.ok) r.error = "HTTP status " + std::to_string(r.status);
+    if (!r.ok) {
+        r.failure = HttpFailure::Status;
+        r.error = "HTTP status " + std::to_string(r.status);
+    }
+    return r;
+}
+
+HttpResponse Failed(HttpFailure failure, std::string error) {
+    HttpResponse r;
+    r.failure = failure;
+    r.error = std::move(error);
     return r;
 }
 
 HttpResponse Refused(const std::string& url) {
-    HttpResponse r;
-    r.error = "not an http or https address: " + url.substr(0, 200);
-    return r;
+    return Failed(HttpFailure::Refused, "not an http or https address: " + url.substr(0, 200));
+}
+
+int64_t LimitOf(const HttpOptions& o, int64_t byDefault) {
+    return o.maxBytes > 0 ? o.maxBytes : byDefault;
 }
 
 } // namespace
@@ -81,18 +200,16 @@ HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& o,
     if (!IsHttpUrl(url)) return Refused(url);
     GlobalInit();
     Easy c(curl_easy_init());
-    if (!c) {
-        HttpResponse r;
-        r.error = "curl_easy_init failed";
-        return r;
-    }
+    if (!c) return Failed(HttpFailure::Refused, "curl_easy_init failed");
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
-    Sink sink = [&body](const char* d, size_t n) {
+    Transfer t;
+    t.limit = LimitOf(o, HttpReplyLimitBytes);
+    t.sink = [&body](const char* d, size_t n) {
         body.append(d, n);
         return true;
     };
-    SetCommon(c.get(), url, o, errorBuffer, &sink);
+    SetCommon(c.get(), url, o, errorBuffer, &t);
     if (cookies_) {
         curl_easy_setopt(c.get(), CURLOPT_COOKIEFILE, ""); // cookie engine on, no file
         curl_easy_setopt(c.get(), CURLOPT_SHARE, static_cast<CURLSH*>(cookies_));
@@ -108,8 +225,10 @@ HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& o,
         curl_easy_setopt(c.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
         curl_easy_setopt(c.get(), CURLOPT_POSTFIELDS, postBody->data());
     }
-    HttpResponse r = Perform(c.get(), errorBuffer);
-    r.body = std::move(body);
+    HttpResponse r = Perform(c.get(), errorBuffer, t);
+    // What came of a failed transfer is no reply.
+    if (r.failure == HttpFailure::None || r.failure == HttpFailure::Status)
+        r.body = std::move(body);
     return r;
 }
 
@@ -144,23 +263,47 @@ HttpResponse HttpClient::PostForm(const std::string& url,
 
 bool HttpClient::DownloadToFile(const std::string& url, const QString& path,
                                 const HttpOptions& options) {
-    if (!IsHttpUrl(url)) return false;
+    return Download(url, path, options).ok;
+}
+
+HttpResponse HttpClient::Download(const std::string& url, const QString& path,
+                                  const HttpOptions& options) {
+    if (!IsHttpUrl(url)) return Refused(url);
     GlobalInit();
     Easy c(curl_easy_init());
-    if (!c) return false;
+    if (!c) return Failed(HttpFailure::Refused, "curl_easy_init failed");
     // QSaveFile writes beside the target and renames only on commit, so a
     // failed or partial download leaves the old file whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return Failed(HttpFailure::Transport, "cannot write " + path.toStdString());
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Sink sink = [&file](const char* d, size_t n) { return file.write(d, qint64(n)) == qint64(n); };
-    SetCommon(c.get(), url, options, errorBuffer, &sink);
-    const HttpResponse r = Perform(c.get(), errorBuffer);
-    if (!r.ok) {
-        file.cancelWriting();
-        return false;
+    Transfer t;
+    t.limit = LimitOf(options, HttpDownloadLimitBytes);
+    t.sink = [&file](const char* d, size_t n) { return file.write(d, qint64(n)) == qint64(n); };
+    SetCommon(c.get(), url, options, errorBuffer, &t);
+    HttpResponse r = Perform(c.get(), errorBuffer, t);
+    // Only a whole file counts: a 204 has none, a 206 is a piece of one.
+    if (r.ok && r.status != 200) {
+        r.ok = false;
+        r.failure = HttpFailure::Status;
+        r.error = "HTTP status " + std::to_string(r.status) + " for a download";
     }
-    return file.commit();
+    curl_off_t announced = -1;
+    curl_easy_getinfo(c.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (r.ok && announced >= 0 && announced != t.received) {
+        r.ok = false;
+        r.failure = HttpFailure::Transport;
+        r.error =
+            "got " + std::to_string(t.received) + " of " + std::to_string(announced) + " bytes";
+    }
+    if (r.ok && !file.commit()) {
+        r.ok = false;
+        r.failure = HttpFailure::Transport;
+        r.error = "cannot write " + path.toStdString();
+    }
+    if (!r.ok) file.cancelWriting();
+    return r;
 }
 
 bool IsHttpUrl(const QString& url) {

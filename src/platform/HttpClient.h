@@ -1,13 +1,26 @@
 #pragma once
 // The program's HTTP client over libcurl's blocking interface: no event loop
-// runs while a request is made. Every request has connect and total
-// time-outs, only http and https are spoken (redirects too), and
-// certificates are checked.
+// runs while a request is made. Every request has a connect time-out, a read
+// time-out (the longest wait for the next byte), a total time-out and a cap
+// on the size of its reply; only http and https are spoken (redirects too),
+// and certificates are checked.
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Why a request failed.
+enum class HttpFailure {
+    None,      // it succeeded
+    Refused,   // not an http or https address, or no request could be made
+    Transport, // no connection, a broken reply or a file that could not be written
+    Status,    // the reply's status is not the one asked for
+    TooLarge,  // the reply was larger than the request's cap
+    Stalled,   // no byte came for longer than the read time-out
+    TimedOut,  // the connect or the total time-out passed
+};
 
 struct HttpResponse {
     bool ok = false;  // a 2xx reply without transport error
@@ -15,11 +28,24 @@ struct HttpResponse {
     std::string body; // the bytes as received
     std::string error;
     std::string contentType; // the reply's Content-Type, when it gave one
+    HttpFailure failure = HttpFailure::None;
 };
+
+// Reply caps of the two kinds of request: service replies and pages are
+// small; a download may hold a program file.
+inline constexpr int64_t HttpReplyLimitBytes = int64_t(4) << 20;
+inline constexpr int64_t HttpDownloadLimitBytes = int64_t(128) << 20;
 
 struct HttpOptions {
     long connectTimeoutMs = 5000;
+    // The longest time without a byte moving, once connected: a slow reply
+    // that keeps coming is not cut by it.
+    long readTimeoutMs = 15000;
+    // The longest time for the whole request, connection included.
     long totalTimeoutMs = 15000;
+    // The reply's cap in bytes; 0 takes HttpReplyLimitBytes for a request
+    // and HttpDownloadLimitBytes for a download.
+    int64_t maxBytes = 0;
     std::string userAgent;
     // Further request headers ("Name: value").
     std::vector<std::string> headers;
@@ -45,9 +71,13 @@ public:
     HttpResponse PostBody(const std::string& url, const std::string& body,
                           const HttpOptions& options = {});
     // Downloads into a temporary file beside `path` and renames it into place
-    // only when the whole reply arrived with a 2xx status.
+    // only when a 200 reply arrived whole (as long as its Content-Length says,
+    // when it gives one); otherwise `path` is left as it was. The response
+    // form tells why a download failed; its body stays empty.
     bool DownloadToFile(const std::string& url, const QString& path,
                         const HttpOptions& options = {});
+    HttpResponse Download(const std::string& url, const QString& path,
+                          const HttpOptions& options = {});
 
 private:
     HttpResponse Request(const std::string& url, const HttpOptions& o, const std::string* postBody);

@@ -185,3 +185,52 @@ TEST_F(ServerPages, PublicAddressAndLocalInterfaces) {
     }
     EXPECT_TRUE(seenLoopback || !seenEmpty); // loopback is listed unless six came before it
 }
+
+TEST_F(ServerPages, ReadersInOneStoreShareOneFetch) {
+    Servers.StartUpConnectTimeoutMs = 1000;
+    Servers.StartUpReadTimeoutMs = 1000;
+    const std::string stat = Pages("http://127.0.0.1:3/stat.php");
+    const std::string acc = ScrambleText("http://127.0.0.1:4/acc.php", Servers.ScrambleKeyAccounts);
+    auto readAll = [this](std::string& top, std::string& s, std::string& a) {
+        bool chat = false;
+        const bool info = FetchServerInfo(Page(), "NewsZorvak5.3", "DownLoad_Link_Zorvak",
+                                          "Google_Play_Link_Zorvak");
+        FetchTopTenServerPath(Page(), 2, chat, top);
+        FetchStatPath(Page(), s);
+        FetchAccPath(Page(), a);
+        return info;
+    };
+    server.SetPage("/info.txt",
+                   "WTGamesPause#StatPath=" + stat + "#AccPath=" + acc + "#NewsZorvak5.3=Y#a#b#c#");
+    std::string top, s, a;
+    {
+        ServerPageStore store;
+        const UseServerPages kept(store);
+        EXPECT_TRUE(readAll(top, s, a));
+        EXPECT_EQ(server.RequestsTo("/info.txt"), 1u);
+        EXPECT_EQ(top, "pause");
+        EXPECT_EQ(s, stat);
+        EXPECT_EQ(a, acc);
+        EXPECT_TRUE(Core.NewsPending);
+        EXPECT_EQ(Core.NewsLines[2], QStringLiteral("c"));
+    }
+    // Without a store in use every reader asks.
+    readAll(top, s, a);
+    EXPECT_EQ(server.RequestsTo("/info.txt"), 5u);
+
+    // A server that takes the request and never answers: the failure is
+    // kept too, so the page is asked for once.
+    server.SetPage("/silent.txt", "late", 200, 60000);
+    ServerPageStore store;
+    const UseServerPages kept(store);
+    bool chat = false;
+    std::string result = "junk";
+    EXPECT_FALSE(FetchServerInfo(Page("/silent.txt"), "NewsZorvak5.3", "DownLoad_Link_Zorvak",
+                                 "Google_Play_Link_Zorvak"));
+    FetchTopTenServerPath(Page("/silent.txt"), 2, chat, result);
+    EXPECT_EQ(result, "old");
+    EXPECT_TRUE(chat);
+    FetchStatPath(Page("/silent.txt"), result);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(server.RequestsTo("/silent.txt"), 1u);
+}

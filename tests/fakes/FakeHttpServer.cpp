@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -65,7 +66,35 @@ struct FakeHttpServer::Impl {
     bool stopped = false;
     mutable std::mutex mutex;
     std::map<std::string, std::function<FakeReply(const FakeRequest&)>> handlers;
+    std::function<FakeReply(const FakeRequest&)> others;
     std::vector<FakeRequest> requests;
+
+    // Sleeps in small steps so that stopping never waits for a slow page.
+    // False once the server stops.
+    bool Pause(int ms) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!stopping && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return !stopping;
+    }
+
+    // The streamed body: bytes [from, from + n) of `reply`'s stream.
+    static std::string Piece(const FakeReply& reply, int64_t from, int64_t n) {
+        std::string piece(size_t(n), 'x');
+        for (int64_t i = from; i < from + n && i < int64_t(reply.body.size()); ++i)
+            piece[size_t(i - from)] = reply.body[size_t(i)];
+        return piece;
+    }
+
+    // Sends the next piece of a stream at `offset`; false ends the reply.
+    bool StreamPiece(const FakeReply& reply, size_t offset, httplib::DataSink& sink) const {
+        const int64_t at = int64_t(offset);
+        if (at >= reply.streamBytes) return false;
+        if (at > 0 && !Pause(reply.chunkDelayMs)) return false;
+        const int64_t n = std::min(std::max<int64_t>(reply.chunkBytes, 1), reply.streamBytes - at);
+        const std::string piece = Piece(reply, at, n);
+        return sink.write(piece.data(), piece.size());
+    }
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
         FakeRequest r;
@@ -82,7 +111,7 @@ struct FakeHttpServer::Impl {
             std::lock_guard lock(mutex);
             requests.push_back(r);
             const auto it = handlers.find(req.path);
-            if (it != handlers.end()) handler = it->second;
+            handler = it != handlers.end() ? it->second : others;
         }
         FakeReply reply;
         if (handler) {
@@ -91,13 +120,28 @@ struct FakeHttpServer::Impl {
             reply.status = 404;
             reply.body = "not found";
         }
-        // Sleep in small steps so that stopping never waits for a slow page.
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs);
-        while (!stopping && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Pause(reply.delayMs);
         res.status = reply.status;
-        res.set_content(reply.body, "text/plain; charset=utf-8");
+        for (const auto& [name, value] : reply.headers)
+            res.set_header(name.c_str(), value);
+        const char* type = "text/plain; charset=utf-8";
+        if (reply.streamBytes <= 0) {
+            res.set_content(reply.body, type);
+        } else if (reply.declaredLength >= 0) {
+            res.set_content_provider(size_t(reply.declaredLength), type,
+                                     [this, reply](size_t offset, size_t, httplib::DataSink& sink) {
+                                         return StreamPiece(reply, offset, sink);
+                                     });
+        } else {
+            res.set_chunked_content_provider(type,
+                                             [this, reply](size_t offset, httplib::DataSink& sink) {
+                                                 if (int64_t(offset) >= reply.streamBytes) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return StreamPiece(reply, offset, sink);
+                                             });
+        }
     }
 };
 
@@ -133,6 +177,11 @@ void FakeHttpServer::Handle(const std::string& path,
     d_->handlers[path] = std::move(handler);
 }
 
+void FakeHttpServer::HandleOthers(std::function<FakeReply(const FakeRequest&)> handler) {
+    std::lock_guard lock(d_->mutex);
+    d_->others = std::move(handler);
+}
+
 std::string FakeHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(d_->port) + path;
 }
@@ -144,6 +193,14 @@ int FakeHttpServer::Port() const {
 std::vector<FakeRequest> FakeHttpServer::Requests() const {
     std::lock_guard lock(d_->mutex);
     return d_->requests;
+}
+
+size_t FakeHttpServer::RequestsTo(const std::string& path) const {
+    std::lock_guard lock(d_->mutex);
+    size_t n = 0;
+    for (const FakeRequest& r : d_->requests)
+        n += r.path == path ? 1 : 0;
+    return n;
 }
 
 void FakeHttpServer::Stop() {

@@ -91,7 +91,7 @@ TEST_F(GameStats, ReadSendsTheGameAndMapsTheFigures) {
     ReadGameStats(client, fake.StatsUrl(), OnlineGameId, stat, ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(LastBody(), "gid=32");
-    EXPECT_EQ(client.ReadTimeoutMs, TableReadTimeoutMs);
+    EXPECT_EQ(client.ReadTimeoutMs, WebClient{}.ReadTimeoutMs); // not kept after the read
     EXPECT_EQ(stat.GID, 32);
     EXPECT_EQ(stat.Stat1, 1234);
     EXPECT_EQ(stat.Stat2, 56);

@@ -106,7 +106,8 @@ TEST_F(ServerTables, EachRequestSendsItsFieldsAndMapsTheReply) {
     ReadServerTable(client, fake.TablesUrl(), TableDesktop, rows, ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(LastBody(), "gid=32");
-    EXPECT_EQ(client.ReadTimeoutMs, TableReadTimeoutMs); // kept for later requests
+    // The short wait was the read's own: later requests have the client's.
+    EXPECT_EQ(client.ReadTimeoutMs, WebClient{}.ReadTimeoutMs);
     // The stored R10 ends with the "*" that closes the row.
     EXPECT_EQ(rows[1], (TQivRecord{0, 32, 1000, "P1", "1-024", "Rome", "M", "5.7f", "#", "#", 1}));
     EXPECT_EQ(rows[10].Nick, "P10");

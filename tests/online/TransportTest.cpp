@@ -239,3 +239,30 @@ TEST_F(WebClientTest, GivesUpOnAServerThatNeverAnswers) {
     EXPECT_FALSE(http.Post(server.Url("/hang"), WebBody::List, {{"gid", "32"}}).ok);
     server.Stop();
 }
+
+TEST_F(WebClientTest, TheReadTimeOutIsThePauseAndAShortOneIsForItsReadsAlone) {
+    // Eight bytes over 1.75 s, never more than 250 ms apart.
+    FakeReply trickle(200, "ok");
+    trickle.streamBytes = 8;
+    trickle.chunkBytes = 1;
+    trickle.chunkDelayMs = 250;
+    server.Handle("/trickle", [&trickle](const FakeRequest&) { return trickle; });
+    server.SetPage("/late", "ok late", 200, 1500);
+    http.ReadTimeoutMs = 1000;
+    const WebReply slow = http.Post(server.Url("/trickle"), WebBody::List, {{"gid", "32"}});
+    EXPECT_TRUE(slow.ok) << slow.error;
+    EXPECT_EQ(slow.text, "okxxxxxx");
+
+    http.ReadTimeoutMs = 5000;
+    {
+        const WebTimeouts shortWait(http, 500, 1000);
+        EXPECT_EQ(http.ConnectTimeoutMs, 1000);
+        EXPECT_FALSE(http.Post(server.Url("/late"), WebBody::Text, {}).ok);
+    }
+    EXPECT_EQ(http.ReadTimeoutMs, 5000);
+    EXPECT_EQ(http.ConnectTimeoutMs, 2000);
+    const WebReply next = http.Post(server.Url("/late"), WebBody::Text, {});
+    EXPECT_TRUE(next.ok) << next.error;
+    EXPECT_EQ(next.text, "ok late");
+    server.Stop();
+}

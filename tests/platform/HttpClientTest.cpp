@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +135,124 @@ TEST(HttpClient, DownloadReplacesTheFileOnlyWhenComplete) {
     EXPECT_FALSE(QFile::exists(fresh));
     // No temporary file is left beside the target.
     EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(HttpClient, DownloadTakesOnlyAWhole200Reply) {
+    TempProgramFolder folder;
+    FakeHttpServer server;
+    const std::string whole(100, 'w');
+    FakeReply piece{206, "MZab"};
+    piece.headers = {{"Content-Range", "bytes 0-3/100"}};
+    FakeReply cut{200, "MZab"};
+    cut.streamBytes = 4; // of the 100 it announces
+    cut.declaredLength = 100;
+    FakeReply announced{200, whole};
+    announced.streamBytes = 100;
+    announced.chunkBytes = 10;
+    announced.declaredLength = 100;
+    const struct {
+        FakeReply reply;
+        bool ok;
+    } cases[] = {
+        {{204, ""}, false}, {piece, false}, {cut, false}, {{200, ""}, true}, {announced, true},
+    };
+    const QString target = folder.Program() + QStringLiteral("Lib.dll");
+    HttpClient client;
+    for (const auto& c : cases) {
+        folder.Write(QStringLiteral("Lib.dll"), "old file");
+        server.Handle("/lib.dll", [&c](const FakeRequest&) { return c.reply; });
+        const HttpResponse r = client.Download(server.Url("/lib.dll"), target);
+        EXPECT_EQ(r.ok, c.ok) << c.reply.status << " " << r.error;
+        EXPECT_EQ(ReadAll(target),
+                  c.ok ? std::string(c.reply.streamBytes ? whole : "") : "old file")
+            << c.reply.status;
+        EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files).size(), 1) << c.reply.status;
+    }
+}
+
+TEST(HttpClient, RepliesPastTheirCapFail) {
+    TempProgramFolder folder;
+    FakeHttpServer server;
+    constexpr int64_t MiB = int64_t(1) << 20;
+    // Each stream is bounded: a client that keeps reading gets at most this.
+    FakeReply stream;
+    stream.streamBytes = 8 * MiB;
+    server.Handle("/stream", [&stream](const FakeRequest&) { return stream; });
+    FakeReply exact;
+    exact.streamBytes = MiB;
+    server.Handle("/exact", [&exact](const FakeRequest&) { return exact; });
+    FakeReply huge = stream; // announces a gigabyte
+    huge.declaredLength = 1024 * MiB;
+    server.Handle("/huge", [&huge](const FakeRequest&) { return huge; });
+    HttpClient client;
+    HttpOptions oneMiB;
+    oneMiB.maxBytes = MiB;
+
+    for (const char* path : {"/stream", "/huge"}) {
+        const HttpResponse r = client.Get(server.Url(path), oneMiB);
+        EXPECT_FALSE(r.ok) << path;
+        EXPECT_EQ(r.failure, HttpFailure::TooLarge) << path << " " << r.error;
+        EXPECT_TRUE(r.body.empty()) << path;
+    }
+    // Service replies and pages have a small cap unless told otherwise.
+    EXPECT_EQ(client.Get(server.Url("/stream")).failure, HttpFailure::TooLarge);
+    const HttpResponse fits = client.Get(server.Url("/exact"), oneMiB);
+    EXPECT_TRUE(fits.ok) << fits.error;
+    EXPECT_EQ(fits.body.size(), size_t(MiB));
+
+    const QString target = folder.Program() + QStringLiteral("Big.bin");
+    folder.Write(QStringLiteral("Big.bin"), "old file");
+    for (const char* path : {"/stream", "/huge"}) {
+        const HttpResponse r = client.Download(server.Url(path), target, oneMiB);
+        EXPECT_EQ(r.failure, HttpFailure::TooLarge) << path << " " << r.error;
+        EXPECT_EQ(ReadAll(target), "old file") << path;
+    }
+    EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files).size(), 1);
+    // Downloads may be larger.
+    EXPECT_TRUE(client.DownloadToFile(server.Url("/stream"), target));
+    EXPECT_EQ(QFileInfo(target).size(), 8 * MiB);
+}
+
+TEST(HttpClient, TheReadTimeOutIsTheLongestPauseNotTheWholeReply) {
+    TempProgramFolder folder;
+    FakeHttpServer server;
+    // Seven bytes over 1.5 s, never more than 250 ms apart.
+    FakeReply trickle;
+    trickle.streamBytes = 7;
+    trickle.chunkBytes = 1;
+    trickle.chunkDelayMs = 250;
+    server.Handle("/trickle", [&trickle](const FakeRequest&) { return trickle; });
+    // Five bytes, then nothing while the server runs.
+    FakeReply stall = trickle;
+    stall.chunkBytes = 5;
+    stall.chunkDelayMs = 60000;
+    server.Handle("/stall", [&stall](const FakeRequest&) { return stall; });
+    server.SetPage("/silent", "late", 200, 60000);
+    HttpClient client;
+    HttpOptions o;
+    o.readTimeoutMs = 1000;
+    o.totalTimeoutMs = 20000;
+
+    const HttpResponse slow = client.Get(server.Url("/trickle"), o);
+    EXPECT_TRUE(slow.ok) << slow.error;
+    EXPECT_EQ(slow.body, std::string(7, 'x'));
+    for (const char* path : {"/stall", "/silent"}) {
+        const HttpResponse r = client.Get(server.Url(path), o);
+        EXPECT_FALSE(r.ok) << path;
+        EXPECT_EQ(r.failure, HttpFailure::Stalled) << path << " " << r.error;
+    }
+    // The total still bounds a reply that keeps coming.
+    HttpOptions shortTotal = o;
+    shortTotal.totalTimeoutMs = 1000;
+    EXPECT_EQ(client.Get(server.Url("/trickle"), shortTotal).failure, HttpFailure::TimedOut);
+
+    // Downloads have the read time-out too.
+    const QString target = folder.Program() + QStringLiteral("Lib.dll");
+    folder.Write(QStringLiteral("Lib.dll"), "old file");
+    EXPECT_EQ(client.Download(server.Url("/stall"), target, o).failure, HttpFailure::Stalled);
+    EXPECT_EQ(ReadAll(target), "old file");
+    EXPECT_TRUE(client.DownloadToFile(server.Url("/trickle"), target, o));
+    EXPECT_EQ(ReadAll(target), std::string(7, 'x'));
 }
 
 TEST(Shell, OpenLinkAcceptsOnlyWebAddresses) {
