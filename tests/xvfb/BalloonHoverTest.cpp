@@ -51,16 +51,7 @@ protected:
             GTEST_SKIP() << "needs an X server: run through run-under-xvfb.sh";
         // A hang (a storm of balloons inside one event) ends the program.
         alarm(60);
-        ResetWindowTestState();
-        // Every address on a dead loopback port.
-        Servers.SiteAddress = "http://127.0.0.1:1/";
-        for (std::string* a : {&Servers.TopTenServerScrambled, &Servers.StatServerScrambled})
-            *a = ScrambleText("http://127.0.0.1:1/s", Servers.ScrambleKeyPages);
-        Servers.AccountServerScrambled =
-            ScrambleText("http://127.0.0.1:1/a", Servers.ScrambleKeyAccounts);
-        Servers.TournamentServerScrambled =
-            ScrambleText("http://127.0.0.1:1/t", Servers.ScrambleKeyTournament);
-        Notices.NewsPageScrambled = ScrambleText("http://127.0.0.1:1/n", Servers.ScrambleKeyNews);
+        ResetWindowTestState(); // every address on a dead loopback port
         SoundPlayer::SetHook([](const QByteArray&, bool) {});
         TForm1::MidiOutput = MidiPlayer::Output::Manual;
         ASSERT_TRUE(SeedClubFiles(tmp.Program()));
