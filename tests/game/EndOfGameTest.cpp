@@ -93,6 +93,18 @@ protected:
         Game.PlayerNames[2] = name;
     }
 
+    // The account "Ace" (password "pw") with this game record, signed in
+    // in the given state.
+    void SignedInAce(std::vector<std::string> record, uint8_t userState) {
+        FakeAccount acc;
+        acc.Pw = "pw";
+        acc.Games["crdzor"] = std::move(record);
+        service.AddAccount("Ace", acc);
+        Online.CurrentUser.Nick = "Ace";
+        Online.CurrentUser.Pw = "pw";
+        Online.UserState = userState;
+    }
+
     std::vector<std::string> HistoryLines() const {
         SetHistoryPaths();
         return ReadHistoryFileLines(HistoryFilePath(1)).value_or(std::vector<std::string>{});
@@ -291,13 +303,7 @@ TEST_F(EndOfGame, AClosedAccountSeriesGoesToTheWorldTable) {
 
 TEST_F(EndOfGame, AFailedWorldTableWriteAsksAgainUntilNo) {
     TForm1 form;
-    FakeAccount acc;
-    acc.Pw = "pw";
-    acc.Games["crdzor"] = {"24", "0", "3", "0", "0", "0", "0", "#"};
-    service.AddAccount("Ace", acc);
-    Online.CurrentUser.Nick = "Ace";
-    Online.CurrentUser.Pw = "pw";
-    Online.UserState = 3;
+    SignedInAce({"24", "0", "3", "0", "0", "0", "0", "#"}, 3);
     Game.CurrentGame.KonL = 24;
     tables.SetMode(FakeQivTables::Mode::Refuse);
     dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::No};
@@ -310,13 +316,7 @@ TEST_F(EndOfGame, AFailedWorldTableWriteAsksAgainUntilNo) {
 
 TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
     // 10 games, 1000 points: rating 1000 / 10 + 10 / 25 = 100.4.
-    FakeAccount acc;
-    acc.Pw = "pw";
-    acc.Games["crdzor"] = {"10", "0", "100.4", "0", "3", "70", "0", "#"};
-    service.AddAccount("Ace", acc);
-    Online.CurrentUser.Nick = "Ace";
-    Online.CurrentUser.Pw = "pw";
-    Online.UserState = 2;
+    SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
     RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
     ASSERT_TRUE(CheckRatingGame());
     EXPECT_EQ(Game.PlayerSlot, 7);
@@ -340,13 +340,7 @@ TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
 
 TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
     // The account: 10 games, session score 70 after 3 games, rating 100.4.
-    FakeAccount acc;
-    acc.Pw = "pw";
-    acc.Games["crdzor"] = {"10", "0", "100.4", "0", "3", "70", "0", "#"};
-    service.AddAccount("Ace", acc);
-    Online.CurrentUser.Nick = "Ace";
-    Online.CurrentUser.Pw = "pw";
-    Online.UserState = 2;
+    SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
     RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
     TForm1 form;
     // The score sheet is read from the game state here, not from its window.
@@ -383,13 +377,7 @@ TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
 TEST_F(EndOfGame, AnUnreadableRecordAfterTheGameIsNeverSavedOver) {
     // After the charge the service answers with no record at all: the
     // settle must not save a record of zeros, it asks to repeat.
-    FakeAccount acc;
-    acc.Pw = "pw";
-    acc.Games["crdzor"] = {"11", "0", "63.6", "0", "3", "70", "0", "#"};
-    service.AddAccount("Ace", acc);
-    Online.CurrentUser.Nick = "Ace";
-    Online.CurrentUser.Pw = "pw";
-    Online.UserState = 3;
+    SignedInAce({"11", "0", "63.6", "0", "3", "70", "0", "#"}, 3);
     Game.CurrentGame.KonL = 3;
     for (const char* reply : {"ok", "", "<html>502</html>"}) {
         SCOPED_TRACE(reply);
@@ -404,13 +392,7 @@ TEST_F(EndOfGame, AnUnreadableRecordAfterTheGameIsNeverSavedOver) {
 }
 
 TEST_F(EndOfGame, TheTwentyFifthRatingGameClosesTheSession) {
-    FakeAccount acc;
-    acc.Pw = "pw";
-    acc.Games["crdzor"] = {"25", "500", "20", "2", "0", "0", "0", "#"};
-    service.AddAccount("Ace", acc);
-    Online.CurrentUser.Nick = "Ace";
-    Online.CurrentUser.Pw = "pw";
-    Online.UserState = 3;
+    SignedInAce({"25", "500", "20", "2", "0", "0", "0", "#"}, 3);
     Game.CurrentGame.KonL = 24;
     EXPECT_TRUE(UpdateRatingGameRecord(40, 640));
     const auto stored = service.Account("Ace")->Games["crdzor"];
