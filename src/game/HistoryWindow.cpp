@@ -111,9 +111,12 @@ void PaintCell(QPainter* p, const QRect& cell, const QString& text, bool leftAli
 } // namespace
 
 QFont HistoryCellFont(const QFont& gridFont, const QString& text, int cellWidth) {
-    // The cell is drawn 4 pixels wider on the left; 2 pixels of air stay on
-    // each side of the text.
-    return FitFont(gridFont, text, cellWidth + 4 - 2 * 2);
+    // A cell is drawn 4 pixels wider on the left, over the end of the cell
+    // before it, and the next cell covers its own last 4 pixels likewise (the
+    // first cell's widening lies outside the grid): a text centred across the
+    // widened rectangle shows whole within the cell's width less 4, and keeps
+    // a pixel of air on each side.
+    return FitFont(gridFont, text, HistoryCellTextRoom(cellWidth));
 }
 
 namespace {

@@ -16,7 +16,11 @@ class TGifAnimator;
 class TQivCardsButton;
 
 // The font a grid cell's text is drawn in: the grid's font, made smaller
-// when the text is wider than the cell (header and data cells alike).
+// when the text is wider than the part of the cell that shows it (header and
+// data cells alike).
+inline constexpr int HistoryCellTextRoom(int cellWidth) {
+    return cellWidth - 6;
+}
 QFont HistoryCellFont(const QFont& gridFont, const QString& text, int cellWidth);
 
 class TFHistory : public TSecondaryWindow {

@@ -58,6 +58,15 @@ void AddLabel(Out& out, const std::string& where, const QLabel* l) {
     out.push_back({where, l->text(), l->font(), l->width(), l->height(), l->wordWrap()});
 }
 
+// With ZORVAK_SCREENSHOT_DIR set, the windows are saved there to be looked at.
+void Shoot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("ZORVAK_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w->grab().save(dir + QStringLiteral("/textfit-%1-%2-size%3.png")
+                             .arg(name, LanguageCode(Core.LanguageIndex))
+                             .arg(Core.WindowSize));
+}
+
 class TextFitTest : public testing::Test {
 public:
     void SetUp() override {
@@ -121,11 +130,24 @@ public:
             const QString text = w->SG->horizontalHeaderItem(c)->text();
             out.push_back({"history header " + std::to_string(c), text,
                            HistoryCellFont(gridFont, text, w->SG->columnWidth(c)),
-                           w->SG->columnWidth(c), 0});
+                           HistoryCellTextRoom(w->SG->columnWidth(c)), 0});
         }
+        // The words and the widest numbers that data rows hold, in their
+        // columns.
+        const std::pair<int, QString> cells[] = {
+            {0, QStringLiteral("23:59")},  {1, QStringLiteral("31.12.2024")},
+            {3, QStringLiteral("999")},    {4, QStringLiteral("-999999")},
+            {5, QStringLiteral("-99,99")}, {6, W::HistoryLocal()},
+            {6, W::HistoryNet()},          {6, W::HistoryAccount()},
+            {6, W::HistoryTourney()}};
+        for (const auto& [c, text] : cells)
+            out.push_back({"history cell " + std::to_string(c), text,
+                           HistoryCellFont(w->SG->font(), text, w->SG->columnWidth(c)),
+                           HistoryCellTextRoom(w->SG->columnWidth(c)), 0});
         out.push_back({"history list", w->ListBox1->item(0)->text(), w->ListBox1->item(0)->font(),
                        w->ListTextRoom(), 0});
         AddButton(out, "history Ok", w->Button1);
+        Shoot(w, QStringLiteral("history%1").arg(Core.LanguageIndex));
         w->close();
     }
 
@@ -150,6 +172,7 @@ public:
                 AddLabel(out, look + "value " + std::to_string(i), w->ValueLabels[i]);
             }
             AddButton(out, look + "Ok", w->Button1);
+            Shoot(w, QStringLiteral("count%1-%2").arg(purple).arg(Core.LanguageIndex));
             w->close();
         }
         Core.PurpleDesign = false;
@@ -167,6 +190,7 @@ public:
         auto* w = new TFormTopTen;
         w->show();
         AddButton(out, "top ten Ok", w->Button1);
+        Shoot(w, QStringLiteral("topten%1").arg(Core.LanguageIndex));
         w->close();
     }
 
@@ -187,6 +211,7 @@ TEST_F(TextFitTest, EveryCaptionOfEveryLanguageKeepsToItsBox) {
     for (int size : {1, 5})
         for (int language = 0; language < LanguageCount; ++language) {
             Build(size, language);
+            Shoot(form.get(), QStringLiteral("menu%1").arg(language));
             for (const auto& [surface, collect] : surfaces) {
                 SCOPED_TRACE(testing::Message()
                              << surface << ", size " << size << ", language "
