@@ -1,11 +1,13 @@
 #include "core/DrawHelpers.h"
 
 #include "core/CoreState.h"
+#include "core/Fonts.h"
 #include "core/Resources.h"
 #include "core/WindowRegistry.h"
 #include "platform/Checked.h"
 #include "words/Words.generated.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -108,6 +110,108 @@ void DrawShadowText(const QString& text, int x1, int x2, int y, TCanvas& canvas,
         DrawTextRight(text, x2, y, canvas);
         break;
     }
+}
+
+// ---- Text in a box ----
+
+int FontPixels(const QFont& font) {
+    if (font.pixelSize() > 0) return font.pixelSize();
+    return std::max(1, int(std::lround(font.pointSizeF() * 96.0 / 72.0)));
+}
+
+bool TextFits(const QFont& font, const QString& text, int width, int height) {
+    const QFontMetrics fm(font);
+    // The height is that of the ink: a face's line is often taller than the
+    // box its text was laid out for while its letters are not.
+    return fm.horizontalAdvance(text) <= width &&
+           (height <= 0 || fm.tightBoundingRect(text).height() <= height);
+}
+
+namespace {
+
+QFont AtPixels(const QFont& font, int pixels) {
+    QFont f(font);
+    f.setPixelSize(std::max(1, pixels));
+    return f;
+}
+
+bool AllFit(const QFont& font, const QStringList& texts, int width, int height) {
+    return std::all_of(texts.cbegin(), texts.cend(),
+                       [&](const QString& t) { return TextFits(font, t, width, height); });
+}
+
+} // namespace
+
+QFont FitFont(const QFont& given, const QStringList& texts, int width, int height) {
+    if (AllFit(given, texts, width, height)) return given;
+    // A face of one size only cannot be made smaller.
+    const QFont font = ScalableFont(given);
+    if (AllFit(font, texts, width, height)) return font;
+    const int full = FontPixels(font);
+    // Widths grow about in step with the size: start from that guess, then
+    // go down until everything fits and up while it still does.
+    int widest = 1;
+    for (const QString& t : texts)
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(t));
+    int px = std::clamp(int(int64_t(full) * std::max(width, 1) / widest), 1, full - 1);
+    while (px > 1 && !AllFit(AtPixels(font, px), texts, width, height))
+        --px;
+    while (px + 1 < full && AllFit(AtPixels(font, px + 1), texts, width, height))
+        ++px;
+    return AtPixels(font, px);
+}
+
+QFont FitFont(const QFont& font, const QString& text, int width, int height) {
+    return FitFont(font, QStringList{text}, width, height);
+}
+
+bool WrappedTextFits(const QFont& font, const QString& text, int width, int height) {
+    const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20),
+                                                    Qt::AlignLeft | Qt::TextWordWrap, text);
+    return r.width() <= width && r.height() <= height;
+}
+
+QFont FitWrappedFont(const QFont& font, const QString& text, int width, int height) {
+    if (WrappedTextFits(font, text, width, height)) return font;
+    int px = FontPixels(font) - 1;
+    while (px > 1 && !WrappedTextFits(AtPixels(font, px), text, width, height))
+        --px;
+    return AtPixels(font, px);
+}
+
+namespace {
+
+void DrawAligned(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align) {
+    switch (align) {
+    case 'l':
+        canvas.TextOut(x1, y, text);
+        break;
+    case 'c':
+        DrawTextCentered(text, x1, x2, y, canvas);
+        break;
+    case 'r':
+        DrawTextRight(text, x2, y, canvas);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void DrawSpanText(const TSpanText& t, TCanvas& canvas) {
+    const TFont own = canvas.Font;
+    canvas.Font.SetQ(t.Font);
+    canvas.Font.Color = t.Colour;
+    DrawAligned(t.Text, t.X1, t.X2, t.Y, canvas, t.Align);
+    canvas.Font = own;
+}
+
+void DrawTextInSpan(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align) {
+    const QFont own = canvas.Font.Q();
+    canvas.Font.SetQ(FitFont(own, text, x2 - x1));
+    DrawAligned(text, x1, x2, y, canvas, align);
+    canvas.Font.SetQ(own);
 }
 
 // ---- Pictures ----

@@ -5,8 +5,10 @@
 // layout to the window size, and a few small window services.
 #include "core/Canvas.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <stdexcept>
 
@@ -29,6 +31,41 @@ void DrawShadowText(const QString& text, int x1, int x2, int y, TCanvas& canvas,
                     char align);
 // The shadow colour: each channel halved, ties to even.
 TColor ShadowColour(TColor colour);
+
+// ---- Text in a box ----
+// The layouts were made for narrower faces than the look-alikes installed
+// here, so a text that would run out of the box it is given is drawn smaller
+// until it fits, never clipped or over its neighbour.
+
+// The size in pixels a font is drawn at.
+int FontPixels(const QFont& font);
+// Whether the text is at most `width` pixels wide in the font and, when
+// `height` is above 0, its letters at most `height` high.
+bool TextFits(const QFont& font, const QString& text, int width, int height = 0);
+// The font made smaller, a pixel at a time, until every text fits the box
+// (one pixel at the least); the font itself when they fit already.
+QFont FitFont(const QFont& font, const QStringList& texts, int width, int height = 0);
+QFont FitFont(const QFont& font, const QString& text, int width, int height = 0);
+// Whether the text, wrapped at word breaks to `width`, fits width x height.
+bool WrappedTextFits(const QFont& font, const QString& text, int width, int height);
+// The font made smaller until the text, wrapped at word breaks, fits the
+// box; the font itself when it fits already.
+QFont FitWrappedFont(const QFont& font, const QString& text, int width, int height);
+// A text laid out in the span X1..X2 at top Y, in the font it is drawn with
+// (fitted to the span by whoever lays it out).
+struct TSpanText {
+    QString Text;
+    QFont Font;
+    TColor Colour = clBlack;
+    int X1 = 0, X2 = 0, Y = 0;
+    char Align = 'l'; // 'l' from X1, 'c' centred, 'r' ending at X2
+};
+// Draws it on the canvas; the canvas font is left as it was.
+void DrawSpanText(const TSpanText& t, TCanvas& canvas);
+// A text in the span x1..x2 at top y, with the canvas font fitted to the
+// span: align 'l' from x1, 'c' centred (DrawTextCentered), 'r' ending at x2
+// (DrawTextRight). The canvas font is left as it was.
+void DrawTextInSpan(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align);
 
 // ---- Pictures ----
 // Raised for a picture that is neither RGB nor RGBA.

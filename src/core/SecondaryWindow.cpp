@@ -352,7 +352,9 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
         canvas.Font.SetBold(true);
         canvas.TransparentText = true;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        DrawShadowText(art.CapText.toUpper(), 0, pic.width(), art.CapTextY, canvas, clYellow, 'c');
+        const QString text = art.CapText.toUpper();
+        canvas.Font.SetQ(FitFont(canvas.Font.Q(), text, pic.width() - 1)); // the shadow's pixel
+        DrawShadowText(text, 0, pic.width(), art.CapTextY, canvas, clYellow, 'c');
         break;
     }
     case TWindowLook::Grey3:

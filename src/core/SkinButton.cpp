@@ -2,7 +2,9 @@
 #include "core/SkinFaceRows.h"
 
 #include "core/DrawHelpers.h"
+#include "core/Fonts.h"
 #include "core/Resources.h"
+#include "core/Word.h"
 
 #include <QEvent>
 #include <QLoggingCategory>
@@ -203,6 +205,55 @@ TOwnerDrawState TQivCardsButton::ItemState() const {
     return s;
 }
 
+int TQivCardsButton::CapWidth() const {
+    const SkinSet& set = SetForHeight(height());
+    return RoundInt(static_cast<long double>(set.cap) * height() / set.base);
+}
+
+TRect TQivCardsButton::TextRect(TRect rect) const {
+    const int H = height();
+    const int k = H == 30 ? 1 : H == 45 ? 2 : H == 60 ? 3 : 0;
+    const int q = CapWidth();
+    if (nata_) {
+        rect.Top -= 1;
+        rect.Bottom -= 1;
+    }
+    if (margin_ != -1) {
+        const int gw = glyph_.isNull() ? 0 : glyph_.width();
+        const int grow = gw + (k == 0 ? q + 10 : (k == 1 ? 25 : k == 2 ? 28 : 30));
+        if (layout_ == blGlyphLeft)
+            rect.Left += grow;
+        else if (layout_ == blGlyphRight)
+            rect.Right -= grow;
+    }
+    return rect;
+}
+
+TRect TQivCardsButton::CaptionBoxOf(const TRect& textRect) const {
+    // The caption keeps off the caps (and the right cap off the last
+    // column), with a pixel or two of air.
+    const int inset = CapWidth() + CaptionAir;
+    TRect box = textRect;
+    if (margin_ == -1 || layout_ != blGlyphLeft) box.Left = std::max(box.Left, inset);
+    box.Right = std::min(box.Right, width() - 1 - inset);
+    if (margin_ != -1 && layout_ == blGlyphRight) box.Right = std::min(box.Right, textRect.Right);
+    return box;
+}
+
+QFont TQivCardsButton::FitCaptionFont(const QFont& font, const TRect& textRect) const {
+    const TRect box = CaptionBoxOf(textRect);
+    return FitFont(LanguageFont(font, CurrentLanguage()), StripAccelerator(text()), box.Width(),
+                   box.Height());
+}
+
+TRect TQivCardsButton::CaptionBox() const {
+    return CaptionBoxOf(TextRect({0, 0, width(), height()}));
+}
+
+QFont TQivCardsButton::CaptionFont() const {
+    return FitCaptionFont(font(), TextRect({0, 0, width(), height()}));
+}
+
 void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawState& state) {
     const int W = width(), H = height();
     const bool pressed = state.Selected;
@@ -283,24 +334,15 @@ void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawSta
     TColor captionColour = fontColor_;
     if (lightFont_ && mouseInPos_) captionColour = colorMouse_;
     if (lightFont_) canvas.Brush.Style = TBrushStyle::bsClear;
-    TRect tr = rect;
-    if (nata_) {
-        tr.Top -= 1;
-        tr.Bottom -= 1;
-    }
+    const TRect tr = TextRect(rect);
     int format = DT_SINGLELINE | DT_VCENTER;
-    if (margin_ == -1) {
-        format |= DT_CENTER;
-    } else {
-        const int gw = glyph_.isNull() ? 0 : glyph_.width();
-        const int grow = gw + (k == 0 ? q + 10 : (k == 1 ? 25 : k == 2 ? 28 : 30));
-        if (layout_ == blGlyphLeft)
-            tr.Left += grow;
-        else if (layout_ == blGlyphRight)
-            tr.Right -= grow;
-    }
+    if (margin_ == -1) format |= DT_CENTER;
+    const QFont ownFont = canvas.Font.Q();
+    // Fitted as the button stands, so that pressing never changes the size.
+    canvas.Font.SetQ(FitCaptionFont(ownFont, TextRect({0, 0, W, H})));
     canvas.Font.Color = state.Disabled ? (grayDis_ ? clSilver : fontColor_) : captionColour;
     canvas.DrawText(tr, text(), format);
+    canvas.Font.SetQ(ownFont);
     // 13.
     canvas.TransparentText = oldTransparent;
     if (OnDrawButton) OnDrawButton(this, rect, state);

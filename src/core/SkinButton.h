@@ -86,6 +86,13 @@ public:
     TDrawButtonEvent OnDrawButton;
     std::function<void(TQivCardsButton*)> OnMouseEnter, OnMouseLeave;
 
+    // The box the caption is fitted into: the text rectangle between the
+    // caps. A caption too wide for it is drawn smaller (CaptionFont).
+    TRect CaptionBox() const;
+    // The font the caption is drawn in now: the button's font in the faces of
+    // the interface language, made smaller until the caption fits its box.
+    QFont CaptionFont() const;
+
     // Paints the button into `canvas` (whose picture is the button's size)
     // over what it already shows. Throws when a skin picture is missing.
     void PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawState& state);
@@ -101,6 +108,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    static constexpr int CaptionAir = 2;
+    int CapWidth() const;
+    // The caption's rectangle in an item rectangle (before the press offset).
+    TRect TextRect(TRect rect) const;
+    TRect CaptionBoxOf(const TRect& textRect) const;
+    QFont FitCaptionFont(const QFont& font, const TRect& textRect) const;
+
     TCanvas canvas_;
     bool isFocused_ = false;
     TColor colorMouse_ = 0;

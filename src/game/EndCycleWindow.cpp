@@ -289,7 +289,7 @@ void TFormEndGame::DrawSheet() {
     for (const TSheetLine& line : sheet_.Lines) {
         fontHeight(canvas, line.Height);
         canvas.Font.Color = line.Colour;
-        DrawTextCentered(line.Text, sheet_.TextLeft, sheet_.TextRight, line.Y, canvas);
+        DrawTextInSpan(line.Text, sheet_.TextLeft, sheet_.TextRight, line.Y, canvas, 'c');
     }
 
     TCanvas strip(&Image2->Picture());

@@ -37,6 +37,7 @@ constexpr int ListLeft = 4;
 constexpr int ListHeight = 260;
 // The list shows this many files before it scrolls (and widens).
 constexpr int ListRows = 16;
+constexpr int ListTextMargin = 3;
 constexpr int ButtonHeight = 30;
 constexpr int WindowWidth = 760;
 
@@ -94,6 +95,7 @@ void PaintCell(QPainter* p, const QRect& cell, const QString& text, bool leftAli
                TFHistory::CellColours colours) {
     const QRect r = cell.adjusted(-4, 0, 0, 0);
     p->save();
+    p->setFont(HistoryCellFont(p->font(), text, cell.width()));
     p->setClipping(false);
     p->fillRect(r, ToQColor(colours.Back));
     p->setPen(ToQColor(GridLineColour));
@@ -105,6 +107,19 @@ void PaintCell(QPainter* p, const QRect& cell, const QString& text, bool leftAli
     p->drawText(QPoint(x, r.top() + 3 + fm.ascent()), text);
     p->restore();
 }
+
+} // namespace
+
+QFont HistoryCellFont(const QFont& gridFont, const QString& text, int cellWidth) {
+    // A cell is drawn 4 pixels wider on the left, over the end of the cell
+    // before it, and the next cell covers its own last 4 pixels likewise (the
+    // first cell's widening lies outside the grid): a text centred across the
+    // widened rectangle shows whole within the cell's width less 4, and keeps
+    // a pixel of air on each side.
+    return FitFont(gridFont, text, HistoryCellTextRoom(cellWidth));
+}
+
+namespace {
 
 class HistoryHeader : public QHeaderView {
 public:
@@ -275,6 +290,7 @@ void TFHistory::LayoutForLook(TWindowLook look) {
     for (int i = 0; i < ListBox1->count(); ++i)
         ListBox1->item(i)->setSizeHint(
             QSize(0, (ListHeight - 2 * ListBox1->frameWidth()) / ListRows));
+    FitListItems();
     SizeColumns();
 }
 
@@ -375,7 +391,20 @@ void TFHistory::ListHistoryFiles() {
     }
     ListBox1->resize(ListWidth(), ListBox1->height());
     Button1->resize(ListWidth(), Button1->height());
+    FitListItems();
     filling_ = false;
+}
+
+int TFHistory::ListTextRoom() const {
+    // The style keeps a few pixels free at both ends of an item's text.
+    return ListBox1->width() - 2 * ListBox1->frameWidth() - 2 * ListTextMargin;
+}
+
+void TFHistory::FitListItems() {
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        QListWidgetItem* item = ListBox1->item(i);
+        item->setFont(FitFont(ListBox1->font(), item->text(), ListTextRoom()));
+    }
 }
 
 void TFHistory::ShowHistoryFile() {

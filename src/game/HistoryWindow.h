@@ -6,6 +6,7 @@
 //     (new TFHistory(parent))->exec();
 #include "core/SecondaryWindow.h"
 
+#include <QFont>
 #include <QString>
 #include <vector>
 
@@ -13,6 +14,14 @@ class QListWidget;
 class QTableWidget;
 class TGifAnimator;
 class TQivCardsButton;
+
+// The font a grid cell's text is drawn in: the grid's font, made smaller
+// when the text is wider than the part of the cell that shows it (header and
+// data cells alike).
+inline constexpr int HistoryCellTextRoom(int cellWidth) {
+    return cellWidth - 6;
+}
+QFont HistoryCellFont(const QFont& gridFont, const QString& text, int cellWidth);
 
 class TFHistory : public TSecondaryWindow {
     Q_OBJECT
@@ -45,6 +54,8 @@ public:
     bool GridScrolls() const;
     // The list (and "Ok") width for the chosen file.
     int ListWidth() const;
+    // The width an item's text has; an item too wide for it is drawn smaller.
+    int ListTextRoom() const;
     // The colours a grid cell is drawn with.
     struct CellColours {
         TColor Text, Back;
@@ -52,6 +63,7 @@ public:
     CellColours ColoursOf(int row) const;
 
 protected:
+    void FitListItems();
     QSize DesignSize(TWindowLook look) const override;
     void LayoutForLook(TWindowLook look) override;
     TCaptionArt CaptionArt() const override;

@@ -73,7 +73,8 @@ void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
         DrawBackgroundUnder(pic, c->x(), c->y());
     else
         pic.fill(ToQColor(TableColour(0)));
-    DrawPictureAt(pic, 0, 0, MenuPicture(picture));
+    // The control holds only the art's columns of the picture.
+    DrawPictureAt(pic, -CandelabrumArtLeft, 0, MenuPicture(picture));
     // Flames of the current step at the three candles.
     const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
     if (!strip.isNull() && firstSpot > 0) {
@@ -81,7 +82,8 @@ void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
         const auto frames = FlameFrames(Menu.FlameStep);
         for (int i = 0; i < 3; ++i) {
             const int frame = frames[size_t(firstSpot - 1 + i)];
-            DrawPictureAt(pic, Spots[i].x(), Spots[i].y(), strip.copy(frame * 20, 0, 20, 30));
+            DrawPictureAt(pic, Spots[i].x() - CandelabrumArtLeft, Spots[i].y(),
+                          strip.copy(frame * 20, 0, 20, 30));
         }
     }
     c->update();
@@ -99,6 +101,14 @@ QString Line(const std::string& s) {
 } // namespace
 
 // ---- Records lines ----
+
+std::array<QRect, 2> CandelabrumPlaces(bool calendarShown) {
+    const int c = calendarShown ? 20 : 0;
+    const int top = FixedSizeTop(30, 200);
+    const int width = CandelabrumArtRight - CandelabrumArtLeft;
+    return {QRect(FixedSizeLeft(60 - c, 100) + CandelabrumArtLeft, top, width, 200),
+            QRect(FixedSizeLeft(600 + c, 100) + CandelabrumArtLeft, top, width, 200)};
+}
 
 std::string RecordsSlotLine(const std::string& clubLine, int viewMode) {
     const std::string name = Columns(clubLine, 1, 20);
@@ -335,8 +345,8 @@ void PlaceClocks(TForm1& form) {
     }
     auto place = [](ImageControl* clock, ImageControl* candle, QWidget* button) {
         const int b = candle->y() + 200;
-        clock->SetBounds(candle->x() - 7, b + RoundHalfEven((button->y() - b) / 2.0) - 36,
-                         ClockWidth, ClockHeight);
+        clock->SetBounds(candle->x() - CandelabrumArtLeft - 7,
+                         b + RoundHalfEven((button->y() - b) / 2.0) - 36, ClockWidth, ClockHeight);
         clock->show();
     };
     place(form.ImClock1, form.ImageSvLeft, form.Button9);
@@ -389,8 +399,10 @@ void BuildMenu(TForm1& form) {
     StartMenuAnimation(form.RxGIFAn2, QStringLiteral("GifMenu2"), Menu.GifStillFrame2);
 
     const int c = ShowCalendarTiles(form) ? 20 : 0;
-    form.ImageSvLeft->SetBounds(FixedSizeLeft(60 - c, 100), FixedSizeTop(30, 200), 100, 200);
-    form.ImageSvRight->SetBounds(FixedSizeLeft(600 + c, 100), FixedSizeTop(30, 200), 100, 200);
+    const auto candelabra = CandelabrumPlaces(c != 0);
+    for (const auto& [control, place] :
+         {std::pair{form.ImageSvLeft, candelabra[0]}, std::pair{form.ImageSvRight, candelabra[1]}})
+        control->SetBounds(place.x(), place.y(), place.width(), place.height());
     DrawCandelabrum(form.ImageSvLeft, QStringLiteral("ImageSvLeft"), 0);
     DrawCandelabrum(form.ImageSvRight, QStringLiteral("ImageSvRight"), 0);
     form.ImageSvLeft->show();

@@ -4,6 +4,7 @@
 // candelabra with their flickering flames, and the side panels around them.
 // The records lines are worked out by pure functions (the text measure is
 // passed in), so they are tested without a window.
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -49,6 +50,16 @@ std::string AccountSlotLine(const std::string& nick, const TQivGame& game, int v
 std::string FitRecordsLine(std::string line, int limit, const TextMeasure& measure);
 // The window's measure: the fixed font at a cell height of 11, regular.
 int MeasureRecordsLine(const std::string& line);
+
+// The candelabra's pictures are 100 x 200, but the candelabrum and its
+// flames take only the columns CandelabrumArtLeft..CandelabrumArtRight - 1;
+// the controls hold just those, so that in the small window they leave the
+// link icons at the window edges and the calendar tiles uncovered.
+inline constexpr int CandelabrumArtLeft = 14, CandelabrumArtRight = 87;
+// The left and right candelabrum controls at the current size: the pictures'
+// places (base (60 - c, 30) and (600 + c, 30), c = 20 when the calendar tiles
+// show) cut to the art's columns.
+std::array<QRect, 2> CandelabrumPlaces(bool calendarShown);
 
 // The candle-flame frames (0-5) of spots 1-6 at `flameStep`.
 std::array<int, 6> FlameFrames(int flameStep);

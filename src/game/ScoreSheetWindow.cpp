@@ -87,6 +87,13 @@ TCountLayout CountLayout(TWindowLook look) {
     return l;
 }
 
+QSize CountTitleBox(const TCountLayout& layout, int row, int titleLeft, int valueLeft) {
+    const auto& tops = layout.TitleTops;
+    const int top = tops[size_t(row - 1)];
+    const int height = row < 7 ? tops[size_t(row)] - top : CountRowHeight;
+    return {valueLeft - CountColumnGap - titleLeft, height};
+}
+
 std::pair<QString, QString> CountClubAnimations(bool tournament, bool lanGame, uint8_t userState,
                                                 bool purple) {
     std::pair<QString, QString> names;
@@ -270,18 +277,23 @@ void TFormCount::LayoutForLook(TWindowLook look) {
     const int valueLeft = 200;
     Label1->setGeometry(label1Left, l.Label1Top, 305, 25);
     SetLabelColour(Label1, purple ? clYellow : clMaroon);
+    // Each text keeps to its box, drawn smaller where the face here is wider
+    // than the one the sheet was laid out for; the fit starts from the
+    // nominal fonts, as the boxes differ between the looks.
+    SetCountWindowFonts();
+    Label1->setFont(FitFont(Label1->font(), Label1->text(), Label1->width(), Label1->height()));
     for (int i = 1; i <= 7; ++i) {
         QLabel* title = TitleLabels[i];
-        // A title that would run past the value column wraps before it (the
-        // designed gap below the cycle row leaves room for a second line).
-        const int natural = QFontMetrics(title->font()).horizontalAdvance(title->text()) + 2;
-        const int width =
-            titleLeft + natural <= valueLeft + 73 ? natural : valueLeft - 4 - titleLeft;
-        title->setGeometry(titleLeft, l.TitleTops[size_t(i - 1)], width,
-                           title->heightForWidth(width));
-        ValueLabels[i]->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)], 73, 25);
+        // A title keeps left of the value column and above the next row; it
+        // wraps where the gap below its row leaves room for a second line.
+        const QSize box = CountTitleBox(l, i, titleLeft, valueLeft);
+        title->setFont(FitWrappedFont(title->font(), title->text(), box.width(), box.height()));
+        title->setGeometry(titleLeft, l.TitleTops[size_t(i - 1)], box.width(), box.height());
+        QLabel* value = ValueLabels[i];
+        value->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)], 73, 25);
+        value->setFont(FitFont(value->font(), value->text(), value->width(), value->height()));
         SetLabelColour(title, purple ? clYellow : clWindowText);
-        SetLabelColour(ValueLabels[i], purple ? clYellow : clWindowText);
+        SetLabelColour(value, purple ? clYellow : clWindowText);
     }
     Button1->setGeometry(2, l.Button1Top, 315, 30);
     RxGIFAn1->setGeometry(l.Gif1At.x(), l.Gif1At.y(), 100, 90);

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QLoggingCategory>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -38,6 +39,12 @@ struct TCountLayout {
     int Gif23Top = 0;
 };
 TCountLayout CountLayout(TWindowLook look);
+
+// The box a row title (1-7) keeps to: from its left edge to a gap before the
+// value column, and down to the next row's top (the last row one row high).
+inline constexpr int CountColumnGap = 4;
+inline constexpr int CountRowHeight = 25;
+QSize CountTitleBox(const TCountLayout& layout, int row, int titleLeft, int valueLeft);
 
 // The two club animations at the bottom of the sheet (program GIFs "GClub…"
 // in the grey looks, the graphics library's "Gif…" in the purple one); the

@@ -19,6 +19,13 @@
 namespace {
 constexpr int FirstPlaceLine = 6;
 constexpr int LinesRead = FirstPlaceLine + ClubTopTenCount - 1; // 15
+
+// The sheet's columns: the place number from 70, the name from 95, the
+// score right-aligned to 380 in the score column's part under its heading.
+constexpr int SheetWidth = 450;
+constexpr int PlaceLeft = 70, NameLeft = 95, ScoreRight = 380;
+constexpr int ScoreLeft = 306;
+constexpr int ColumnGap = 4;
 } // namespace
 
 std::vector<TTopTenRow> LocalTopTenRows(const std::vector<std::string>& clubLines) {
@@ -37,6 +44,41 @@ std::vector<TTopTenRow> LocalTopTenRows(const std::vector<std::string>& clubLine
 QString LocalTopTenHeading(bool networkGame) {
     // The fixed headings live in the Russian row only.
     return (networkGame ? W::TopTenNetHeading : W::TopTenLocalHeading).In(1);
+}
+
+std::vector<TSpanText> LocalTopTenTexts(const std::vector<TTopTenRow>& rows, bool networkGame,
+                                        const QFont& font) {
+    std::vector<TSpanText> texts;
+    QFont bold(font);
+    bold.setBold(true);
+    const QString heading = LocalTopTenHeading(networkGame);
+    texts.push_back(
+        {heading, FitFont(bold, heading, SheetWidth), clMaroon, 0, SheetWidth, 85, 'c'});
+    QFont regular(font);
+    regular.setBold(false);
+    texts.push_back(
+        {W::TopTen(), FitFont(regular, W::TopTen(), 230 - 70), clMaroon, 70, 230, 120, 'c'});
+    texts.push_back({W::TopTenScoreColumn(), FitFont(regular, W::TopTenScoreColumn(), 400 - 250),
+                     clMaroon, 250, 400, 120, 'c'});
+
+    QStringList places, names, scores;
+    for (const TTopTenRow& row : rows) {
+        places << QString::number(row.Place) + QLatin1Char('.');
+        names << row.Name;
+        scores << row.Score;
+    }
+    QFont rowFont = FitFont(regular, places, NameLeft - ColumnGap - PlaceLeft);
+    rowFont = FitFont(rowFont, names, ScoreLeft - ColumnGap - NameLeft);
+    rowFont = FitFont(rowFont, scores, ScoreRight - ScoreLeft);
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const TTopTenRow& row = rows[size_t(i)];
+        texts.push_back(
+            {places[i], rowFont, row.Colour, PlaceLeft, NameLeft - ColumnGap, row.Y, 'l'});
+        texts.push_back(
+            {names[i], rowFont, row.Colour, NameLeft, ScoreLeft - ColumnGap, row.Y, 'l'});
+        texts.push_back({scores[i], rowFont, row.Colour, ScoreLeft, ScoreRight, row.Y, 'r'});
+    }
+    return texts;
 }
 
 TFormTopTen::TFormTopTen(QWidget* parent)
@@ -89,19 +131,9 @@ void TFormTopTen::DrawLocalTopTen() {
     TCanvas canvas(&Image1->Picture());
     canvas.Brush.Style = TBrushStyle::bsClear;
     canvas.TransparentText = true;
-    canvas.Font.SetQ(ResultsFont(Core.FontSerif, 20, "serif"));
-    canvas.Font.Color = clMaroon;
-    canvas.Font.SetBold(true);
-    DrawTextCentered(LocalTopTenHeading(Core.NetworkGame), 0, 450, 85, canvas);
-    canvas.Font.SetBold(false);
-    DrawTextCentered(W::TopTen(), 70, 230, 120, canvas);
-    DrawTextCentered(W::TopTenScoreColumn(), 250, 400, 120, canvas);
-    for (const TTopTenRow& row : rows) {
-        canvas.Font.Color = row.Colour;
-        canvas.TextOut(70, row.Y, QString::number(row.Place) + QLatin1Char('.'));
-        canvas.TextOut(95, row.Y, row.Name);
-        DrawTextRight(row.Score, 380, row.Y, canvas);
-    }
+    for (const TSpanText& t :
+         LocalTopTenTexts(rows, Core.NetworkGame, ResultsFont(Core.FontSerif, 20, "serif")))
+        DrawSpanText(t, canvas);
     Image1->update();
 }
 

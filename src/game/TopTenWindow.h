@@ -5,6 +5,7 @@
 // local tables in the world top-ten viewer instead, so this window stays
 // grey whatever the design setting, and changes no setting.
 #include "core/Canvas.h"
+#include "core/DrawHelpers.h"
 #include "core/SecondaryWindow.h"
 
 #include <QString>
@@ -28,6 +29,13 @@ struct TTopTenRow {
 std::vector<TTopTenRow> LocalTopTenRows(const std::vector<std::string>& clubLines);
 // The fixed heading of the sheet, the same in every language.
 QString LocalTopTenHeading(bool networkGame);
+// Every text of the sheet in its span and in the font it is drawn with, from
+// the sheet's font (the serif slot at 20): the heading across the sheet, the
+// column headings, and each place's number, name and score. The places share
+// one font, made smaller until every number, name and score keeps to its
+// column, so that no name runs into its score.
+std::vector<TSpanText> LocalTopTenTexts(const std::vector<TTopTenRow>& rows, bool networkGame,
+                                        const QFont& font);
 
 class TFormTopTen : public TSecondaryWindow {
     Q_OBJECT

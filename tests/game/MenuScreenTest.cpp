@@ -171,9 +171,11 @@ TEST_F(MenuScreenTest, BuiltAtThreeSizes) {
         EXPECT_EQ(form->Button11->geometry(), QRect(r(330 * sx), r(465 * sy), r(100 * sx), row));
         EXPECT_EQ(form->RxGIFAn2->geometry(),
                   QRect(FixedSizeLeft(592, 160), FixedSizeTop(290, 200), 160, 200));
-        // No calendar library here: the candelabra stand at their own places.
+        // No calendar library here: the candelabra stand at their own places
+        // (the controls holding the art's columns of their pictures).
         EXPECT_EQ(form->ImageSvLeft->geometry(),
-                  QRect(FixedSizeLeft(60, 100), FixedSizeTop(30, 200), 100, 200));
+                  QRect(FixedSizeLeft(60, 100) + CandelabrumArtLeft, FixedSizeTop(30, 200),
+                        CandelabrumArtRight - CandelabrumArtLeft, 200));
         for (QWidget* w :
              {static_cast<QWidget*>(form->Button1), static_cast<QWidget*>(form->Button6),
               static_cast<QWidget*>(form->Button9), static_cast<QWidget*>(form->Button10),
@@ -186,7 +188,7 @@ TEST_F(MenuScreenTest, BuiltAtThreeSizes) {
         if (size == 5) {
             const int b = form->ImageSvLeft->y() + 200;
             EXPECT_EQ(form->ImClock1->geometry(),
-                      QRect(form->ImageSvLeft->x() - 7,
+                      QRect(form->ImageSvLeft->x() - CandelabrumArtLeft - 7,
                             b + RoundHalfEven((form->Button9->y() - b) / 2.0) - 36, 115, 64));
         }
         EXPECT_EQ(TForm1::Plate(form->Panel4)->text(),
@@ -195,6 +197,74 @@ TEST_F(MenuScreenTest, BuiltAtThreeSizes) {
         EXPECT_EQ(Club.SlotLines[1].size(), 59u);
     }
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The candelabra keep clear of the link icons at both window edges and of
+// the calendar tiles at every window size, with the tiles and without them.
+TEST_F(MenuScreenTest, CandelabraLeaveTheLinkIconsAndTilesUncovered) {
+    Core.StoreLink = "https://127.0.0.1/store";
+    const std::vector<QWidget*> around{form->ImageAdvL1, form->ImageAdvL2, form->ImHp,
+                                       form->ImTR,       form->ImageAdvL3, form->ImageAdvR1,
+                                       form->ImageAdvR2, form->ImageAdvR3, form->ImAc,
+                                       form->ImCalL,     form->ImCalR};
+    for (bool tiles : {false, true}) {
+        SidePanelSteps.DrawCalendarTiles = [tiles](const QString&, int, int, uint8_t& n, TInfoCal&,
+                                                   uint8_t) {
+            n = 3;
+            return tiles;
+        };
+        for (const QSize screen : {QSize(1920, 1080), QSize(1024, 768)})
+            for (int size = 1; size <= 5; ++size) {
+                SetScreenSizeForTests(screen);
+                Core.WindowSize = uint8_t(size);
+                ApplyWindowSize();
+                if (Core.WindowSize != size) continue; // not offered on this screen
+                SCOPED_TRACE(testing::Message() << "tiles " << tiles << " size " << size << " on "
+                                                << screen.width() << "x" << screen.height());
+                EXPECT_EQ(form->ImCalL->isHidden(), !tiles);
+                const QRect window(QPoint(0, 0), form->size());
+                for (QWidget* candle : {form->ImageSvLeft, form->ImageSvRight}) {
+                    ASSERT_FALSE(candle->isHidden());
+                    EXPECT_TRUE(window.contains(candle->geometry()));
+                    for (QWidget* w : around) {
+                        if (w->isHidden()) continue;
+                        EXPECT_FALSE(candle->geometry().intersects(w->geometry()))
+                            << candle->objectName().toStdString() << " "
+                            << w->objectName().toStdString();
+                    }
+                }
+                EXPECT_FALSE(
+                    form->ImageSvLeft->geometry().intersects(form->ImageSvRight->geometry()));
+            }
+    }
+}
+
+// The controls hold only the art's columns of the candelabra's pictures: the
+// candelabra and the flames at their spots lie wholly inside them.
+TEST(CandelabrumArt, LiesInsideTheColumnsTheControlsHold) {
+    for (const char* name : {"ImageSvLeft", "ImageSvRight"}) {
+        const QImage pic = MenuPicture(QString::fromLatin1(name));
+        if (pic.isNull()) GTEST_SKIP() << "no menu art";
+        ASSERT_EQ(pic.size(), QSize(100, 200));
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x)
+                if (x < CandelabrumArtLeft || x >= CandelabrumArtRight) {
+                    ASSERT_EQ(qAlpha(pic.pixel(x, y)), 0) << name << " at " << x << "," << y;
+                }
+    }
+    const QImage flames = MenuPicture(QStringLiteral("ImageList2"));
+    ASSERT_FALSE(flames.isNull());
+    // Flame spots of a candelabrum: (16, 15), (41, 1), (66, 15), frames 20 wide.
+    for (const int spotX : {16, 41, 66})
+        for (int frame = 0; frame < 6; ++frame)
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const int at = spotX + x;
+                    if (at < CandelabrumArtLeft || at >= CandelabrumArtRight) {
+                        ASSERT_EQ(qAlpha(flames.pixel(frame * 20 + x, y)), 0)
+                            << "frame " << frame << " at spot " << spotX;
+                    }
+                }
 }
 
 TEST_F(MenuScreenTest, ClubFileGoneIsReportedAndTheMenuFinished) {

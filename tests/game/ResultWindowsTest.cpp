@@ -522,8 +522,11 @@ TEST_F(ResultWindowsTest, TopTenWindowDrawsTheNetClubFile) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Top Ten"));
     const QImage sheet = w->Image1->Picture();
     EXPECT_GT(CountColour(sheet, QRect(0, 85, 450, 25), clMaroon), 20); // heading
-    EXPECT_GT(CountColour(sheet, QRect(70, 150, 300, 25), clRed), 20);  // place 1
-    EXPECT_GT(CountColour(sheet, QRect(70, 249, 300, 25), clNavy), 20); // place 4
+    // The places are drawn smaller than the headings here (the empty places'
+    // names are made to fit their column), so fewer pixels are of the pure
+    // colour.
+    EXPECT_GT(CountColour(sheet, QRect(70, 150, 300, 25), clRed), 10);  // place 1
+    EXPECT_GT(CountColour(sheet, QRect(70, 249, 300, 25), clNavy), 10); // place 4
     EXPECT_EQ(CountColour(sheet, QRect(70, 249, 300, 25), clRed), 0);
     if (ProgramHas(RT::Gif, QStringLiteral("GClubG"))) {
         TGifAnimator ref;
