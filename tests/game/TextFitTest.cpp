@@ -18,7 +18,7 @@
 #include "core/Fonts.h"
 #include "core/Languages.h"
 #include "core/SkinButton.h"
-#include "game/HistoryFiles.h"
+#include "engine/HistoryFiles.h"
 #include "game/HistoryWindow.h"
 #include "game/MainWindow.h"
 #include "game/RoundRules.h"
