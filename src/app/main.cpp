@@ -2,6 +2,7 @@
 #include "core/Fonts.h"
 #include "core/Settings.h"
 #include "game/MainWindow.h"
+#include "netplay/WaitWindow.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -40,8 +41,10 @@ int main(int argc, char** argv) {
 
     // The main window fetches the start-up information page as it is made and
     // runs the rest of the start-up once it has first been shown. The LAN
-    // waiting window is made by the network play when it is there.
+    // waiting window is made with it and kept, so that the start-up's looks
+    // reach it too.
     TForm1 form;
+    FormWait();
     form.show();
     return app.exec();
 }

@@ -40,6 +40,7 @@
 #include "game/Notices.h"
 #include "game/RoundWindow.h"
 #include "game/ScoreSheetWindow.h"
+#include "game/SidePanels.h"
 #include "game/SignInWindow.h"
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
@@ -156,6 +157,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         FinishGame(*this, result, deals);
     };
     CaptionSteps.IntroShowing = [] { return Win.IntroShowing; };
+    // A table whose background is not the menu's redraws the music buttons
+    // on it.
+    TableView.RedrawMusicButtons = [] {
+        for (uint8_t b = 1; b <= 3; ++b)
+            DrawMusicButtons(b, false);
+    };
 
     // The window previews keys: any key released on the title leaves it.
     qApp->installEventFilter(this);
@@ -170,6 +177,7 @@ TForm1::~TForm1() {
         RoundWindowSteps.FinishGame = nullptr;
         RatingGameSteps.AccountChanged = nullptr;
         CaptionSteps.IntroShowing = nullptr;
+        TableView.RedrawMusicButtons = nullptr;
         CaptionSteps.DrawLanguageCaption = nullptr;
         CaptionSteps.DrawModeCaption = nullptr;
         EndOfGameSteps.RefreshSidePanels = nullptr;
@@ -426,8 +434,8 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::StartUp() {
     if (startUpDone_ || !Win.FirstPaintPending) return;
     startUpDone_ = true;
-    StartUpOnFirstPaint(*this);
-    LoadRadioDefaults();
+    // A club file that failed its check has closed the window already.
+    if (StartUpOnFirstPaint(*this)) LoadRadioDefaults();
     update();
 }
 
@@ -560,6 +568,8 @@ void TForm1::QuitClick() {
         return;
     // The LAN and relay connections are closed by their own parts.
     SaveGameGif(*this);
+    // The recording's felt gives way to the menu's background.
+    RefreshSidePanels(*this);
     GiveUpClubSlot();
     ReturnToMenu(*this);
 }
@@ -581,7 +591,8 @@ void TForm1::LeaveTitleScreen() {
         }
         CommandSteps.StartRadioStream();
     }
-    MChat->setEnabled(true);
+    // The chat item waits for the chat window.
+    MChat->setEnabled(bool(NoticeSteps.ShowChatWindow));
     ShowMainScreen(0);
     Timer1->start();
     Win.MenuScreenShowing = true;
@@ -686,6 +697,7 @@ void TForm1::ChangeNameClick() {
 void TForm1::Button9Click() {
     if (BusyGuard::Active()) return;
     BusyGuard busy;
+    OpeningSound();
     if (Core.SaluteButtons) PlayClickRipple();
     // In the purple look the world viewer shows the local table; it comes
     // with the online windows, and until then the local window serves.

@@ -195,6 +195,12 @@ void SaveChatNoticeState() {
 }
 
 void OpenChatWindow(TForm1& form) {
+    // Without a chat window nothing may count as seen: the command waits
+    // for the window.
+    if (!NoticeSteps.ShowChatWindow) {
+        qCInfo(lcNotices) << "no chat window to open";
+        return;
+    }
     PlayOpeningSound();
     if (!Core.ChatEnabled) {
         ShowLinkMessage(W::ChatUnavailable());
@@ -202,10 +208,7 @@ void OpenChatWindow(TForm1& form) {
     }
     SaveChatNoticeState();
     if (Win.MenuScreenShowing) AnimateNoticeIcons(form, Panels.NewsNoticeState, 0);
-    if (NoticeSteps.ShowChatWindow)
-        NoticeSteps.ShowChatWindow();
-    else
-        qCInfo(lcNotices) << "no chat window to open";
+    NoticeSteps.ShowChatWindow();
     Panels.ChatNoticeState = 0;
 }
 
@@ -262,6 +265,7 @@ TRadio BuiltInRadioStation(bool canUse) {
 
 void LoadRadioDefaults() {
     TRadio& r = Notices.RadioState;
+    Notices.RadioStateLoaded = false;
     // Only the picture library's presence counts: it is looked for as a
     // file, never loaded.
     r.CanUse = !ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty();
@@ -287,6 +291,7 @@ void LoadRadioDefaults() {
         return;
     }
     r = BuiltInRadioStation(true);
+    Notices.RadioStateLoaded = true;
     const std::optional<Lines> lines = ReadStateLines(shared + QLatin1String(RadioStateFileName));
     if (!lines) return;
     const Lines& l = *lines;
@@ -306,6 +311,10 @@ void LoadRadioDefaults() {
 }
 
 void SaveRadioDefaults() {
+    // A radio that could not be used this run (or a start-up that stopped
+    // before it) has only the built-in station to write: the player's
+    // stored choice stays for the next run.
+    if (!Notices.RadioStateLoaded) return;
     TRadio& r = Notices.RadioState;
     if (r.Name.isEmpty() || r.URL.empty() || r.Country.isEmpty() || r.Resurs.isEmpty())
         r = BuiltInRadioStation(r.CanUse);

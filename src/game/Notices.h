@@ -66,6 +66,9 @@ struct NoticesState {
     // The built-in station's stream address.
     std::string BuiltInRadioUrl = "http://radio.zorvak.invalid/avtoradio.mp3";
     TRadio RadioState;
+    // The last LoadRadioDefaults found the radio usable and set RadioState
+    // (from the file or the built-in station); only then is it saved.
+    bool RadioStateLoaded = false;
 
     static std::string DefaultNewsPage();
 };
@@ -102,6 +105,7 @@ void SaveChatNoticeState();
 // The chat picture, the context-menu item and a new message at the table:
 // the newest known message counts as seen, the chat notice stops and the
 // chat window opens. With the chat paused the Attention window says so.
+// Without a chat window (NoticeSteps.ShowChatWindow empty) nothing happens.
 void OpenChatWindow(TForm1& form);
 
 // ---- Polling on the TimerCal tick ----
@@ -134,5 +138,7 @@ TRadio BuiltInRadioStation(bool canUse = true);
 // one.
 void LoadRadioDefaults();
 // At exit: writes the radio's state (the built-in station when any of its
-// texts is empty). A file that cannot be written is passed over silently.
+// texts is empty), only when it was loaded: a radio that could not be used
+// leaves the file as it is. A file that cannot be written is passed over
+// silently.
 void SaveRadioDefaults();

@@ -9,16 +9,22 @@
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
 #include "core/Resources.h"
+#include "engine/RoundRules.h"
 #include "game/CardFlight.h"
 #include "game/HandView.h"
 #include "game/MainWindow.h"
 #include "game/NamePlates.h"
-#include "engine/RoundRules.h"
 #include "game/Scoreboard.h"
+#include "game/SidePanels.h"
 #include "game/TableLayout.h"
 #include "online/OnlineState.h"
 #include "platform/Checked.h"
+#include "platform/Dialogs.h"
 #include "words/Words.generated.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRoundWindow, "zorvak.roundwindow")
 
 TRoundWindowSteps RoundWindowSteps;
 
@@ -102,6 +108,26 @@ void ShowAwaitingDeal(TForm1& form) {
     DrawTextCentered(text, 0, hand->width(), ScaleSize(40), canvas);
     hand->update();
     Events().DrawScoreboards();
+}
+
+// A round that could not be dealt: its recording is dropped, and the menu
+// comes back with a word on the club file.
+void AbandonRoundStart(TForm1& form) {
+    form.TimerGIF->stop();
+    GifRec.Frames.clear();
+    GifRec.RecordedFrameCount = 0;
+    GifRec.LastRecordedFrame = QImage();
+    RefreshSidePanels(form);
+    const QString path = ClubFileOfGame();
+    // The rebuilt menu's records table tells of a file it cannot read
+    // ("Can`t find the file"); one it reads but whose record is damaged is
+    // told here.
+    const auto lines = ReadClubFileLines(path, 9);
+    const bool menuTellsIt = !lines || lines->size() < 9;
+    ReturnToMenu(form);
+    if (!menuTellsIt)
+        Dialogs::ErrorBox(W::IncorrectFile() + QStringLiteral(" \"") + path +
+                          QStringLiteral("\"!"));
 }
 
 } // namespace
@@ -248,7 +274,14 @@ void PressRoundButtonOnWindow(TForm1& form) {
 
 void StartLocalGame(TForm1& form) {
     Win.MenuScreenShowing = false;
-    StartRoundOnWindow(form, 0);
+    try {
+        StartRoundOnWindow(form, 0);
+    } catch (const std::exception& e) {
+        // The player's record could not be read: the club file went away or
+        // was damaged after the menu was built.
+        qCWarning(lcRoundWindow) << "the game did not start:" << e.what();
+        AbandonRoundStart(form);
+    }
 }
 
 void StartNewPlayerGame(TForm1& form, const std::string& name, const std::string& password) {

@@ -374,7 +374,8 @@ void AnimateNoticeIcons(TForm1& form, int newsState, int chatState) {
         }
     }
     MakeClickable(form.RxGIFAnNews, NewsHint);
-    MakeClickable(form.RxGIFAnChat, ChatHint);
+    // The chat siren only tells, until there is a chat window to open.
+    if (NoticeSteps.ShowChatWindow) MakeClickable(form.RxGIFAnChat, ChatHint);
 }
 
 void DrawRadioIndicator(TForm1& form) {

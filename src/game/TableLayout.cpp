@@ -6,8 +6,10 @@
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/Resources.h"
+#include "core/WindowRegistry.h"
 #include "engine/GameState.h"
 #include "game/MainWindow.h"
+#include "netplay/WaitWindow.h"
 #include "platform/Checked.h"
 
 #include <QPainter>
@@ -265,6 +267,10 @@ void ApplyMainFormFonts(TForm1& form) {
                                                       form.Button4, form.Button5, form.Panel1,
                                                       form.Panel2, form.Panel3, form.Panel4})
         slot(w);
+    // The waiting window's own heights, not scaled with the main window.
+    if (auto* wait =
+            qobject_cast<TFormWait*>(WindowRegistry::FindByName(QStringLiteral("FormWait"))))
+        wait->ApplyFonts();
 }
 
 const QImage& TablePicture(const QString& name) {

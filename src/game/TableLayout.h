@@ -142,9 +142,8 @@ void LayoutTable(TForm1& form);
 void LayoutRoundButtons(TForm1& form);
 // Timer1 back to 20 ms, every table object hidden, the window repainted.
 void HideTableZones(TForm1& form);
-// Font names, heights and styles of the main window's buttons and panels.
-// The waiting window is not built yet; its heights are in
-// ComputeMainFormFonts for when it is.
+// Font names, heights and styles of the main window's buttons and panels,
+// and of the LAN waiting window when it has been made.
 void ApplyMainFormFonts(TForm1& form);
 
 // A PNG of the program's own set, loaded once; a missing one throws

@@ -5,6 +5,7 @@
 #include "core/Fonts.h"
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
+#include "core/WindowRegistry.h"
 #include "core/Word.h"
 #include "engine/GameState.h"
 #include "netplay/LanSockets.h"
@@ -32,6 +33,8 @@ TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(380, 190);
+    // The button-style and font appliers find it by its name.
+    WindowRegistry::Register(this);
 
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
     for (int i = 0; i < 4; ++i) {

@@ -10,8 +10,10 @@
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -357,9 +359,30 @@ TEST_F(ResourcesTest, SaveResourceToFileWritesTheProgramsResource) {
 }
 
 TEST_F(ResourcesTest, ClickRippleDoesNothingOffscreen) {
+    if (ClickRipple::Supported()) GTEST_SKIP() << "a real display, where the ripple shows";
     WriteLibrary(GraphicsLibrary,
                  {{Key::Number(10), Key::Text("GTouch"), 0, V(Png(3000, 100, Qt::cyan))}});
+    // A window under the pointer, where a ripple would show and repaint.
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    QCursor::setPos(window.mapToGlobal(QPoint(150, 100)));
+    struct Watch : QObject {
+        int shown = 0, painted = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            shown += e->type() == QEvent::Show;
+            painted += e->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+    qApp->installEventFilter(&watch);
     PlayClickRipple();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.shown, 0);
+    EXPECT_EQ(watch.painted, 0);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
 TEST(GraphicsLibrary, TheBuiltLibraryHoldsTheRippleStrip) {

@@ -4,24 +4,41 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/Fonts.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "core/Settings.h"
+#include "core/WindowRegistry.h"
+#include "engine/GameState.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivService.h"
-#include "engine/GameState.h"
+#include "game/EndOfGame.h"
+#include "game/MainCommands.h"
 #include "game/MainWindow.h"
+#include "game/Notices.h"
 #include "game/RoundWindow.h"
+#include "game/SidePanels.h"
 #include "game/StartUp.h"
+#include "game/TableLayout.h"
+#include "netplay/WaitWindow.h"
 #include "online/OnlineState.h"
+#include "online/RatingGame.h"
+#include "options/Appliers.h"
+#include "options/Captions.h"
+#include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -289,4 +306,241 @@ TEST_F(MainWindowTest, HelpOpensItsContentsAfterTheExcuseInEnglish) {
             EXPECT_EQ(dialogs.shown[0].text, W::HelpExcuse() + "\n\r" + W::HelpNotTranslated());
         }
     }
+}
+
+TEST_F(MainWindowTest, AClubFileLostAfterTheMenuWasBuiltIsToldAndTheMenuComesBack) {
+    const QString path = tmp.Program() + "Zorvak.clb";
+    std::string damaged = SlotLine("Anna", 3);
+    damaged.replace(30, 7, "   xyz "); // the games column
+    const struct {
+        const char* what;
+        bool remove;
+        QString word;
+    } cases[] = {
+        {"gone", true, W::CantFindFile()},
+        {"damaged", false, W::IncorrectFile()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteClubFile("Zorvak.clb", "zvk", {SlotLine("Anna", 3)});
+        TForm1 form;
+        Start(form);
+        form.LeaveTitleScreen();
+        ASSERT_TRUE(Win.MenuScreenShowing);
+        if (c.remove) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            WriteClubFile("Zorvak.clb", "zvk", {damaged});
+        }
+        dialogs.Clear();
+        Game.PlayerSlot = 1;
+        StartLocalGame(form);
+        ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.Texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.shown[0].text, c.word + " \"" + path + "\"!");
+        EXPECT_TRUE(Win.MenuScreenShowing);
+        EXPECT_FALSE(Game.TableActive);
+        EXPECT_FALSE(form.Button1->isHidden());
+        EXPECT_FALSE(form.Button6->isHidden());
+        EXPECT_TRUE(form.Button7->isHidden());
+        EXPECT_TRUE(form.ImageCards2->isHidden());
+        EXPECT_FALSE(form.Quit->isEnabled());
+        form.close();
+    }
+}
+
+TEST_F(MainWindowTest, ExitToMenuFromARecordedGameGivesTheMenuItsBackground) {
+    TForm1 form;
+    Start(form);
+    form.LeaveTitleScreen();
+    const QImage menuBackground = Core.BackgroundJpeg;
+    ASSERT_FALSE(menuBackground.isNull());
+    Core.SaveGamesAsGif = true;
+    StartNewPlayerGame(form, "Newbie", "");
+    ASSERT_TRUE(Game.TableActive);
+    ASSERT_TRUE(form.TimerGIF->isActive());
+    ASSERT_NE(Core.BackgroundJpeg, menuBackground); // the recording's felt
+    dialogs.answers = {Dialogs::Result::Yes};
+    form.QuitClick();
+    EXPECT_TRUE(Win.MenuScreenShowing);
+    EXPECT_FALSE(form.TimerGIF->isActive());
+    EXPECT_EQ(Core.BackgroundJpeg, menuBackground);
+    form.close();
+}
+
+TEST_F(MainWindowTest, TopTenOpensWithTheOpeningSound) {
+    std::vector<QByteArray> sounds;
+    SoundPlayer::SetHook([&](const QByteArray& wav, bool) { sounds.push_back(wav); });
+    QByteArray opening;
+    ResourceModules::Load(QString(), ResourceModules::Type::Rcdata, QStringLiteral("WOpenFo"),
+                          opening);
+    ASSERT_FALSE(opening.isEmpty());
+    TForm1 form;
+    ModalAnswers modal;
+    modal.On(QStringLiteral("FormTopTen"), [](QDialog* d) { d->reject(); });
+    form.Button9Click();
+    EXPECT_EQ(modal.Seen, QStringList{QStringLiteral("FormTopTen")});
+    EXPECT_EQ(sounds, std::vector<QByteArray>{opening});
+}
+
+TEST_F(MainWindowTest, TheWaitingWindowTakesTheButtonStyleAndTheFonts) {
+    TForm1 form;
+    TFormWait& wait = FormWait();
+    EXPECT_EQ(WindowRegistry::FindByName(QStringLiteral("FormWait")), &wait);
+    for (bool on : {true, false}) {
+        Core.NewButtons = on;
+        ApplyButtonStyle();
+        EXPECT_EQ(wait.Button1->Nata(), on);
+        EXPECT_EQ(wait.Button2->Nata(), on);
+    }
+    // The font applier reaches it through the main window; its heights are
+    // the slots' own, whatever the window's scale.
+    Core.FontScaleDecor = 150;
+    Core.FontScaleSerif = 50;
+    Core.ScaleFactor = 2.0;
+    form.ApplyFonts();
+    EXPECT_EQ(wait.Button1->font().pixelSize(), 30);
+    EXPECT_TRUE(wait.Button2->font().bold());
+    EXPECT_EQ(wait.Label1->font().pixelSize(), 8);
+    Core = CoreState{};
+    form.ApplyFonts();
+    EXPECT_EQ(wait.Button1->font().pixelSize(), 20);
+}
+
+// The radio's stored choice outlives a run in which the radio could not be
+// used: with the default settings the station list comes from the site,
+// which does not answer here.
+TEST_F(MainWindowTest, AnUnusableRadioLeavesItsStoredStationAlone) {
+    const std::string stored =
+        "Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n70\r\n3\r\n";
+    for (bool clubFileGone : {false, true}) {
+        SCOPED_TRACE(clubFileGone ? "closed by the club-file check" : "closed from the menu");
+        Notices = NoticesState{};
+        QFile radio(tmp.Shared() + RadioStateFileName);
+        ASSERT_TRUE(radio.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        radio.write(stored.data(), qint64(stored.size()));
+        radio.close();
+        if (clubFileGone) {
+            ASSERT_TRUE(QFile::remove(tmp.Program() + "Zorvak.clb"));
+        }
+        {
+            TForm1 form;
+            Start(form);
+            if (!clubFileGone) {
+                ASSERT_TRUE(form.isVisible());
+                EXPECT_TRUE(Core.RadioListFromServer);
+                EXPECT_FALSE(Notices.RadioState.CanUse);
+                form.LeaveTitleScreen();
+                form.close();
+            }
+            EXPECT_FALSE(form.isVisible());
+        }
+        ASSERT_TRUE(radio.open(QIODevice::ReadOnly));
+        EXPECT_EQ(radio.readAll().toStdString(), stored);
+        radio.close();
+    }
+}
+
+// Every step that a part below the main window leaves for a window to fill
+// is filled by the program's own main window, as the program makes it; the
+// ones still empty are exactly those whose windows are not built yet or
+// whose empty step means a default of their own.
+TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
+    // Nothing a test installed before may count.
+    MainWindowSteps = TMainWindowSteps{};
+    CaptionSteps = TCaptionSteps{};
+    SidePanelSteps = TSidePanelSteps{};
+    NoticeSteps = TNoticeSteps{};
+    CommandSteps = TCommandSteps{};
+    RoundWindowSteps = TRoundWindowSteps{};
+    EndOfGameSteps = TEndOfGameSteps{};
+    RatingGameSteps = TRatingGameSteps{};
+    TableView = TableViewState{};
+
+    // As the program starts: the seeded folder, the bundled libraries, the
+    // fonts, the main window with the waiting window, shown and started.
+    SeedSettingsFile(tmp.Program());
+    ResourceModules::InstallBundledLibraries();
+    RegisterFontSubstitutes();
+    TForm1 form;
+    FormWait();
+    Start(form);
+    ASSERT_TRUE(form.isVisible());
+    form.LeaveTitleScreen();
+    ASSERT_TRUE(Win.MenuScreenShowing);
+
+    const struct {
+        std::string name;
+        bool installed;
+    } steps[] = {
+        {"MainWindowSteps.ShowMainScreen", bool(MainWindowSteps.ShowMainScreen)},
+        {"MainWindowSteps.DrawMusicButtons", bool(MainWindowSteps.DrawMusicButtons)},
+        {"CaptionSteps.LayoutOptionsWindow", bool(CaptionSteps.LayoutOptionsWindow)},
+        {"CaptionSteps.OptionsCaptions", bool(CaptionSteps.OptionsCaptions)},
+        {"CaptionSteps.DrawLanguageFlag", bool(CaptionSteps.DrawLanguageFlag)},
+        {"CaptionSteps.IntroShowing", bool(CaptionSteps.IntroShowing)},
+        {"CaptionSteps.DrawLanguageCaption", bool(CaptionSteps.DrawLanguageCaption)},
+        {"CaptionSteps.DrawModeCaption", bool(CaptionSteps.DrawModeCaption)},
+        {"SidePanelSteps.DrawCalendarTiles", bool(SidePanelSteps.DrawCalendarTiles)},
+        {"NoticeSteps.ShowChatWindow", bool(NoticeSteps.ShowChatWindow)},
+        {"CommandSteps.AskSaveFile", bool(CommandSteps.AskSaveFile)},
+        {"CommandSteps.Download", bool(CommandSteps.Download)},
+        {"CommandSteps.StartRadioStream", bool(CommandSteps.StartRadioStream)},
+        {"CommandSteps.StopRadioStream", bool(CommandSteps.StopRadioStream)},
+        {"RoundWindowSteps.ShowScoreSheet", bool(RoundWindowSteps.ShowScoreSheet)},
+        {"RoundWindowSteps.SendMessage", bool(RoundWindowSteps.SendMessage)},
+        {"RoundWindowSteps.FinishGame", bool(RoundWindowSteps.FinishGame)},
+        {"EndOfGameSteps.RefreshSidePanels", bool(EndOfGameSteps.RefreshSidePanels)},
+        {"EndOfGameSteps.DrawWaitBar", bool(EndOfGameSteps.DrawWaitBar)},
+        {"EndOfGameSteps.ShowServerWriteWindow", bool(EndOfGameSteps.ShowServerWriteWindow)},
+        {"EndOfGameSteps.ReadRatingPlace", bool(EndOfGameSteps.ReadRatingPlace)},
+        {"EndOfGameSteps.ShowEndCycleWindow", bool(EndOfGameSteps.ShowEndCycleWindow)},
+        {"EndOfGameSteps.CloseLanSocket", bool(EndOfGameSteps.CloseLanSocket)},
+        {"RatingGameSteps.ShowAccountWindow", bool(RatingGameSteps.ShowAccountWindow)},
+        {"RatingGameSteps.AccountChanged", bool(RatingGameSteps.AccountChanged)},
+        {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
+        {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
+        {"TableView.FlightSleep", bool(TableView.FlightSleep)},
+    };
+    const std::map<std::string, const char*> leftEmpty = {
+        {"CaptionSteps.LayoutOptionsWindow", "the options window is not built yet"},
+        {"CaptionSteps.OptionsCaptions", "the options window is not built yet"},
+        {"CaptionSteps.DrawLanguageFlag", "the options window is not built yet"},
+        {"NoticeSteps.ShowChatWindow", "the chat window is not built yet"},
+        {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
+        {"CommandSteps.Download", "empty means the program's HTTP client"},
+        {"CommandSteps.StartRadioStream", "the radio's stream player is not built yet"},
+        {"CommandSteps.StopRadioStream", "the radio's stream player is not built yet"},
+        {"RoundWindowSteps.SendMessage", "the LAN and relay protocols are not built yet"},
+        {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
+        {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},
+        {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
+        {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
+        {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},
+        {"RatingGameSteps.Pause", "empty means a blocking sleep"},
+        {"TableView.FlightSleep", "empty means a blocking sleep"},
+    };
+    std::set<std::string> named;
+    for (const auto& s : steps) {
+        named.insert(s.name);
+        const auto why = leftEmpty.find(s.name);
+        if (why == leftEmpty.end())
+            EXPECT_TRUE(s.installed) << s.name << " is never installed";
+        else
+            EXPECT_FALSE(s.installed)
+                << s.name << " is installed now; it was left empty because " << why->second;
+    }
+    for (const auto& [name, why] : leftEmpty)
+        EXPECT_TRUE(named.count(name)) << name << " is no step (" << why << ")";
+
+    // A step added to one of the sets must join the table above.
+    const size_t step = sizeof(std::function<void()>);
+    EXPECT_EQ(sizeof(TMainWindowSteps), 2 * step);
+    EXPECT_EQ(sizeof(TCaptionSteps), 6 * step);
+    EXPECT_EQ(sizeof(TSidePanelSteps), 1 * step);
+    EXPECT_EQ(sizeof(TNoticeSteps), 1 * step);
+    EXPECT_EQ(sizeof(TCommandSteps), 4 * step);
+    EXPECT_EQ(sizeof(TRoundWindowSteps), 3 * step);
+    EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
+    EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
+    form.close();
 }

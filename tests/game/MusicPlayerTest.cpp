@@ -1,11 +1,14 @@
 #include "game/MusicPlayer.h"
 
 #include "core/CoreState.h"
+#include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "fakes/FakeHttpServer.h"
 #include "game/MainWindow.h"
+#include "game/TableLayout.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -202,10 +205,11 @@ TEST_F(MusicPlayerTest, AMissingPlaylistOrSiteLeavesThePlayerOff) {
 }
 
 TEST_F(MusicPlayerTest, ButtonsShowOnlyInTheLargeSizesOffTheTitleScreen) {
+    form.show();
     LoadLarge(Lines(8));
     for (uint8_t k = 1; k <= 3; ++k)
         DrawMusicButtons(k, false);
-    EXPECT_TRUE(MusicPlayer.ImagePlay->isVisible() || !form.isVisible());
+    EXPECT_TRUE(MusicPlayer.ImagePlay->isVisible());
     EXPECT_FALSE(MusicPlayer.ImagePlay->isHidden());
     EXPECT_FALSE(MusicPlayer.ImageVol->isHidden());
     EXPECT_EQ(MusicPlayer.ImagePlay->geometry(), QRect(10, 780, 61, 61));
@@ -226,6 +230,30 @@ TEST_F(MusicPlayerTest, ButtonsShowOnlyInTheLargeSizesOffTheTitleScreen) {
     Win.IntroShowing = false;
     DrawMusicButtons(1, false);
     EXPECT_FALSE(MusicPlayer.ImagePlay->isHidden());
+}
+
+TEST_F(MusicPlayerTest, ATableOnABackgroundOfItsOwnRedrawsTheButtons) {
+    // The program's own window; its information page on a dead port.
+    TempProgramFolder tmp;
+    Servers.ConfigPageScrambled = ScrambleText("http://127.0.0.1:1/x", Servers.ScrambleKeyPages);
+    TForm1 main;
+    server.SetPage("/musik/_playlist.html", Lines(5));
+    Core.ScaleFactor = 1.5;
+    Core.MainClientHeight = 850;
+    Win.IntroShowing = false;
+    LoadMusicPlaylist(main);
+    ASSERT_TRUE(MusicPlayer.Create);
+    // The menu's background in the purple design; the table's is the texture.
+    Core.MenuDesign = 1;
+    Core.TableDesign = 0;
+    Core.BackgroundJpeg = QImage(1290, 850, QImage::Format_RGB32);
+    Core.BackgroundJpeg.fill(Qt::red);
+    for (uint8_t k = 1; k <= 3; ++k)
+        DrawMusicButtons(k, false);
+    const QImage onTheMenu = MusicPlayer.ImageVol->Picture().copy();
+    LayoutTable(main);
+    ASSERT_NE(Core.BackgroundJpeg.pixel(140, 780), QColor(Qt::red).rgb());
+    EXPECT_NE(MusicPlayer.ImageVol->Picture(), onTheMenu);
 }
 
 TEST_F(MusicPlayerTest, VolumeStepsByFiveWithinItsBounds) {

@@ -3,16 +3,19 @@
 // radio's stored defaults.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QUrl>
 
+#include "core/ClubFiles.h"
 #include "core/CoreState.h"
 #include "core/LinkMessage.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
+#include "engine/GameState.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivTables.h"
-#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "game/SidePanels.h"
@@ -21,6 +24,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
@@ -254,11 +258,50 @@ TEST_F(NoticesTest, OpeningTheChatCountsTheNewestAsSeen) {
     EXPECT_TRUE(f.RxGIFAnChat->isHidden());
     EXPECT_FALSE(CheckChat());
 
-    // Without a chat window yet, the rest happens all the same.
+    // Without a chat window nothing counts as seen, and nothing sounds.
     NoticeSteps = TNoticeSteps{};
+    Notices.ChatLastNumber = 9;
     Panels.ChatNoticeState = 1;
+    sounds.clear();
     OpenChatWindow(f);
-    EXPECT_EQ(Panels.ChatNoticeState, 0);
+    EXPECT_EQ(Panels.ChatNoticeState, 1);
+    EXPECT_EQ(ReadShared(ChatStateFileName), "6\r\n1\r\n0\r\n");
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(NoticesTest, TheChatCommandAndSirenWaitForTheChatWindow) {
+    FakeDialogs dialogs;
+    ASSERT_TRUE(SeedClubFiles(tmp.Program()));
+    WriteShared(ChatStateFileName, "2\r\n0\r\n0\r\n");
+    ChatRow(6);
+    Core.ChatEnabled = true;
+    auto releaseOn = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "with a chat window" : "without a chat window");
+        int shown = 0;
+        if (window) NoticeSteps.ShowChatWindow = [&] { ++shown; };
+        form.reset();
+        TForm1& f = Form();
+        f.LeaveTitleScreen();
+        ASSERT_TRUE(Win.MenuScreenShowing);
+        ASSERT_EQ(Panels.ChatNoticeState, 1); // the menu found message 6
+        ASSERT_FALSE(f.RxGIFAnChat->isHidden());
+        EXPECT_EQ(f.MChat->isEnabled(), window);
+        EXPECT_EQ(f.RxGIFAnChat->toolTip().isEmpty(), !window);
+        releaseOn(f.RxGIFAnChat);
+        EXPECT_EQ(shown, window ? 1 : 0);
+        EXPECT_EQ(Panels.ChatNoticeState, window ? 0 : 1);
+        EXPECT_EQ(ReadShared(ChatStateFileName), window ? "6\r\n0\r\n0\r\n" : "2\r\n0\r\n0\r\n");
+        if (window) {
+            f.MChat->trigger();
+            EXPECT_EQ(shown, 2);
+        }
+    }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts().join(" | ").toStdString();
 }
 
 TEST_F(NoticesTest, APausedChatOnlySaysSo) {
@@ -368,20 +411,33 @@ TEST_F(RadioDefaultsTest, RadioNeedsItsLibraryAndAStationList) {
     EXPECT_EQ(Notices.RadioState.Volume, 30);
 
     // The library counts only as a file in the program or the shared folder.
+    // Without it the radio is off, and the station stored is kept for a run
+    // that has the radio: nothing is saved over it.
+    const std::string stored =
+        "Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n70\r\n3\r\n";
+    WriteShared(RadioStateFileName, stored);
     QFile::remove(tmp.Shared() + RadioLibraryName);
-    Notices.RadioState.Enabled = true;
-    Notices.RadioState.Volume = 70;
+    Notices.RadioState = TRadio{};
+    LoadRadioDefaults();
+    EXPECT_FALSE(Notices.RadioState.CanUse);
+    EXPECT_FALSE(Notices.RadioState.Enabled);
+    SaveRadioDefaults();
+    EXPECT_EQ(ReadShared(RadioStateFileName), stored);
+    tmp.Write(RadioLibraryName, "MZ");
+    LoadRadioDefaults();
+    EXPECT_TRUE(Notices.RadioState.CanUse);
+    EXPECT_EQ(Notices.RadioState.Name, QStringLiteral("Radio X"));
+    EXPECT_TRUE(Notices.RadioState.Enabled);
+
+    // Without a station list the same; what was loaded before stays but is
+    // off.
+    QFile::remove(tmp.Shared() + RadioListFileName);
     LoadRadioDefaults();
     EXPECT_FALSE(Notices.RadioState.CanUse);
     EXPECT_FALSE(Notices.RadioState.Enabled);
     EXPECT_EQ(Notices.RadioState.Volume, 70); // the rest stays as it was
-    tmp.Write(RadioLibraryName, "MZ");
-    LoadRadioDefaults();
-    EXPECT_TRUE(Notices.RadioState.CanUse);
-
-    QFile::remove(tmp.Shared() + RadioListFileName);
-    LoadRadioDefaults();
-    EXPECT_FALSE(Notices.RadioState.CanUse);
+    SaveRadioDefaults();
+    EXPECT_EQ(ReadShared(RadioStateFileName), stored);
 }
 
 TEST_F(RadioDefaultsTest, ListFromTheServerMustDownload) {

@@ -203,7 +203,12 @@ TEST_F(SidePanelsTest, NoticeIconsAloneInTheSmallWindowAndOnTheShelfInLargeOnes)
     EXPECT_TRUE(form->RxGIFAnNews->isHidden());
     EXPECT_TRUE(form->RxGIFAnNews->Empty());
     EXPECT_EQ(form->RxGIFAnChat->geometry(), QRect(535, 418, 30, 33));
+    // The chat siren offers itself only once there is a chat window to open.
+    EXPECT_TRUE(form->RxGIFAnChat->toolTip().isEmpty());
+    NoticeSteps.ShowChatWindow = [] {};
+    AnimateNoticeIcons(*form, 0, 2);
     EXPECT_EQ(form->RxGIFAnChat->toolTip(), "Qiv Chat!");
+    NoticeSteps = TNoticeSteps{};
 
     // cx = (1350 + 660 + 200) / 2 = 1105, cy = (1000 + 840 + 30) / 2 = 935.
     layOut(2.0, 1520, 1000);

@@ -236,10 +236,10 @@ TEST_F(TableLayoutTest, LayoutPlacesTheWindowsControls) {
     Core.BackgroundJpeg = QImage(4, 4, QImage::Format_RGB32);
     Core.BackgroundJpeg.fill(Qt::red);
     const qint64 background = Core.BackgroundJpeg.cacheKey();
+    TForm1 form;
+    // In place of the window's own redraw.
     int musicRedraws = 0;
     TableView.RedrawMusicButtons = [&] { ++musicRedraws; };
-
-    TForm1 form;
     form.Button1->show();
     form.Panel2->show();
     LayoutTable(form);

@@ -83,7 +83,7 @@ TEST_F(CaptionsTest, MainMenuCaptionsInTheInterfaceLanguage) {
 
 TEST_F(CaptionsTest, RecordsHeaderFollowsTheViewMode) {
     auto* header = qobject_cast<QAbstractButton*>(form->Panel4);
-    if (!header) GTEST_SKIP() << "the records header is not a button";
+    ASSERT_NE(header, nullptr) << "the records header is a button";
     Core.RecordsViewMode = 1;
     LocalizeOptionsAndMenu(true);
     EXPECT_EQ(header->text(), QStringLiteral(" The members of club    Games    Score "));
