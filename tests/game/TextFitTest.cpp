@@ -21,7 +21,7 @@
 #include "engine/HistoryFiles.h"
 #include "game/HistoryWindow.h"
 #include "game/MainWindow.h"
-#include "game/RoundRules.h"
+#include "engine/RoundRules.h"
 #include "game/ScoreSheetWindow.h"
 #include "game/TableLayout.h"
 #include "game/TopTenWindow.h"
