@@ -1,6 +1,7 @@
 #include "core/ImageControl.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 ImageControl::ImageControl(QWidget* parent, const QString& name) : QWidget(parent) {
@@ -37,13 +38,18 @@ void ImageControl::Clear(QColor c) {
     update();
 }
 
-void ImageControl::paintEvent(QPaintEvent*) {
+void ImageControl::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     if (!transparent_) p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (stretch_)
+    if (stretch_) {
         p.drawImage(rect(), picture_);
-    else
-        p.drawImage(0, 0, picture_);
+        return;
+    }
+    // Rectangle by rectangle: small pieces (a flame, a clock) are repainted
+    // many times a second, and a clip of many rectangles is slow to draw
+    // through.
+    for (const QRect& r : e->region())
+        p.drawImage(r.topLeft(), picture_, r);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* e) {

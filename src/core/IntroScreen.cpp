@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "words/Words.generated.h"
 
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
@@ -215,19 +216,33 @@ void PrepareIntro(const ReleaseDates& releaseDates, const QString& version, cons
     Intro.IntroRunnerPositions = IntroRunnerStarts();
     Intro.IntroLetterColours = IntroInitialRing();
     Intro.IntroFrameCount = 0;
+    Intro.WindowShownKey = 0;
 }
 
-void DrawFrame(const QString& title, QImage& window, const IntroImageList& imageList) {
+void DrawFrame(const QString& title, QImage& window, const IntroImageList& imageList,
+               QRegion* changed) {
     TCanvas canvas(&Intro.IntroBitmap);
     canvas.Brush.Style = TBrushStyle::bsClear;
+    // What this frame draws on the picture; only that goes to the window,
+    // in few rectangles (each costs more than the pixels between letters).
+    QRect titleBand;
+    QRegion drawn;
 
     SetFont(canvas, "Arial", 44, true, clBlack);
     const std::vector<QString> letters = IntroTitleLetters(title);
     const std::vector<int> x = IntroLetterPositions(title);
+    const QFontMetrics fm(canvas.Font.Q());
     for (size_t i = 0; i < x.size(); ++i) {
         canvas.Font.Color = IntroLetterColour(Intro.IntroLetterColours, int(i) + 1);
         canvas.TextOut(x[i], IntroLetterTop, letters[i]);
+        // The ink may stand out of the letter's cell (and its smoothed edge a
+        // pixel further).
+        const QRect cell(x[i], IntroLetterTop, fm.horizontalAdvance(letters[i]), fm.height());
+        const QRect ink =
+            fm.boundingRect(letters[i]).translated(x[i], IntroLetterTop + fm.ascent());
+        titleBand |= cell.united(ink).adjusted(-2, -2, 2, 2);
     }
+    drawn += titleBand;
     AdvanceIntroRing(Intro.IntroLetterColours, Intro.IntroFrameCount);
 
     // Never cleared between frames: the runners leave a trail.
@@ -236,12 +251,24 @@ void DrawFrame(const QString& title, QImage& window, const IntroImageList& image
         if (picture.isNull()) continue;
         const QPoint at = Intro.IntroRunnerPositions[r];
         canvas.Draw(at.x(), at.y(), OnColour(picture, clSilver));
+        drawn += QRect(at, picture.size());
     }
 
-    // One block copy, so the window never shows half a frame.
-    TCanvas target(&window);
-    const TRect all{0, 0, window.width(), window.height()};
-    target.CopyRect(all, Intro.IntroBitmap, all);
+    // Block copies, so the window never shows half a frame. The window gets
+    // the whole picture when it does not hold the last frame (the first
+    // frame, or a window picture replaced or drawn on since).
+    const QRect all = window.rect();
+    if (window.size() != Intro.IntroBitmap.size() || window.cacheKey() != Intro.WindowShownKey)
+        drawn = all;
+    drawn &= all;
+    {
+        QPainter target(&window);
+        target.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : drawn)
+            target.drawImage(r.topLeft(), Intro.IntroBitmap, r);
+    }
+    Intro.WindowShownKey = window.cacheKey();
+    if (changed) *changed = drawn;
 
     for (int r = 1; r <= IntroRunnerCount; ++r)
         StepIntroRunner(r, Intro.IntroRunnerPositions[r]);
@@ -251,11 +278,13 @@ void DrawFrame(const QString& title, QImage& window, const IntroImageList& image
 } // namespace
 
 void DrawIntroScreen(uint8_t mode, const QString& title, const ReleaseDates& releaseDates,
-                     const QString& version, QImage& window, const IntroImageList& imageList) {
+                     const QString& version, QImage& window, const IntroImageList& imageList,
+                     QRegion* changed) {
+    if (changed) *changed = QRegion();
     if (mode == 0)
         PrepareIntro(releaseDates, version, window);
     else if (mode == 1 && !Intro.IntroBitmap.isNull())
-        DrawFrame(title, window, imageList);
+        DrawFrame(title, window, imageList, changed);
 }
 
 IntroImageList LoadIntroImageList() {
@@ -277,9 +306,11 @@ void PrepareIntroScreen(QImage& window) {
                     QString::fromLatin1(IntroVersionText), window, Intro.RunnerPictures);
 }
 
-void DrawIntroFrame(QImage& window) {
+QRegion DrawIntroFrame(QImage& window) {
+    QRegion changed;
     DrawIntroScreen(1, TitleTextUpper(Core.LanguageIndex), ReleaseDateTexts(),
-                    QString::fromLatin1(IntroVersionText), window, Intro.RunnerPictures);
+                    QString::fromLatin1(IntroVersionText), window, Intro.RunnerPictures, &changed);
+    return changed;
 }
 
 void ReleaseIntroScreen() {

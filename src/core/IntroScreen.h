@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 
 #include "core/Canvas.h"
@@ -50,6 +51,9 @@ struct IntroState {
     int32_t IntroFrameCount = 0; // frames since the ring last moved, 0..10
     // The runner pictures PrepareIntroScreen loaded for DrawIntroFrame.
     IntroImageList RunnerPictures;
+    // The window picture as the last frame left it (its cache key): a frame
+    // copies only what it changed while the window still holds the picture.
+    qint64 WindowShownKey = 0;
 };
 extern IntroState Intro;
 
@@ -88,8 +92,13 @@ void StepIntroRunner(int runner, QPoint& position);
 // Mode 1 draws the next frame into IntroBitmap, copies it to `window` and
 // moves the runners; the list's pictures are drawn opaque, silver where they
 // are transparent. Mode 1 without a prepared picture does nothing.
+// The first frame copies the whole picture; later frames copy only the parts
+// they drew (the letters and the runners), as long as `window` holds what the
+// frame before left there. `changed` (when given) receives the parts of
+// `window` that were copied.
 void DrawIntroScreen(uint8_t mode, const QString& title, const ReleaseDates& releaseDates,
-                     const QString& version, QImage& window, const IntroImageList& imageList);
+                     const QString& version, QImage& window, const IntroImageList& imageList,
+                     QRegion* changed = nullptr);
 
 // The runner pictures from the program's resources; a missing one stays
 // null and is not drawn.
@@ -99,6 +108,7 @@ IntroImageList LoadIntroImageList();
 // each tick while the title screen shows (mode 1), with the title of the
 // current language, the release dates, the version and the runner pictures.
 void PrepareIntroScreen(QImage& window);
-void DrawIntroFrame(QImage& window);
+// Returns the parts of `window` the frame changed, for the control to repaint.
+QRegion DrawIntroFrame(QImage& window);
 // Leaving the title screen: the picture is released.
 void ReleaseIntroScreen();

@@ -172,7 +172,9 @@ void CaptureGifFrame(QWidget& window) {
     if (f.isNull()) f = ClientPicture(window);
     if (f.isNull()) return;
     if (GifRec.RecordedFrameCount > 0 && GifFramesEqual(f, GifRec.LastRecordedFrame)) return;
-    GifRec.Frames.push_back({f, Core.GifFrameDelay});
+    // Kept reduced to its palette: a round of 250 frames then holds a few
+    // megabytes, not hundreds.
+    GifRec.Frames.push_back({GifWriter::ReduceToIndexed8(f), Core.GifFrameDelay});
     GifRec.RecordedFrameCount += 1;
     GifRec.LastRecordedFrame = f;
 }

@@ -32,7 +32,8 @@ struct GifRecorderState {
     int32_t RecordedFrameCount = 0;
     // The last frame kept, for the change test; null outside a recording.
     QImage LastRecordedFrame;
-    // The round's frames, each with its display time.
+    // The round's frames, each with its display time, each reduced to its
+    // palette (Format_Indexed8) when it was taken.
     std::vector<GifWriter::Frame> Frames;
     // The screen cannot be read on this display: capture mode 2 records the
     // window's own picture for the rest of the run (the player is told once).

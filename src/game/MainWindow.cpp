@@ -439,14 +439,18 @@ void TForm1::StartUp() {
     update();
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void TForm1::paintEvent(QPaintEvent* e) {
     if (Canvas.size() != size()) {
         QImage canvas(size(), QImage::Format_RGB32);
         canvas.fill(Silver);
         Canvas = canvas;
     }
-    {
-        QPainter c(&Canvas);
+    // Only the parts being repainted are composed again and copied, one
+    // rectangle at a time: the menu's animations repaint small pieces of the
+    // window many times a second.
+    QPainter c(&Canvas);
+    for (const QRect& r : e->region()) {
+        c.setClipRect(r);
         if (TableView.CardInFlight && !TableView.FlightBackdrop.isNull())
             c.drawImage(0, 0, TableView.FlightBackdrop);
         if (!Win.IntroShowing && Core.BackgroundPicture != 0 && !Core.BackgroundJpeg.isNull())
@@ -457,8 +461,10 @@ void TForm1::paintEvent(QPaintEvent*) {
             c.drawImage(CentredLeft(592, 160), y, Win.PngMenu2);
         }
     }
+    c.end();
     QPainter p(this);
-    p.drawImage(0, 0, Canvas);
+    for (const QRect& r : e->region())
+        p.drawImage(r.topLeft(), Canvas, r);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* e) {
@@ -608,8 +614,12 @@ void TForm1::Timer1Timer() {
     if (BusyGuard::Active()) return;
     BusyGuard busy;
     if (Win.IntroShowing) {
-        DrawIntroFrame(Image1->Picture());
-        Image1->update();
+        // Only the letters and the runners change from frame to frame.
+        const QRegion changed = DrawIntroFrame(Image1->Picture());
+        if (Image1->Picture().size() == Image1->size())
+            Image1->update(changed);
+        else
+            Image1->update();
     }
     if (Win.MenuScreenShowing) ShowMainScreen(1);
     if (ComputerToMove()) {

@@ -35,6 +35,18 @@ void DrawFace(ImageControl* c) {
     DrawPictureAt(c->Picture(), 0, 0, MenuPicture(QStringLiteral("GClockBG")));
 }
 
+// What the clock's picture was last drawn from. The face changes twice a
+// second at most; the menu asks for it every 20 ms.
+struct ClockStamp {
+    const ImageControl* Control = nullptr;
+    qint64 PictureKey = 0; // the control's picture as that drawing left it
+    QPoint At;
+    qint64 BackgroundKey = 0;
+    std::vector<TPictureAt> Pictures;
+    bool operator==(const ClockStamp&) const = default;
+};
+ClockStamp LastClock;
+
 bool ValidPage(int page) {
     return page >= 1 && page <= StatusPageCount;
 }
@@ -240,10 +252,16 @@ void DrawClock(TForm1& form) {
         c->hide();
         return;
     }
+    SizeDisplay(c);
+    ClockStamp wanted{c, c->Picture().cacheKey(), c->pos(), Core.BackgroundJpeg.cacheKey(),
+                      ClockPictures(Clock::Now().time())};
+    if (wanted == LastClock) return;
     DrawFace(c);
-    for (const TPictureAt& p : ClockPictures(Clock::Now().time()))
+    for (const TPictureAt& p : wanted.Pictures)
         DrawPictureAt(c->Picture(), p.X, p.Y, MenuPicture(p.Name));
     c->update();
+    wanted.PictureKey = c->Picture().cacheKey();
+    LastClock = std::move(wanted);
 }
 
 void DrawStatusPanel(TForm1& form, const TStatusPanel& panel) {

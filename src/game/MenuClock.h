@@ -88,6 +88,8 @@ std::vector<TDigitPlace> ValueDigitPlaces(size_t length);
 
 // ---- The displays ----
 
+// Draws the clock's face when it differs from what the control shows (the
+// time's pictures, the control's place or picture, the background changed).
 void DrawClock(TForm1& form);
 // Fetches and draws page 1..7 into ImClock2; another page draws nothing.
 void DrawOnlineStatusPanel(TForm1& form, uint8_t page);

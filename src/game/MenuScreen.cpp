@@ -65,6 +65,42 @@ QRect FixedPlace(int x, int y, int w, int h) {
     return {FixedSizeLeft(x, w), FixedSizeTop(y, h), w, h};
 }
 
+// The flame spots of a candelabrum (left, middle, right candle) in its
+// picture; the control holds the art's columns only, so they stand
+// CandelabrumArtLeft further left there.
+constexpr int FlameWidth = 20, FlameHeight = 30;
+constexpr QPoint FlameSpots[3] = {{16, 15}, {41, 1}, {66, 15}};
+
+QRect FlameSpot(int i) {
+    return {FlameSpots[i] - QPoint(CandelabrumArtLeft, 0), QSize(FlameWidth, FlameHeight)};
+}
+
+// What a candelabrum's picture was last drawn from as a whole. While it
+// holds, a tick need draw only the flames.
+struct CandelabrumStamp {
+    const ImageControl* Control = nullptr;
+    qint64 PictureKey = 0; // the control's picture as that drawing left it
+    QPoint At;
+    qint64 BackgroundKey = 0;
+    int32_t BackgroundPicture = 0;
+    TColor Colour = 0;
+    bool operator==(const CandelabrumStamp&) const = default;
+};
+CandelabrumStamp CandelabrumStamps[2];
+
+CandelabrumStamp StampOf(const ImageControl* c) {
+    return {c,
+            c->Picture().cacheKey(),
+            c->pos(),
+            Core.BackgroundJpeg.cacheKey(),
+            Core.BackgroundPicture,
+            TableColour(0)};
+}
+
+CandelabrumStamp& StampSlot(const QString& picture) {
+    return CandelabrumStamps[picture.endsWith(QLatin1String("Left")) ? 0 : 1];
+}
+
 // The form-designed pictures are drawn over the background under them.
 void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
     QImage& pic = c->Picture();
@@ -78,15 +114,52 @@ void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
     // Flames of the current step at the three candles.
     const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
     if (!strip.isNull() && firstSpot > 0) {
-        static constexpr QPoint Spots[3] = {{16, 15}, {41, 1}, {66, 15}};
         const auto frames = FlameFrames(Menu.FlameStep);
         for (int i = 0; i < 3; ++i) {
             const int frame = frames[size_t(firstSpot - 1 + i)];
-            DrawPictureAt(pic, Spots[i].x() - CandelabrumArtLeft, Spots[i].y(),
-                          strip.copy(frame * 20, 0, 20, 30));
+            DrawPictureAt(pic, FlameSpot(i).x(), FlameSpot(i).y(),
+                          strip.copy(frame * FlameWidth, 0, FlameWidth, FlameHeight));
         }
     }
     c->update();
+    StampSlot(picture) = StampOf(c);
+}
+
+// A tick's flames: only the three spots are drawn again, each as the whole
+// candelabrum would draw it there, and only they are repainted.
+void DrawFlames(ImageControl* c, const QString& picture, int firstSpot) {
+    QImage& pic = c->Picture();
+    // Moved, given another background, or drawn on since: drawn whole.
+    if (pic.size() != c->size() || !(StampSlot(picture) == StampOf(c))) {
+        DrawCandelabrum(c, picture, firstSpot);
+        return;
+    }
+    const QImage& candelabrum = MenuPicture(picture);
+    const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
+    const auto frames = FlameFrames(Menu.FlameStep);
+    QPainter p(&pic);
+    for (int i = 0; i < 3; ++i) {
+        const QRect spot = FlameSpot(i);
+        p.setClipRect(spot);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (Core.BackgroundPicture != 0) {
+            p.fillRect(spot, Qt::transparent);
+            if (!Core.BackgroundJpeg.isNull()) p.drawImage(-c->x(), -c->y(), Core.BackgroundJpeg);
+        } else {
+            p.fillRect(spot, ToQColor(TableColour(0)));
+        }
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!candelabrum.isNull()) p.drawImage(-CandelabrumArtLeft, 0, candelabrum);
+        if (!strip.isNull())
+            p.drawImage(
+                spot.topLeft(), strip,
+                QRect(frames[size_t(firstSpot - 1 + i)] * FlameWidth, 0, FlameWidth, FlameHeight));
+    }
+    p.end();
+    // One rectangle round the three flames: each rectangle of a repaint
+    // costs more than the few pixels between them.
+    c->update(FlameSpot(0).united(FlameSpot(1)).united(FlameSpot(2)));
+    StampSlot(picture).PictureKey = pic.cacheKey();
 }
 
 void ShowRecordsHeader(TForm1& form, int viewMode) {
@@ -437,8 +510,8 @@ void BuildMenu(TForm1& form) {
 }
 
 void RefreshMenu(TForm1& form) {
-    DrawCandelabrum(form.ImageSvLeft, QStringLiteral("ImageSvLeft"), 1);
-    DrawCandelabrum(form.ImageSvRight, QStringLiteral("ImageSvRight"), 4);
+    DrawFlames(form.ImageSvLeft, QStringLiteral("ImageSvLeft"), 1);
+    DrawFlames(form.ImageSvRight, QStringLiteral("ImageSvRight"), 4);
     Menu.FlameStep = Menu.FlameStep >= 5 ? 0 : uint8_t(Menu.FlameStep + 1);
     if (!MenuClockShown()) return;
     DrawClock(form);

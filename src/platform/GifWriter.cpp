@@ -101,6 +101,29 @@ QString GifError(int code) {
     return QStringLiteral("GIF error %1: %2").arg(code).arg(QString::fromLatin1(text ? text : ""));
 }
 
+// An 8-bit picture whose every pixel names an entry of its colour table of
+// 1..256 colours is taken as it stands; anything else is reduced.
+IndexedImage Indexed(const QImage& image) {
+    const QVector<QRgb> table = image.colorTable();
+    if (image.format() != QImage::Format_Indexed8 || table.isEmpty() || table.size() > MaxColours)
+        return ReducePalette(image);
+    IndexedImage out;
+    out.Width = image.width();
+    out.Height = image.height();
+    out.Indices.resize(size_t(out.Width) * size_t(out.Height));
+    for (int y = 0; y < out.Height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < out.Width; ++x) {
+            if (line[x] >= table.size()) return ReducePalette(image);
+            out.Indices[size_t(y) * size_t(out.Width) + size_t(x)] = line[x];
+        }
+    }
+    out.Palette.reserve(table.size());
+    for (QRgb c : table)
+        out.Palette.push_back(qRgb(qRed(c), qGreen(c), qBlue(c)));
+    return out;
+}
+
 } // namespace
 
 IndexedImage ReducePalette(const QImage& image) {
@@ -110,11 +133,23 @@ IndexedImage ReducePalette(const QImage& image) {
     out.Width = rgb.width();
     out.Height = rgb.height();
 
+    // Runs of one colour are counted at once: the window's pictures are
+    // mostly flat areas, and the map is the slow part.
     std::unordered_map<uint32_t, uint32_t> counts;
     for (int y = 0; y < out.Height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < out.Width; ++x)
-            ++counts[line[x] & 0xFFFFFFu];
+        uint32_t run = line[0] & 0xFFFFFFu;
+        uint32_t length = 0;
+        for (int x = 0; x < out.Width; ++x) {
+            const uint32_t colour = line[x] & 0xFFFFFFu;
+            if (colour != run) {
+                counts[run] += length;
+                run = colour;
+                length = 0;
+            }
+            ++length;
+        }
+        counts[run] += length;
     }
     Colours colours(counts.begin(), counts.end());
     // A fixed order keeps the palette the same for the same picture.
@@ -147,10 +182,29 @@ IndexedImage ReducePalette(const QImage& image) {
     size_t k = 0;
     for (int y = 0; y < out.Height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < out.Width; ++x)
-            out.Indices[k++] = uint8_t(counts[line[x] & 0xFFFFFFu]);
+        uint32_t last = line[0] & 0xFFFFFFu;
+        uint8_t index = uint8_t(counts[last]);
+        for (int x = 0; x < out.Width; ++x) {
+            const uint32_t colour = line[x] & 0xFFFFFFu;
+            if (colour != last) {
+                last = colour;
+                index = uint8_t(counts[colour]);
+            }
+            out.Indices[k++] = index;
+        }
     }
     return out;
+}
+
+QImage ToIndexed8(const IndexedImage& reduced) {
+    if (reduced.Width <= 0 || reduced.Height <= 0 || reduced.Palette.isEmpty()) return QImage();
+    QImage img(reduced.Width, reduced.Height, QImage::Format_Indexed8);
+    if (img.isNull()) return img;
+    img.setColorTable(reduced.Palette);
+    for (int y = 0; y < reduced.Height; ++y)
+        std::copy_n(reduced.Indices.data() + size_t(y) * size_t(reduced.Width), reduced.Width,
+                    img.scanLine(y));
+    return img;
 }
 
 QByteArray Encode(const std::vector<Frame>& frames, QString* error) {
@@ -175,7 +229,7 @@ QByteArray Encode(const std::vector<Frame>& frames, QString* error) {
     bool ok = EGifPutScreenDesc(gif, screenW, screenH, 8, 0, nullptr) == GIF_OK;
     for (size_t n = 0; ok && n < frames.size(); ++n) {
         const Frame& f = frames[n];
-        const IndexedImage img = ReducePalette(f.Image);
+        const IndexedImage img = Indexed(f.Image);
 
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSE_DO_NOT;

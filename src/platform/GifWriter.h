@@ -12,7 +12,10 @@
 namespace GifWriter {
 
 struct Frame {
-    QImage Image;        // any format; alpha is ignored (frames are opaque)
+    // Any format; alpha is ignored (frames are opaque). An 8-bit indexed
+    // picture (Format_Indexed8, 1..256 colours) is written with its own
+    // colour table as it stands.
+    QImage Image;
     int32_t DelayMs = 0; // display time; GIF keeps hundredths, rounded half to even
 };
 
@@ -27,6 +30,14 @@ struct IndexedImage {
 // A picture of at most 256 colours keeps them exactly; more colours are
 // grouped by median cut into 256 boxes, each shown by its weighted mean.
 IndexedImage ReducePalette(const QImage& image);
+
+// The reduced picture as a Format_Indexed8 image whose colour table is the
+// palette: a quarter of the memory of a true-colour picture, and written by
+// Encode exactly as the picture it was reduced from would be.
+QImage ToIndexed8(const IndexedImage& reduced);
+inline QImage ReduceToIndexed8(const QImage& image) {
+    return ToIndexed8(ReducePalette(image));
+}
 
 // The whole GIF89a file of the frames, frame 1 first, each placed at the top
 // left of a screen as large as the largest frame. Empty, with `error` set,

@@ -227,3 +227,28 @@ TEST_F(IntroScreen, FramesDrawTitleRunnersAndLogosAndCopyToTheWindow) {
     DrawIntroFrame(window); // nothing once left
     EXPECT_EQ(window, before);
 }
+
+TEST_F(IntroScreen, LaterFramesCopyOnlyWhatTheyDrew) {
+    QImage window(760, 500, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    PrepareIntroScreen(window);
+    EXPECT_EQ(DrawIntroFrame(window), QRegion(window.rect())); // the first shows all
+    EXPECT_EQ(window, Intro.IntroBitmap);
+    auto area = [](const QRegion& r) {
+        qint64 a = 0;
+        for (const QRect& q : r)
+            a += qint64(q.width()) * q.height();
+        return a;
+    };
+    for (int frame = 2; frame <= 40; ++frame) {
+        const QRegion changed = DrawIntroFrame(window);
+        // The window holds the whole picture, as a copy of it all would
+        // leave it, from a copy of a small part.
+        ASSERT_EQ(window, Intro.IntroBitmap) << frame;
+        EXPECT_LT(area(changed), area(QRegion(window.rect())) / 5) << frame;
+    }
+    // A window picture drawn on since the last frame gets all of it again.
+    window.fill(Qt::white);
+    EXPECT_EQ(DrawIntroFrame(window), QRegion(window.rect()));
+    EXPECT_EQ(window, Intro.IntroBitmap);
+}

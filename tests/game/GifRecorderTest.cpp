@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "engine/HistoryFiles.h"
 #include "game/MainWindow.h"
 #include "platform/Clock.h"
+#include "platform/GifWriter.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
@@ -27,6 +29,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
+};
+
+// A window of many colours (more than a GIF palette holds) that change
+// with `Seed`.
+class Colourful : public QWidget {
+public:
+    Colourful() { resize(120, 90); }
+    int Seed = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QImage img(size(), QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y,
+                             qRgb((x * 2 + Seed) & 0xFF, (y * 3) & 0xFF, (x * y + Seed) & 0xFF));
+        QPainter(this).drawImage(0, 0, img);
+    }
 };
 
 struct ReadBack {
@@ -116,6 +136,48 @@ TEST_F(GifRecorderTest, ARoundIsWrittenWithChangedFramesOnly) {
     EXPECT_EQ(Read(second).Delays, QList<int>{5000});
     EXPECT_EQ(Files().size(), 2); // no temporary left behind
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(GifRecorderTest, FramesAreHeldReducedAndTheFileIsAsFromTheWholePictures) {
+    Colourful busy;
+    std::vector<GifWriter::Frame> whole;
+    auto take = [&] {
+        QImage shot = busy.grab().toImage();
+        shot.setDevicePixelRatio(1);
+        whole.push_back({shot.convertToFormat(QImage::Format_RGB32), Core.GifFrameDelay});
+    };
+    StartGifRecording(busy);
+    take();
+    for (int seed : {40, 41, 90}) {
+        busy.Seed = seed;
+        Core.GifFrameDelay = 300 + seed;
+        CaptureGifFrame(busy);
+        take();
+    }
+    window.Colour = Qt::magenta; // few colours, on a window of its own size
+    CaptureGifFrame(window);
+    QImage plain = window.grab().toImage();
+    plain.setDevicePixelRatio(1);
+    whole.push_back({plain.convertToFormat(QImage::Format_RGB32), Core.GifFrameDelay});
+
+    ASSERT_EQ(GifRec.Frames.size(), whole.size());
+    for (size_t n = 0; n < whole.size(); ++n) {
+        const QImage& kept = GifRec.Frames[n].Image;
+        const QImage& full = whole[n].Image;
+        EXPECT_EQ(kept.size(), full.size()) << n;
+        // One byte a pixel (rows padded to four bytes), not four.
+        EXPECT_LE(kept.sizeInBytes(), qsizetype((full.width() + 3) / 4 * 4) * full.height()) << n;
+        EXPECT_LE(kept.sizeInBytes() * 3, full.sizeInBytes()) << n;
+    }
+    // Only the last kept picture stays whole, for the change test.
+    EXPECT_EQ(GifRec.LastRecordedFrame.format(), QImage::Format_RGB32);
+
+    whole.back().DelayMs = LastGifFrameDelayMs;
+    const QByteArray expected = GifWriter::Encode(whole);
+    const QString file = WriteGameGif();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == expected);
 }
 
 TEST_F(GifRecorderTest, AtMost250FramesAreKept) {

@@ -3,7 +3,11 @@
 // flames and the slot and history buttons driven as a user would).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
@@ -17,6 +21,7 @@
 #include "game/MenuScreen.h"
 #include "game/Notices.h"
 #include "game/SidePanels.h"
+#include "game/TableLayout.h"
 #include "online/OnlineState.h"
 #include "options/Appliers.h"
 #include "platform/Checked.h"
@@ -305,6 +310,104 @@ TEST_F(MenuScreenTest, EmptySlotDoesNothingAndHistoryOpensItsWindow) {
     EXPECT_FALSE(Game.TableActive);
     form->BHistory->click();
     EXPECT_EQ(modal.Seen, QStringList{QStringLiteral("FHistory")});
+}
+
+// Everything the window repaints of itself while it is watched.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) : watched_(w) { w->installEventFilter(this); }
+    ~PaintWatch() override { watched_->removeEventFilter(this); }
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == watched_ && e->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+
+private:
+    QWidget* watched_;
+};
+
+qint64 Area(const QRegion& r) {
+    qint64 a = 0;
+    for (const QRect& q : r)
+        a += qint64(q.width()) * q.height();
+    return a;
+}
+
+// A candelabrum with its flames at `step`, drawn whole as a refresh used to
+// draw it on every tick.
+QImage WholeCandelabrum(const ImageControl* c, const QString& name, int firstSpot, int step) {
+    QImage pic(c->size(), QImage::Format_ARGB32_Premultiplied);
+    if (Core.BackgroundPicture != 0)
+        DrawBackgroundUnder(pic, c->x(), c->y());
+    else
+        pic.fill(ToQColor(TableColour(0)));
+    DrawPictureAt(pic, 0, 0, MenuPicture(name));
+    const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
+    const QPoint spots[3] = {{16, 15}, {41, 1}, {66, 15}};
+    for (int i = 0; i < 3; ++i)
+        DrawPictureAt(pic, spots[i].x(), spots[i].y(),
+                      strip.copy(FlameFrames(step)[size_t(firstSpot - 1 + i)] * 20, 0, 20, 30));
+    return pic;
+}
+
+TEST_F(MenuScreenTest, ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShows) {
+    auto shownEqualsWhole = [&] {
+        const QImage shown = form->screen()->grabWindow(form->winId()).toImage();
+        const QImage whole = form->grab().toImage();
+        return shown.convertToFormat(QImage::Format_RGB32) ==
+               whole.convertToFormat(QImage::Format_RGB32);
+    };
+    form->show();
+    QApplication::processEvents(); // the start-up runs on the first show
+    Build(5);                      // with the clock
+    // Only the test ticks. The menu animations are left out: a grab draws
+    // their see-through edges otherwise than the window does.
+    for (QTimer* t : {form->Timer1, form->Timer2, form->TimerCal})
+        t->stop();
+    form->RxGIFAn1->hide();
+    form->RxGIFAn2->hide();
+    QApplication::processEvents();
+    form->ShowMainScreen(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(shownEqualsWhole());
+
+    // Round the three flames of each candelabrum, and the clock.
+    QRegion allowed;
+    for (const ImageControl* c : {form->ImageSvLeft, form->ImageSvRight})
+        allowed += QRect(16, 1, 70, 44).translated(c->pos());
+    allowed += form->ImClock1->geometry();
+    auto lastStep = [] { return Menu.FlameStep == 0 ? 5 : Menu.FlameStep - 1; };
+    {
+        PaintWatch watch(form.get());
+        for (int tick = 0; tick < 8; ++tick) {
+            form->ShowMainScreen(1);
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(watch.Painted.isEmpty());
+        EXPECT_TRUE((watch.Painted - allowed).isEmpty()) << Area(watch.Painted - allowed);
+        EXPECT_LT(Area(watch.Painted), Area(QRegion(form->rect())) / 50);
+    }
+    EXPECT_TRUE(shownEqualsWhole());
+    EXPECT_EQ(form->ImageSvLeft->Picture(),
+              WholeCandelabrum(form->ImageSvLeft, "ImageSvLeft", 1, lastStep()));
+    EXPECT_EQ(form->ImageSvRight->Picture(),
+              WholeCandelabrum(form->ImageSvRight, "ImageSvRight", 4, lastStep()));
+
+    // A new background under the menu: the next tick draws the candelabra
+    // whole again.
+    QImage felt(form->size(), QImage::Format_RGB32);
+    felt.fill(qRgb(90, 20, 140));
+    Core.BackgroundJpeg = felt;
+    form->update();
+    form->ShowMainScreen(1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ImageSvLeft->Picture(),
+              WholeCandelabrum(form->ImageSvLeft, "ImageSvLeft", 1, lastStep()));
+    EXPECT_TRUE(shownEqualsWhole());
 }
 
 } // namespace

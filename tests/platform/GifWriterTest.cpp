@@ -114,3 +114,41 @@ TEST(GifWriter, UnusableInputGivesNoBytesAndAReason) {
     EXPECT_TRUE(GifWriter::Encode({{QImage(), 100}}, &why).isEmpty());
     EXPECT_FALSE(why.isEmpty());
 }
+
+TEST(GifWriter, AReducedPictureIsWrittenAsTheWholeOne) {
+    QImage few(30, 20, QImage::Format_RGB32);
+    few.fill(qRgb(10, 20, 30));
+    for (int x = 0; x < 30; ++x)
+        few.setPixel(x, x % 20, qRgb(x * 8, 0, 255));
+    const std::vector<QImage> pictures{Gradient(false), Gradient(true), few};
+    std::vector<GifWriter::Frame> whole, reduced;
+    for (size_t n = 0; n < pictures.size(); ++n) {
+        const int delay = 100 * int(n + 1);
+        whole.push_back({pictures[n], delay});
+        const QImage small = GifWriter::ReduceToIndexed8(pictures[n]);
+        EXPECT_EQ(small.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(small.size(), pictures[n].size());
+        EXPECT_LE(small.sizeInBytes() * 3, pictures[n].sizeInBytes());
+        reduced.push_back({small, delay});
+    }
+    const QByteArray expected = GifWriter::Encode(whole);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_TRUE(GifWriter::Encode(reduced) == expected);
+}
+
+TEST(GifWriter, AnIndexedPictureShowsItsOwnColours) {
+    QImage img(4, 3, QImage::Format_Indexed8);
+    img.setColorTable({qRgb(255, 0, 0), qRgba(0, 0, 255, 128), qRgb(0, 255, 0)});
+    img.fill(1);
+    img.setPixel(3, 2, 2);
+    ReadBack r = Decode(GifWriter::Encode({{img, 10}}));
+    ASSERT_EQ(r.Frames.size(), 1);
+    EXPECT_EQ(r.Frames[0].pixel(0, 0), qRgb(0, 0, 255)); // alpha ignored
+    EXPECT_EQ(r.Frames[0].pixel(3, 2), qRgb(0, 255, 0));
+    // A pixel naming no colour of the table: the picture is reduced as Qt
+    // shows it, never written with an index the file's table lacks.
+    img.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    r = Decode(GifWriter::Encode({{img, 10}}));
+    ASSERT_EQ(r.Frames.size(), 1);
+    EXPECT_EQ(r.Frames[0].pixel(0, 0), qRgb(0, 0, 255));
+}
