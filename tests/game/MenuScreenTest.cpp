@@ -345,11 +345,12 @@ QImage WholeCandelabrum(const ImageControl* c, const QString& name, int firstSpo
         DrawBackgroundUnder(pic, c->x(), c->y());
     else
         pic.fill(ToQColor(TableColour(0)));
-    DrawPictureAt(pic, 0, 0, MenuPicture(name));
+    // The control holds only the art's columns of the picture.
+    DrawPictureAt(pic, -CandelabrumArtLeft, 0, MenuPicture(name));
     const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
     const QPoint spots[3] = {{16, 15}, {41, 1}, {66, 15}};
     for (int i = 0; i < 3; ++i)
-        DrawPictureAt(pic, spots[i].x(), spots[i].y(),
+        DrawPictureAt(pic, spots[i].x() - CandelabrumArtLeft, spots[i].y(),
                       strip.copy(FlameFrames(step)[size_t(firstSpot - 1 + i)] * 20, 0, 20, 30));
     return pic;
 }
@@ -378,7 +379,7 @@ TEST_F(MenuScreenTest, ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShow
     // Round the three flames of each candelabrum, and the clock.
     QRegion allowed;
     for (const ImageControl* c : {form->ImageSvLeft, form->ImageSvRight})
-        allowed += QRect(16, 1, 70, 44).translated(c->pos());
+        allowed += QRect(16 - CandelabrumArtLeft, 1, 70, 44).translated(c->pos());
     allowed += form->ImClock1->geometry();
     auto lastStep = [] { return Menu.FlameStep == 0 ? 5 : Menu.FlameStep - 1; };
     {
