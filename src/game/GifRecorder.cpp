@@ -26,6 +26,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcGifRec, "zorvak.gif")
@@ -174,14 +175,47 @@ void CaptureGifFrame(QWidget& window) {
     if (GifRec.RecordedFrameCount > 0 && GifFramesEqual(f, GifRec.LastRecordedFrame)) return;
     // Kept reduced to its palette: a round of 250 frames then holds a few
     // megabytes, not hundreds.
-    GifRec.Frames.push_back({GifWriter::ReduceToIndexed8(f), Core.GifFrameDelay});
+    GifRec.Frames.push_back(PackGifFrame(GifWriter::ReduceToIndexed8(f), Core.GifFrameDelay));
     GifRec.RecordedFrameCount += 1;
     GifRec.LastRecordedFrame = f;
 }
 
+TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs) {
+    TKeptGifFrame kept;
+    kept.Size = indexed8.size();
+    kept.Palette = indexed8.colorTable();
+    kept.DelayMs = delayMs;
+    const int w = indexed8.width();
+    QByteArray rows;
+    rows.reserve(qsizetype(w) * indexed8.height());
+    for (int y = 0; y < indexed8.height(); ++y)
+        rows.append(reinterpret_cast<const char*>(indexed8.constScanLine(y)), w);
+    kept.PackedIndexes = qCompress(rows, 1);
+    return kept;
+}
+
+GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept) {
+    const QByteArray rows = qUncompress(kept.PackedIndexes);
+    const int w = kept.Size.width(), h = kept.Size.height();
+    if (w <= 0 || h <= 0 || rows.size() != qsizetype(w) * h) return {QImage(), kept.DelayMs};
+    QImage image(kept.Size, QImage::Format_Indexed8);
+    image.setColorTable(kept.Palette);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.scanLine(y), rows.constData() + qsizetype(y) * w, size_t(w));
+    return {image, kept.DelayMs};
+}
+
 QString WriteGameGif() {
-    std::vector<GifWriter::Frame> frames = std::move(GifRec.Frames);
+    std::vector<TKeptGifFrame> kept = std::move(GifRec.Frames);
     ClearRecording();
+    if (kept.empty()) return QString();
+    std::vector<GifWriter::Frame> frames;
+    frames.reserve(kept.size());
+    for (const TKeptGifFrame& k : kept) {
+        frames.push_back(UnpackGifFrame(k));
+        if (frames.back().Image.isNull()) frames.pop_back();
+    }
+    kept.clear();
     if (frames.empty()) return QString();
 
     const QString folder = Folders::ProgramFolder() + QStringLiteral("GIFGame");

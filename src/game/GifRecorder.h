@@ -25,6 +25,23 @@
 class QWidget;
 class TForm1;
 
+// A frame as the recording keeps it until the save: its palette and its
+// pixel indexes, row by row, packed with zlib. A table scene of few colours
+// packs to a few kilobytes, so a round of 250 frames holds a few megabytes.
+struct TKeptGifFrame {
+    QSize Size;
+    QVector<QRgb> Palette;
+    QByteArray PackedIndexes;
+    int32_t DelayMs = 0;
+    // What the frame costs in memory.
+    qsizetype HeldBytes() const {
+        return PackedIndexes.size() + Palette.size() * qsizetype(sizeof(QRgb));
+    }
+};
+// Packs a picture reduced to its palette (Format_Indexed8), and back.
+TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs);
+GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept);
+
 // Program-wide values of the recording. A test resets them with
 // `GifRec = GifRecorderState{}`.
 struct GifRecorderState {
@@ -33,8 +50,8 @@ struct GifRecorderState {
     // The last frame kept, for the change test; null outside a recording.
     QImage LastRecordedFrame;
     // The round's frames, each with its display time, each reduced to its
-    // palette (Format_Indexed8) when it was taken.
-    std::vector<GifWriter::Frame> Frames;
+    // palette and packed when it was taken.
+    std::vector<TKeptGifFrame> Frames;
     // The screen cannot be read on this display: capture mode 2 records the
     // window's own picture for the rest of the run (the player is told once).
     bool ScreenCaptureUnavailable = false;

@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "core/CoreState.h"
-#include "game/GifRecorder.h"
 #include "engine/HistoryFiles.h"
+#include "game/GifRecorder.h"
 #include "game/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/GifWriter.h"
@@ -162,13 +162,15 @@ TEST_F(GifRecorderTest, FramesAreHeldReducedAndTheFileIsAsFromTheWholePictures) 
 
     ASSERT_EQ(GifRec.Frames.size(), whole.size());
     for (size_t n = 0; n < whole.size(); ++n) {
-        const QImage& kept = GifRec.Frames[n].Image;
+        const TKeptGifFrame& kept = GifRec.Frames[n];
         const QImage& full = whole[n].Image;
-        EXPECT_EQ(kept.size(), full.size()) << n;
-        // One byte a pixel (rows padded to four bytes), not four.
-        EXPECT_LE(kept.sizeInBytes(), qsizetype((full.width() + 3) / 4 * 4) * full.height()) << n;
-        EXPECT_LE(kept.sizeInBytes() * 3, full.sizeInBytes()) << n;
+        EXPECT_EQ(kept.Size, full.size()) << n;
+        // Packed indexes: at most a byte a pixel even for the busiest frame,
+        // not four.
+        EXPECT_LE(kept.HeldBytes() * 3, full.sizeInBytes()) << n;
     }
+    // A frame of few colours, as a table scene is, packs to a sliver.
+    EXPECT_LE(GifRec.Frames.back().HeldBytes() * 20, whole.back().Image.sizeInBytes());
     // Only the last kept picture stays whole, for the change test.
     EXPECT_EQ(GifRec.LastRecordedFrame.format(), QImage::Format_RGB32);
 
@@ -222,8 +224,8 @@ TEST_F(GifRecorderTest, ScreenModeFallsBackToTheWindowOnceWhereTheScreenCannotBe
     CaptureGifFrame(window);
     EXPECT_EQ(dialogs.Texts(), QStringList{W::GifScreenCaptureUnavailable()});
     ASSERT_EQ(GifRec.RecordedFrameCount, 2);
-    EXPECT_EQ(GifRec.Frames[0].Image.size(), QSize(40, 30));
-    EXPECT_EQ(GifRec.Frames[1].Image.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[0]).Image.size(), QSize(40, 30));
+    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[1]).Image.pixel(0, 0), qRgb(0, 0, 255));
 }
 
 TEST_F(GifRecorderTest, ScreenModeTakesTheWholeWindowFromTheScreen) {
@@ -235,8 +237,8 @@ TEST_F(GifRecorderTest, ScreenModeTakesTheWholeWindowFromTheScreen) {
     };
     StartGifRecording(window);
     ASSERT_EQ(GifRec.RecordedFrameCount, 1);
-    EXPECT_EQ(GifRec.Frames[0].Image.size(), window.frameGeometry().size());
-    EXPECT_EQ(GifRec.Frames[0].Image.pixel(0, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[0]).Image.size(), window.frameGeometry().size());
+    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[0]).Image.pixel(0, 0), qRgb(255, 255, 0));
     EXPECT_TRUE(dialogs.shown.empty());
     // A black grab is what a display that forbids reading gives back.
     CaptureScreenRect = [](const QRect& r) {
@@ -246,7 +248,7 @@ TEST_F(GifRecorderTest, ScreenModeTakesTheWholeWindowFromTheScreen) {
     };
     CaptureGifFrame(window);
     EXPECT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(GifRec.Frames.back().Image.size(), QSize(40, 30));
+    EXPECT_EQ(GifRec.Frames.back().Size, QSize(40, 30));
 }
 
 TEST_F(GifRecorderTest, TheMainWindowRecordsARoundAndSavesIt) {
@@ -255,7 +257,7 @@ TEST_F(GifRecorderTest, TheMainWindowRecordsARoundAndSavesIt) {
     EXPECT_TRUE(form.TimerGIF->isActive());
     EXPECT_EQ(form.TimerGIF->interval(), 100);
     EXPECT_EQ(GifRec.RecordedFrameCount, 1);
-    EXPECT_EQ(GifRec.Frames[0].Image.size(), form.size());
+    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[0]).Image.size(), form.size());
     SaveGameGif(form);
     EXPECT_FALSE(form.TimerGIF->isActive());
     EXPECT_EQ(Files(), QStringList{"2026.12.14-16.05.09.gif"});
