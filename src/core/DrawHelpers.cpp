@@ -83,22 +83,9 @@ TColor ShadowColour(TColor colour) {
     return RGBColor(half(GetRValue(colour)), half(GetGValue(colour)), half(GetBValue(colour)));
 }
 
-void DrawShadowText(const QString& text, int x1, int x2, int y, TCanvas& canvas, TColor colour,
-                    char align) {
-    if (align != 'l' && align != 'c' && align != 'r') return;
-    canvas.Font.Color = ShadowColour(colour);
-    switch (align) {
-    case 'l':
-        canvas.TextOut(x1 + 1, y + 1, text);
-        break;
-    case 'c':
-        DrawTextCentered(text, x1 + 1, x2 + 1, y + 1, canvas);
-        break;
-    default:
-        DrawTextRight(text, x2 + 1, y + 1, canvas);
-        break;
-    }
-    canvas.Font.Color = colour;
+namespace {
+
+void DrawAligned(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align) {
     switch (align) {
     case 'l':
         canvas.TextOut(x1, y, text);
@@ -106,10 +93,23 @@ void DrawShadowText(const QString& text, int x1, int x2, int y, TCanvas& canvas,
     case 'c':
         DrawTextCentered(text, x1, x2, y, canvas);
         break;
-    default:
+    case 'r':
         DrawTextRight(text, x2, y, canvas);
         break;
+    default:
+        break;
     }
+}
+
+} // namespace
+
+void DrawShadowText(const QString& text, int x1, int x2, int y, TCanvas& canvas, TColor colour,
+                    char align) {
+    if (align != 'l' && align != 'c' && align != 'r') return;
+    canvas.Font.Color = ShadowColour(colour);
+    DrawAligned(text, x1 + 1, x2 + 1, y + 1, canvas, align);
+    canvas.Font.Color = colour;
+    DrawAligned(text, x1, x2, y, canvas, align);
 }
 
 // ---- Text in a box ----
@@ -179,25 +179,6 @@ QFont FitWrappedFont(const QFont& font, const QString& text, int width, int heig
     return AtPixels(font, px);
 }
 
-namespace {
-
-void DrawAligned(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align) {
-    switch (align) {
-    case 'l':
-        canvas.TextOut(x1, y, text);
-        break;
-    case 'c':
-        DrawTextCentered(text, x1, x2, y, canvas);
-        break;
-    case 'r':
-        DrawTextRight(text, x2, y, canvas);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
 
 void DrawSpanText(const TSpanText& t, TCanvas& canvas) {
     const TFont own = canvas.Font;
