@@ -179,7 +179,6 @@ QFont FitWrappedFont(const QFont& font, const QString& text, int width, int heig
     return AtPixels(font, px);
 }
 
-
 void DrawSpanText(const TSpanText& t, TCanvas& canvas) {
     const TFont own = canvas.Font;
     canvas.Font.SetQ(t.Font);

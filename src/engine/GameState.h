@@ -141,8 +141,8 @@ struct GameState {
     // The LAN waiting window shows "There are no accessible games" while set.
     bool ConnectFailed = false;
     bool LanClientAwaitingDeal = false;
-    uint8_t UserState = 0;          // 3: an account rating game
-    std::string AccountNick;        // the signed-in account's nick
+    uint8_t UserState = 0;   // 3: an account rating game
+    std::string AccountNick; // the signed-in account's nick
     // The signed-in account's game record: read and saved by the rating
     // game, read by the round and the end of game. Its one home.
     TQivGame CurrentGame;

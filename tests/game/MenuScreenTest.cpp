@@ -121,8 +121,6 @@ class MenuScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetWindowTestState();
-        // The news and chat pages are on a dead port too.
-        Notices.NewsPageScrambled = ScrambleText("http://127.0.0.1:1/n", Servers.ScrambleKeyNews);
         SoundPlayer::SetHook([](const QByteArray&, bool) {});
         TForm1::MidiOutput = MidiPlayer::Output::Manual;
         ASSERT_TRUE(SeedClubFiles(tmp.Program()));
