@@ -170,10 +170,17 @@ uint32_t Le32(const QByteArray& b, int at) {
 } // namespace
 
 QImage DecodeDib(const QByteArray& dib) {
-    if (dib.startsWith("BM")) return QImage::fromData(dib, "BMP");
+    // A header that claims a huge picture would have the decoder allocate
+    // it, whatever the few bytes that follow hold.
+    const auto sidesFit = [&dib](qsizetype at) {
+        if (dib.size() < at + 8) return false;
+        const int64_t w = int32_t(Le32(dib, at)), h = int32_t(Le32(dib, at + 4));
+        return w > 0 && w <= DibMaxSide && h != 0 && h >= -DibMaxSide && h <= DibMaxSide;
+    };
+    if (dib.startsWith("BM")) return sidesFit(18) ? QImage::fromData(dib, "BMP") : QImage();
     if (dib.size() < 40) return {};
     const uint32_t headerSize = Le32(dib, 0);
-    if (headerSize < 40 || headerSize > uint32_t(dib.size())) return {};
+    if (headerSize < 40 || headerSize > uint32_t(dib.size()) || !sidesFit(4)) return {};
     const int bitCount = qFromLittleEndian<uint16_t>(dib.constData() + 14);
     const uint32_t compression = Le32(dib, 16);
     uint32_t colours = Le32(dib, 32);

@@ -51,5 +51,7 @@ void UpdateCardWidth();
 int32_t CardInsetFor(bool wideFaces, int windowSize);
 
 // A 16-colour (or any) BITMAP resource's bytes (a DIB without the file
-// header) as a picture; a null image when the bytes are no bitmap.
+// header) as a picture; a null image when the bytes are no bitmap or claim
+// a side longer than DibMaxSide.
+inline constexpr int DibMaxSide = 4096;
 QImage DecodeDib(const QByteArray& dib);

@@ -15,6 +15,11 @@
 class ServerPageStore {
 public:
     void Clear() { pages_.clear(); }
+    // Gives the readers this page (or its failure) for `url` without asking
+    // the server.
+    void Keep(const std::string& url, std::optional<QString> page) {
+        pages_[url] = std::move(page);
+    }
 
 private:
     friend std::optional<QString> ReadConfigPage(const std::string& url);

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -444,6 +445,14 @@ TEST(CardBitmaps, DibWithoutFileHeader) {
     EXPECT_EQ(DecodeDib(file), back); // with the header too
     EXPECT_TRUE(DecodeDib(QByteArray(12, 'x')).isNull());
     EXPECT_TRUE(DecodeDib(QByteArray()).isNull());
+    // A header may not claim more than the decoder should ever allocate.
+    for (const auto& [w, h] : {std::pair{30000, 3}, {5, -30000}, {0, 3}, {-5, 3}}) {
+        QByteArray big = file;
+        qToLittleEndian<int32_t>(w, big.data() + 18);
+        qToLittleEndian<int32_t>(h, big.data() + 22);
+        EXPECT_TRUE(DecodeDib(big).isNull()) << w << "x" << h;
+        EXPECT_TRUE(DecodeDib(big.mid(14)).isNull()) << w << "x" << h;
+    }
 }
 
 // The libraries the build made hold every face and back the loaders ask for.

@@ -2,6 +2,7 @@
 
 #include "../../fuzz/PeResourcesFuzzOne.h"
 #include "PeWriter.h"
+#include "support/CorpusReplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,16 +191,7 @@ TEST(PeResources, SurvivesRandomDamage) {
 }
 
 TEST(PeResources, ReplaysTheSavedFuzzInputs) {
-    QDir dir(QStringLiteral(ZORVAK_SOURCE_DIR "/fuzz/corpus/peresources"));
-    const auto files = dir.entryInfoList(QDir::Files);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QFileInfo& fi : files) {
-        QFile f(fi.filePath());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray b = f.readAll();
-        SCOPED_TRACE(fi.fileName().toStdString());
-        PeResourcesFuzzOne(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size()));
-    }
+    ReplayCorpus("peresources", PeResourcesFuzzOne);
 }
 
 TEST(PeResources, ReadsWhatTheMingwToolsWrite) {
