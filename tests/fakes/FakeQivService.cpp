@@ -74,6 +74,11 @@ void FakeQivService::SetFixedReplyForRead(std::optional<std::string> reply) {
     fixedRead_ = std::move(reply);
 }
 
+void FakeQivService::SetRefuseWhen(FieldTest test) {
+    std::lock_guard lock(mutex_);
+    refuseWhen_ = std::move(test);
+}
+
 std::map<std::string, std::string> FakeQivService::LastFields() const {
     std::lock_guard lock(mutex_);
     return last_;
@@ -94,6 +99,10 @@ FakeReply FakeQivService::Serve(const FakeRequest& request) {
     last_ = f;
 
     FakeReply reply;
+    if (refuseWhen_ && refuseWhen_(f)) {
+        reply.body = "no";
+        return reply;
+    }
     switch (mode_) {
     case Mode::Refuse:
         reply.body = "no";

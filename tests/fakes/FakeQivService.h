@@ -4,6 +4,7 @@
 // balances, profiles and game records in the service's reply grammar, plus
 // a photo folder. Accounts live in memory. It can be told to refuse, fail,
 // hang or damage its replies. Runs on FakeHttpServer's thread.
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,10 @@ public:
     void SetFixedReply(std::optional<std::string> reply);
     // Answers only the game-record reads with this text until cleared.
     void SetFixedReplyForRead(std::optional<std::string> reply);
+    // Refuses ("no") every request whose decoded fields the test picks, and
+    // answers the others as usual; an empty function clears it.
+    using FieldTest = std::function<bool(const std::map<std::string, std::string>&)>;
+    void SetRefuseWhen(FieldTest test);
 
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
@@ -65,6 +70,7 @@ private:
     int hangMs_ = 3000;
     std::optional<std::string> fixed_;
     std::optional<std::string> fixedRead_;
+    FieldTest refuseWhen_;
     std::map<std::string, std::string> last_;
     std::string prefix_ = "crdzor";
 };

@@ -1,0 +1,352 @@
+// The account window's tabs 2 to 6 against the fake accounts service: the
+// rating text, the balance's size, the transfer's decisions and its button,
+// the president's rows and what each tab draws.
+#include "online/AccountTabs.h"
+
+#include "core/CoreState.h"
+#include "core/ImageControl.h"
+#include "core/Scrambler.h"
+#include "core/ServerConfig.h"
+#include "core/SkinButton.h"
+#include "engine/GameState.h"
+#include "fakes/FakeQivService.h"
+#include "online/OnlineState.h"
+#include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+FakeAccount Member(int balance, const char* name1) {
+    FakeAccount a;
+    a.Pw = "pw1";
+    a.City = "Torino";
+    a.Country2 = "1-024";
+    a.R04 = balance;
+    a.Info = {name1, "B",  "about", "555", "a@b.it", "skype", "https://a.example/",
+              "ok",  "vk", "tg",    "fb",  "tw",     "ig",    "yt"};
+    a.Games["crdzor"] = {"30", "410", "21.5", "1", "5", "120", "0", "#"};
+    return a;
+}
+
+class AccountTabsTest : public testing::Test {
+protected:
+    TempProgramFolder folder;
+    FakeDialogs dialogs;
+    FakeQivService fake;
+    bool gameOk = false, topOk = false;
+    TAccountTabLinks links{gameOk, topOk};
+    std::vector<QString> opened;
+
+    void SetUp() override {
+        Core = CoreState{};
+        Core.SaluteButtons = 0;
+        Online = OnlineState{};
+        Game = GameState{};
+        AccountTabs = AccountTabsState{};
+        Core.AccountServer = ScrambleText(fake.Url(), Servers.ScrambleKeyAccounts);
+        Online.AvatarFolder = ScrambleText(fake.PhotoFolder(), Servers.ScrambleKeyAccounts);
+        fake.AddAccount("Anna", Member(120, "Anna"));
+        fake.AddAccount("Boris", Member(5, "Boris"));
+        SignIn("Anna", 120);
+        SoundPlayer::SetHook([](const QByteArray&, bool) {});
+        SetOpenLinkHandler([this](const QUrl& u) {
+            opened.push_back(u.toString());
+            return true;
+        });
+    }
+    void TearDown() override {
+        SetOpenLinkHandler({});
+        SoundPlayer::SetHook({});
+        fake.Stop();
+        Online = OnlineState{};
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void SignIn(const std::string& nick, int balance) {
+        Online.UserState = 2;
+        Online.CurrentUser.Nick = nick;
+        Online.CurrentUser.Pw = "pw1";
+        Online.CurrentUser.R04 = balance;
+    }
+    int Changes() const {
+        int n = 0;
+        for (const FakeRequest& r : fake.Requests())
+            n += r.form.count("labelqivsave") ? 1 : 0;
+        return n;
+    }
+};
+
+TEST(AccountTabRules, FormatRatingKeepsThreeDecimalsAfterAComma) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {{2, "2,000"},      {1.5, "1,500"},      {0.1234, "0,123"},
+                 {-1.5, "-1,500"},  {12.3456, "12,346"}, {0.0625, "0,062"},
+                 {0.0635, "0,064"}, {-0.0004, "0,000"},  {1234567.1, "1234567,100"},
+                 {0, "0,000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatRating(c.x).toStdString(), c.text) << c.x;
+}
+
+TEST(AccountTabRules, TheBalanceShrinksWithItsDigits) {
+    const struct {
+        int32_t balance;
+        int height, dy;
+    } cases[] = {{-7, 48, 0},      {9, 48, 0},     {10, 44, 2},      {99, 44, 2},
+                 {100, 40, 4},     {999, 40, 4},   {1000, 36, 6},    {9999, 36, 6},
+                 {10000, 32, 8},   {99999, 32, 8}, {100000, 28, 10}, {999999, 28, 10},
+                 {1000000, 24, 12}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(BalanceFont(c.balance).Height, c.height) << c.balance;
+        EXPECT_EQ(BalanceFont(c.balance).Dy, c.dy) << c.balance;
+    }
+}
+
+TEST(AccountTabRules, APresidentRowIsHitOnlyStrictlyInsideIt) {
+    const struct {
+        int x, y, row;
+    } cases[] = {{300, 40, 0}, {300, 41, 1},  {300, 70, 1},   {300, 71, 0},
+                 {300, 72, 2}, {300, 102, 0}, {300, 411, 12}, {300, 412, 0},
+                 {259, 50, 0}, {260, 50, 1},  {700, 50, 1},   {701, 50, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PresidentRowAt(c.x, c.y), c.row) << c.x << "," << c.y;
+}
+
+TEST_F(AccountTabsTest, TheTransferCreditsTheRecipientBeforeDebitingAndSaysWhatFailed) {
+    using R = Dialogs::Result;
+    const struct {
+        const char* what;
+        int amount;
+        const char* to;
+        R answer;
+        std::function<bool(const std::map<std::string, std::string>&)> refuse;
+        int serverBalance; // Anna's balance on the server
+        const char* message;
+        int changes, anna, boris;
+    } cases[] = {
+        {"success", 50, "Boris", R::Yes, {}, 120, "Transfer is successful!", 2, 70, 55},
+        {"low balance on the server",
+         50,
+         "Boris",
+         R::Yes,
+         {},
+         10,
+         "You do not have enough Qivs to transfer!",
+         0,
+         10,
+         5},
+        {"zero", 0, "Boris", R::Yes, {}, 120, "I can not make an empty transfer!", 0, 120, 5},
+        {"answered No", 50, "Boris", R::No, {}, 120, nullptr, 0, 120, 5},
+        {"failed read", 50, "Boris", R::Yes,
+         [](const auto& f) { return f.count("labelqivread") > 0; }, 120, "No Connect!", 0, 120, 5},
+        {"failed credit",
+         50,
+         "Nobody",
+         R::Yes,
+         {},
+         120,
+         "There is no club member with that nick!",
+         1,
+         120,
+         5},
+        {"failed debit", 50, "Boris", R::Yes,
+         [](const auto& f) { return f.count("labelqivsave") && f.at("nick") == "Anna"; }, 120,
+         "No Connect!", 2, 120, 55},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.AddAccount("Anna", Member(c.serverBalance, "Anna"));
+        fake.AddAccount("Boris", Member(5, "Boris"));
+        fake.SetRefuseWhen(c.refuse);
+        SignIn("Anna", 120);
+        AccountTabs = AccountTabsState{};
+        dialogs.Clear();
+        dialogs.answers = {c.answer};
+        const size_t before = fake.Requests().size();
+        QWidget page;
+        TQivsTab tab(&page);
+        tab.DrawQivsTab();
+        tab.SpinQivsAddUs->setValue(c.amount);
+        tab.EditQivsAddUs->setText(QString::fromLatin1(c.to));
+        tab.ButtonQivsAddUsClick();
+        int changes = 0;
+        const auto all = fake.Requests();
+        for (size_t i = before; i < all.size(); ++i)
+            changes += all[i].form.count("labelqivsave") ? 1 : 0;
+        EXPECT_EQ(changes, c.changes);
+        EXPECT_EQ(fake.Account("Anna")->R04, c.anna);
+        EXPECT_EQ(fake.Account("Boris")->R04, c.boris);
+        const QStringList texts = dialogs.Texts();
+        if (c.message) {
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.back().toStdString(), c.message);
+        } else {
+            // Only the question was asked.
+            EXPECT_EQ(texts.size(), 1);
+        }
+        if (c.amount > 0 && c.answer == R::Yes && !c.refuse) {
+            EXPECT_EQ(Online.CurrentUser.R04, c.anna);
+        }
+    }
+}
+
+TEST_F(AccountTabsTest, TheTransferButtonWantsAnAmountAndAnotherMembersNickAndTheFormIsKept) {
+    const struct {
+        uint8_t state;
+        int balance, amount;
+        const char* nick;
+        bool form, button;
+    } cases[] = {
+        {2, 10, 5, "Boris", true, true},  {3, 10, 5, "Boris", true, true},
+        {2, 10, 0, "Boris", true, false}, {2, 10, 5, "", true, false},
+        {2, 10, 5, "Anna", true, false},  {2, 10, 5, "anna", true, true},
+        {2, 0, 0, "Boris", false, false}, {1, 10, 5, "Boris", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.nick) + " " + std::to_string(c.amount));
+        Online.UserState = c.state;
+        Online.CurrentUser.R04 = c.balance;
+        AccountTabs = AccountTabsState{};
+        QWidget page;
+        TQivsTab tab(&page);
+        tab.DrawQivsTab();
+        tab.SpinQivsAddUs->setValue(c.amount);
+        tab.EditQivsAddUs->setText(QString::fromLatin1(c.nick));
+        EXPECT_EQ(tab.SpinQivsAddUs->isEnabled(), c.form);
+        EXPECT_EQ(tab.EditQivsAddUs->isEnabled(), c.form);
+        EXPECT_EQ(tab.ButtonQivsAddUs->isEnabled(), c.button);
+    }
+    // Typed once, the form comes back at the next opening, also when the
+    // balance has shrunk below the amount meanwhile.
+    Online.UserState = 2;
+    Online.CurrentUser.R04 = 10;
+    AccountTabs = AccountTabsState{};
+    {
+        QWidget page;
+        TQivsTab tab(&page);
+        tab.DrawQivsTab();
+        tab.SpinQivsAddUs->setValue(7);
+        tab.EditQivsAddUs->setText(QStringLiteral("Boris"));
+    }
+    EXPECT_EQ(AccountTabs.TransferAmount, 7);
+    EXPECT_EQ(AccountTabs.TransferNick, "Boris");
+    Online.CurrentUser.R04 = 3;
+    QWidget page;
+    TQivsTab tab(&page);
+    tab.DrawQivsTab();
+    EXPECT_EQ(tab.EditQivsAddUs->text(), QStringLiteral("Boris"));
+    EXPECT_EQ(tab.SpinQivsAddUs->value(), 3);
+    EXPECT_EQ(AccountTabs.TransferAmount, 7);
+}
+
+TEST_F(AccountTabsTest, TheTopUpCopiesTheCommentAndOpensOnlyAWebPaymentPage) {
+    QWidget page;
+    TQivsTab tab(&page);
+    tab.ButtonQivsAddMeClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Anna#Refill"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("100")));
+    AccountTabs.PaymentPage = "file:///etc/passwd?";
+    tab.ButtonQivsAddMeClick();
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(AccountTabsTest, PresidentRowsAreCopiedOrOpenedAndOnlyWebAddressesOpen) {
+    Online.PresidentInfo.Telephone = "555-12";
+    Online.PresidentInfo.WebSite = "https://a.example/";
+    Online.PresidentInfo.OK = "javascript:alert(1)";
+    QWidget page;
+    TPresidentTab tab(&page);
+    tab.PictureMouseUp(300, 71);
+    EXPECT_TRUE(dialogs.shown.empty());
+    tab.PictureMouseUp(300, 72);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("555-12"));
+    ASSERT_EQ(dialogs.Texts().size(), 1);
+    EXPECT_EQ(dialogs.Texts()[0], QStringLiteral("Copied to clipboard!"));
+    tab.PictureMouseUp(300, 31 * 3 + 45); // row 4, the web site
+    tab.PictureMouseUp(300, 31 * 5 + 45); // row 6, not a web address
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("https://a.example/")});
+}
+
+TEST_F(AccountTabsTest, RefreshButtonsReadTheServerAndEveryTabDrawsOnItsPage) {
+    QTabWidget pages;
+    pages.resize(720, 500);
+    QWidget* sheets[6];
+    for (int i = 0; i < 6; ++i) {
+        sheets[i] = new QWidget;
+        pages.addTab(sheets[i], QString::number(i + 1));
+    }
+    auto* results = new TResultsTab(sheets[1], links);
+    auto* top = new TTopTenTab(sheets[2], links);
+    auto* qivs = new TQivsTab(sheets[3]);
+    auto* about = new TAboutMeTab(sheets[4]);
+    auto* president = new TPresidentTab(sheets[5]);
+    pages.show();
+    TAccountTab* tabs[] = {results, top, qivs, about, president};
+    for (int i = 1; i < 6; ++i) {
+        tabs[i - 1]->Picture->Picture().fill(Qt::black);
+        pages.setCurrentIndex(i);
+        // Drawn when shown: the gradient's first row is there.
+        EXPECT_NE(tabs[i - 1]->Picture->Picture().pixel(1, 1), qRgb(0, 0, 0)) << i;
+    }
+
+    fake.AddAccount("Anna", Member(80, "Anna"));
+    results->ButtonRef2->click();
+    EXPECT_TRUE(gameOk);
+    EXPECT_EQ(Game.CurrentGame.Kon, 30);
+    EXPECT_EQ(Game.CurrentGame.Place, 1);
+    top->ButtonRef3->click();
+    EXPECT_TRUE(topOk);
+    EXPECT_EQ(Online.RatingTopTen[1].Nick, "Anna");
+    qivs->ButtonRef4->click();
+    EXPECT_EQ(Online.CurrentUser.R04, 80);
+
+    fake.SetMode(FakeQivService::Mode::Fail);
+    results->ButtonRef2->click();
+    EXPECT_FALSE(gameOk);
+    qivs->ButtonRef4->click();
+    EXPECT_EQ(Online.CurrentUser.R04, 80); // the old balance stays
+}
+
+TEST_F(AccountTabsTest, ASignedOutAboutMeTabShowsNoTextsAndCannotBeRefreshed) {
+    QWidget page;
+    TAboutMeTab tab(&page);
+    auto draw = [&] {
+        tab.DrawAboutMeTab();
+        return tab.Picture->Picture().copy(300, 10, 400, 434);
+    };
+    Online.CurrentUser.Info = TInfo14{};
+    Online.UserState = 1;
+    const QImage empty = draw();
+    for (int i = 0; i < 14; ++i)
+        Online.CurrentUser.Info.*ProfileRows[i].Field = "WWWWWWWW";
+    EXPECT_EQ(draw(), empty);
+    EXPECT_FALSE(tab.ButtonAva1->isEnabled());
+    Online.UserState = 2;
+    EXPECT_NE(draw(), empty);
+    EXPECT_TRUE(tab.ButtonAva1->isEnabled());
+}
+
+TEST_F(AccountTabsTest, AfterTheProfileEditorThePresidentIsReadAgain) {
+    Online.RatingTopTen[1].Nick = "Anna";
+    const auto editor = TAboutMeTab::OpenProfileEditor;
+    TAboutMeTab::OpenProfileEditor = [this](QWidget*) {
+        fake.AddAccount("Anna", Member(120, "Annabel"));
+    };
+    QWidget page;
+    TAboutMeTab tab(&page);
+    tab.ButtonAva1Click();
+    TAboutMeTab::OpenProfileEditor = editor;
+    EXPECT_EQ(Online.PresidentInfo.Name1, "Annabel");
+}
+
+} // namespace
