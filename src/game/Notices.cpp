@@ -293,8 +293,10 @@ void LoadRadioDefaults() {
     }
     if (!r.CanUse) {
         // A stream that can no longer be chosen or shown stops.
+        // Nothing of this run is saved over the stored choice then.
         if (r.Enabled) StopRadioStream();
         r.Enabled = false;
+        Notices.RadioStateLoaded = false;
         return;
     }
     if (reload) return;
