@@ -2,6 +2,7 @@
 #include "core/Fonts.h"
 #include "core/Settings.h"
 #include "game/MainWindow.h"
+#include "game/Radio.h"
 #include "netplay/WaitWindow.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     Folders::SeedIfNew(SettingsFileName);
     // Add-on libraries built with the program go where downloads put them.
     ResourceModules::InstallBundledLibraries();
+    InstallRadioStationList();
 
     Rng::SeedRandomly();
     RegisterFontSubstitutes();

@@ -31,6 +31,7 @@
 #include "engine/RoundRules.h"
 #include "game/EndCycleWindow.h"
 #include "game/EndOfGame.h"
+#include "game/ExtrasWiring.h"
 #include "game/GifRecorder.h"
 #include "game/HistoryWindow.h"
 #include "game/MainCommands.h"
@@ -141,6 +142,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     LoadWindowPictures();
     WireHandlers();
     WireMainCommands(*this);
+    WireExtras(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());

@@ -1,5 +1,7 @@
 #include "game/Notices.h"
 
+#include "game/Radio.h"
+
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
 #include "core/LinkMessage.h"
@@ -265,7 +267,10 @@ TRadio BuiltInRadioStation(bool canUse) {
 
 void LoadRadioDefaults() {
     TRadio& r = Notices.RadioState;
-    Notices.RadioStateLoaded = false;
+    // Once this run's state is loaded, a later call (the options window,
+    // after a download) only asks again whether the radio can be used: the
+    // player's station, volume and on/off of this run stay.
+    const bool reload = Notices.RadioStateLoaded;
     // Only the picture library's presence counts: it is looked for as a
     // file, never loaded.
     r.CanUse = !ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty();
@@ -287,9 +292,14 @@ void LoadRadioDefaults() {
         r.CanUse = r.CanUse && there;
     }
     if (!r.CanUse) {
+        // A stream that can no longer be chosen or shown stops.
+        // Nothing of this run is saved over the stored choice then.
+        if (r.Enabled) StopRadioStream();
         r.Enabled = false;
+        Notices.RadioStateLoaded = false;
         return;
     }
+    if (reload) return;
     r = BuiltInRadioStation(true);
     Notices.RadioStateLoaded = true;
     const std::optional<Lines> lines = ReadStateLines(shared + QLatin1String(RadioStateFileName));
@@ -304,10 +314,12 @@ void LoadRadioDefaults() {
         r.Resurs = CodePage::ToUnicode(l[3]);
     }
     r.Enabled = LineAt(l, 4) == "1";
+    // The window steps the volume by 10 and lists 28 countries: a value
+    // outside them is brought back in.
     const std::optional<int32_t> volume = ParseInt32(Trimmed(LineAt(l, 5)));
-    r.Volume = volume && *volume >= 0 && *volume <= 100 ? uint8_t(*volume) : 30;
+    r.Volume = volume ? ClampRadioVolume(*volume) : 30;
     const std::optional<int32_t> filter = ParseInt32(Trimmed(LineAt(l, 6)));
-    r.KakStations = filter && *filter >= 0 && *filter <= 255 ? uint8_t(*filter) : 0;
+    r.KakStations = filter ? uint8_t(std::clamp(*filter, 0, RadioCountryCount - 1)) : 0;
 }
 
 void SaveRadioDefaults() {

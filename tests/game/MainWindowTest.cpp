@@ -508,8 +508,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"NoticeSteps.ShowChatWindow", "the chat window is not built yet"},
         {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
         {"CommandSteps.Download", "empty means the program's HTTP client"},
-        {"CommandSteps.StartRadioStream", "the radio's stream player is not built yet"},
-        {"CommandSteps.StopRadioStream", "the radio's stream player is not built yet"},
         {"RoundWindowSteps.SendMessage", "the LAN and relay protocols are not built yet"},
         {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
         {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},

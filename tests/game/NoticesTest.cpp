@@ -440,6 +440,22 @@ TEST_F(RadioDefaultsTest, RadioNeedsItsLibraryAndAStationList) {
     EXPECT_EQ(ReadShared(RadioStateFileName), stored);
 }
 
+// The options window asks again after a download or a change of the list's
+// source: the choices of this run stay, only the radio's use is decided anew.
+TEST_F(RadioDefaultsTest, ALaterLoadKeepsThisRunsChoices) {
+    WriteShared(RadioStateFileName,
+                "Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n0\r\n70\r\n3\r\n");
+    LoadRadioDefaults();
+    TRadio& r = Notices.RadioState;
+    r.Name = QStringLiteral("Radio Y");
+    r.Enabled = true;
+    r.Volume = 90;
+    r.KakStations = 5;
+    const TRadio chosen = r;
+    LoadRadioDefaults();
+    EXPECT_EQ(Notices.RadioState, chosen);
+}
+
 TEST_F(RadioDefaultsTest, ListFromTheServerMustDownload) {
     Core.RadioListFromServer = true;
     server.SetPage("/downloads/progr/cards/QivRadio.rad", "list from the server");
@@ -465,11 +481,16 @@ TEST_F(RadioDefaultsTest, StoredStationReplacesTheBuiltInOneWithFallbacks) {
         {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n70\r\n3\r\n", "Radio X", true,
          70, 3},
         {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n0\r\n100\r\n255\r\n", "Radio X",
-         false, 100, 255},
+         false, 100, 27},
+        // Out of range or between steps: brought into the window's steps.
+        {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n35\r\n27\r\n", "Radio X", true,
+         40, 27},
+        {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n34\r\n28\r\n", "Radio X", true,
+         30, 27},
         {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n101\r\n256\r\n", "Radio X", true,
-         30, 0},
-        {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n-5\r\nx\r\n", "Radio X", true,
-         30, 0},
+         100, 27},
+        {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n-5\r\nx\r\n", "Radio X", true, 0,
+         0},
         {"Radio X\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n", "Radio X", true, 30, 0},
         {"Radio X\r\nhttp://x/s.mp3\r\n", builtIn.Name, false, 30, 0},
         {"\r\nhttp://x/s.mp3\r\nGermany\r\nRRADIO_X\r\n1\r\n50\r\n2\r\n", builtIn.Name, true, 50,
@@ -482,6 +503,7 @@ TEST_F(RadioDefaultsTest, StoredStationReplacesTheBuiltInOneWithFallbacks) {
         SCOPED_TRACE(i++);
         WriteShared(RadioStateFileName, c.file);
         Notices.RadioState = TRadio{};
+        Notices.RadioStateLoaded = false;
         LoadRadioDefaults();
         const TRadio& r = Notices.RadioState;
         EXPECT_TRUE(r.CanUse);
@@ -509,7 +531,9 @@ TEST_F(RadioDefaultsTest, SavedStationRoundTripsAndAnEmptyOneSavesTheBuiltIn) {
               CodePage::FromUnicode(saved.Name) +
                   "\r\nhttp://x/retro.mp3\r\nRussian Federation\r\nRRADIO_LOGO_RETRO\r\n1\r\n80\r\n"
                   "4\r\n");
+    // The next run reads it back.
     r = TRadio{};
+    Notices.RadioStateLoaded = false;
     LoadRadioDefaults();
     EXPECT_EQ(r, saved);
 

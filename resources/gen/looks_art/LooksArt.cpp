@@ -522,6 +522,15 @@ const WindowArt Windows[] = {
     // World statistics: the grey pictures read the same in every language.
     {"Stat", "StatTitle", 420, 600, 260, "WorldStats", false, 320, "GFormStatL", 300, 100, 50,
      "WORLD STATS", nullptr, Icon::Abacus, 19},
+    // Internet radio: the grey pictures read the same in every language.
+    {"Radio", "RadioItem", 340, 320, 260, "Radio", false, 300, "GFormRadioL", 280, 80, 40, "RADIO",
+     nullptr, Icon::Gear, 10},
+    {"About", "AboutItem", 440, 425, 300, "AboutName", true, 244, nullptr, 0, 0, 0, "", nullptr,
+     Icon::Book, 10},
+    {"Adv", "AdvOurGames", 400, 500, 260, "OurGames", true, 280, nullptr, 0, 0, 0, "", nullptr,
+     Icon::Cup, 15},
+    {"Thank", "PanelSupportUs", 480, 500, 300, "SupportUs", true, 420, nullptr, 0, 0, 0, "",
+     nullptr, Icon::Cup, 30},
 };
 
 QString StripName(const WindowArt& win) {
