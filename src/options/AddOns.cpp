@@ -40,8 +40,8 @@ bool FetchAddOnFile(int fileNo) {
     const QString name = AddOnFileName(fileNo);
     if (name.isEmpty()) return false;
     HttpClient client;
-    const HttpResponse r =
-        client.Download(AddOnDownloadAddress(fileNo), Folders::SharedFolder() + name, AddOns.Download);
+    const HttpResponse r = client.Download(AddOnDownloadAddress(fileNo),
+                                           Folders::SharedFolder() + name, AddOns.Download);
     if (!r.ok) qCWarning(lcAddOns) << "download of" << name << "failed:" << r.error.c_str();
     return r.ok;
 }

@@ -11,7 +11,7 @@
 
 // By the number the download buttons pass (1..9).
 inline constexpr std::array<const char*, 9> AddOnFileNames = {
-    "QivCards06A.dll", "QivCards06B.dll", "QivBackG03.dll", "QivCalendar01.dll", "QivRadio.rad",
+    "QivCards06A.dll", "QivCards06B.dll", "QivBackG03.dll",  "QivCalendar01.dll", "QivRadio.rad",
     "QivRadio02.dll",  "QivCVoice3.dll",  "QivCards06C.dll", "QivCGraph1.dll"};
 inline constexpr int GraphicsAddOn = 9;
 

@@ -191,7 +191,12 @@ void ApplyButtonStyle() {
 }
 
 void ApplyCursorSet(bool withOptions) {
-    if (withOptions && FormOptions) FormOptions->ApplyOwnCursors();
+    if (withOptions) {
+        if (FormOptions)
+            FormOptions->ApplyOwnCursors();
+        else
+            ApplyCursorsByKind(WindowRegistry::FindByName(QStringLiteral("FormOptions")));
+    }
     TMainWindowPort* main = MainWindowPort();
     if (!main) return;
     main->Window()->setCursor(ArrowCursor());

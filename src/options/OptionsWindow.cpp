@@ -112,7 +112,7 @@ int DeckFlagLanguage(int deck) {
 }
 
 // The flags of the ten languages in the continents' flag lists.
-constexpr int LanguageFlags[10][2] = {{1, 48}, {1, 1}, {1, 16}, {1, 15}, {1, 43},
+constexpr int LanguageFlags[10][2] = {{1, 48}, {1, 1},  {1, 16}, {1, 15}, {1, 43},
                                       {2, 10}, {1, 24}, {1, 10}, {2, 20}, {2, 40}};
 const char* const LanguageNames[10] = {"English", "Русский",  "Deutsche", "Français", "Español",
                                        "中文",    "Italiano", "Čeština",  "日本",     "한국인"};
@@ -199,8 +199,7 @@ TFormOptions::TFormOptions(QWidget* parent)
     SetIconFrameStore(&Opt.OptionsIconFrame);
     OptionsFirstPaint = true;
     for (int i = 0; i < 8; ++i)
-        OptionsFlagBitmaps[size_t(i)] =
-            CountryFlagImage(LanguageFlags[i][0], LanguageFlags[i][1]);
+        OptionsFlagBitmaps[size_t(i)] = CountryFlagImage(LanguageFlags[i][0], LanguageFlags[i][1]);
     // The base has loaded the purple look's pictures (or gone back to grey
     // design 2 without the library); the window keeps them under its names.
     OptionsBackground = Background;
@@ -229,8 +228,8 @@ void TFormOptions::CreateControls() {
     for (int i = 0; i < 9; ++i) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        ImageN[size_t(i)] = new ImageControl(page, QStringLiteral("ImageN%1").arg(i + 1, 2, 10,
-                                                                               QLatin1Char('0')));
+        ImageN[size_t(i)] =
+            new ImageControl(page, QStringLiteral("ImageN%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         ImageN[size_t(i)]->SetBounds(0, 0, 380, 210);
         ImageN[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents);
         ImageN[size_t(i)]->hide();
@@ -412,8 +411,8 @@ void TFormOptions::CreateControls() {
         const QString file = AddOnFileName(d.FileNo);
         b->OnMouseEnter = [file](TQivCardsButton* self) {
             ShowStyledTextBalloon(W::PanelDownload(), file, Core.FontDecor, TColor(0x000080),
-                                  TColor(0x0000FF), TColor(0xE1FFFF), TColor(0x0000FF), 5000, 9,
-                                  1, bapTopRight, self);
+                                  TColor(0x0000FF), TColor(0xE1FFFF), TColor(0x0000FF), 5000, 9, 1,
+                                  bapTopRight, self);
         };
         b->OnMouseLeave = [](TQivCardsButton*) { CloseHintBalloons(); };
     }
@@ -630,9 +629,9 @@ void TFormOptions::OptionsCaptions() {
         ComboBoxFont->setItemText(3, W::OptSpecialFont() + QStringLiteral(" 2"));
         ComboBoxFont->setCurrentIndex(chosen);
     });
-    const Word* colours[7] = {&W::OptColourGreen,     &W::OptColourRed,      &W::OptColourOrange,
-                              &W::OptColourYellow,    &W::OptColourLightBlue,
-                              &W::OptColourDarkBlue, &W::OptColourViolet};
+    const Word* colours[7] = {&W::OptColourGreen,  &W::OptColourRed,       &W::OptColourOrange,
+                              &W::OptColourYellow, &W::OptColourLightBlue, &W::OptColourDarkBlue,
+                              &W::OptColourViolet};
     Quietly(ComboBoxBG2, [&] {
         for (int i = 0; i < 7; ++i)
             ComboBoxBG2->setItemText(i, (*colours[i])());
@@ -669,20 +668,19 @@ void TFormOptions::OptionsCaptions() {
                                (*DeckWords[i])());
         ComboBox1->setCurrentIndex(std::clamp<int>(Core.CardFacesIndex, 0, 47));
     });
-    const Word* backs[13] = {
-        &W::OptDeck00,      &W::OptDeck01,      &W::OptDeck23,      &W::OptBackCarpet,
-        &W::OptBackCross,   &W::OptBackChess,   &W::OptBackDiamond, &W::OptBackKnightly,
-        &W::OptBackAnimals, &W::OptBackFlowers, &W::OptBackPlaces,  &W::OptBackOther,
-        &W::OptBackRussian};
+    const Word* backs[13] = {&W::OptDeck00,      &W::OptDeck01,       &W::OptDeck23,
+                             &W::OptBackCarpet,  &W::OptBackCross,    &W::OptBackChess,
+                             &W::OptBackDiamond, &W::OptBackKnightly, &W::OptBackAnimals,
+                             &W::OptBackFlowers, &W::OptBackPlaces,   &W::OptBackOther,
+                             &W::OptBackRussian};
     Quietly(ComboBox2, [&] {
         for (int i = 0; i < 13; ++i)
             ComboBox2->setItemText(i, (*backs[i])());
         ComboBox2->setCurrentIndex(std::clamp<int>(Core.CardBacksIndex, 0, 12));
     });
-    const Word* pictures[10] = {&W::OptBgSun,     &W::OptBgFelt,   &W::OptBgGradient,
-                                &W::OptBgCloth,   &W::OptBgCarpet, &W::OptBgTree,
-                                &W::OptBgCasino,  &W::OptBgPattern, &W::OptBgSilk,
-                                &W::OptBgOrnament};
+    const Word* pictures[10] = {
+        &W::OptBgSun,  &W::OptBgFelt,   &W::OptBgGradient, &W::OptBgCloth, &W::OptBgCarpet,
+        &W::OptBgTree, &W::OptBgCasino, &W::OptBgPattern,  &W::OptBgSilk,  &W::OptBgOrnament};
     Quietly(ComboBoxBG1, [&] {
         for (int i = 0; i < 10; ++i) {
             if (i < ComboBoxBG1->count())
