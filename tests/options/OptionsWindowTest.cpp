@@ -96,6 +96,7 @@ struct OptionsWindowTest : testing::Test {
 // two documented cases.
 TEST_F(OptionsWindowTest, OpeningAndClosingLeavesTheSettingsAsTheyWere) {
     WithLibraries();
+    if (IsSkipped()) return;
     struct Case {
         const char* name;
         std::function<void()> set;
@@ -147,6 +148,7 @@ TEST_F(OptionsWindowTest, OpeningAndClosingLeavesTheSettingsAsTheyWere) {
 
 TEST_F(OptionsWindowTest, EachHandlerWritesItsSettingAtOnce) {
     WithLibraries();
+    if (IsSkipped()) return;
     TFormOptions* w = Open();
     struct Case {
         const char* name;
@@ -211,6 +213,7 @@ TEST_F(OptionsWindowTest, EachHandlerWritesItsSettingAtOnce) {
 
 TEST_F(OptionsWindowTest, RandomBackStylesForceTheRandomModeAndBack) {
     WithLibraries();
+    if (IsSkipped()) return;
     Core.OneDeckAlways = true;
     TFormOptions* w = Open();
     EXPECT_EQ(w->RadioGroup2->ItemIndex(), 1);
