@@ -17,6 +17,7 @@
 #include "game/MainWindow.h"
 #include "game/MenuScreen.h"
 #include "game/Notices.h"
+#include "game/OptionsWiring.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
 #include "online/OnlineState.h"
@@ -322,8 +323,7 @@ void WireMainCommands(TForm1& form) {
     form.RxGIFAn1->OnFrameChanged = [f](int frame) { MenuAnimationFrameChanged(*f, 1, frame); };
     form.RxGIFAn2->OnFrameChanged = [f](int frame) { MenuAnimationFrameChanged(*f, 2, frame); };
 
-    // The windows of these commands come later: until then they do nothing.
-    form.Button10->setEnabled(false);
+    WireOptionsWindow(form);
 
     if (!SidePanelSteps.DrawCalendarTiles) SidePanelSteps.DrawCalendarTiles = DrawCalendarTiles;
     CaptionSteps.DrawLanguageCaption = [f] { DrawLanguageCaption(*f); };

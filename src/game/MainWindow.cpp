@@ -344,7 +344,6 @@ void TForm1::CreateControls() {
     MRadio->setEnabled(false);
     MChat->setEnabled(false);
     // Their windows come with later parts of the program.
-    MSpeed->setEnabled(false);
     About->setEnabled(false);
     PopupMenu2 = new QMenu(this);
     act(PopupMenu2, Book, "Book");

@@ -35,6 +35,7 @@
 #include "online/OnlineState.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
+#include "options/OptionsWindow.h"
 #include "platform/Folders.h"
 
 Q_LOGGING_CATEGORY(lcStartUp, "zorvak.startup")
@@ -159,6 +160,7 @@ bool StartUpOnFirstPaint(TForm1& form) {
 
     TableView.ButtonFontColour = ButtonFontColour;
     Win.MusicOnAtStart = Core.MusicOn;
+    Opt.MusicClickGuard = Core.MusicOn;
 
     ApplyCursorSet(false);
     LoadTableBackground(Core.MenuDesign == 1);

@@ -8,6 +8,7 @@
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
 #include "core/WindowRegistry.h"
+#include "options/OptionsWindow.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -190,7 +191,12 @@ void ApplyButtonStyle() {
 }
 
 void ApplyCursorSet(bool withOptions) {
-    if (withOptions) ApplyCursorsByKind(WindowRegistry::FindByName(QStringLiteral("FormOptions")));
+    if (withOptions) {
+        if (FormOptions)
+            FormOptions->ApplyOwnCursors();
+        else
+            ApplyCursorsByKind(WindowRegistry::FindByName(QStringLiteral("FormOptions")));
+    }
     TMainWindowPort* main = MainWindowPort();
     if (!main) return;
     main->Window()->setCursor(ArrowCursor());

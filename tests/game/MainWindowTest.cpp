@@ -30,6 +30,7 @@
 #include "online/RatingGame.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
+#include "options/OptionsWindow.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
@@ -455,6 +456,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
     TableView = TableViewState{};
+    OptionsSteps = TOptionsSteps{};
 
     // As the program starts: the seeded folder, the bundled libraries, the
     // fonts, the main window with the waiting window, shown and started.
@@ -500,11 +502,19 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
         {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
         {"TableView.FlightSleep", bool(TableView.FlightSleep)},
+        {"OptionsSteps.MenuScreenShowing", bool(OptionsSteps.MenuScreenShowing)},
+        {"OptionsSteps.RedrawMainScreen", bool(OptionsSteps.RedrawMainScreen)},
+        {"OptionsSteps.ShowCalendarTiles", bool(OptionsSteps.ShowCalendarTiles)},
+        {"OptionsSteps.NetworkChanged", bool(OptionsSteps.NetworkChanged)},
+        {"OptionsSteps.PlayMidi", bool(OptionsSteps.PlayMidi)},
+        {"OptionsSteps.MenuAnimations", bool(OptionsSteps.MenuAnimations)},
+        {"OptionsSteps.LoadMedalGlyphs", bool(OptionsSteps.LoadMedalGlyphs)},
+        {"OptionsSteps.LoadRadioDefaults", bool(OptionsSteps.LoadRadioDefaults)},
+        {"OptionsSteps.ShowPassportWindow", bool(OptionsSteps.ShowPassportWindow)},
+        {"Button10 enabled", form.Button10->isEnabled()},
+        {"MSpeed enabled", form.MSpeed->isEnabled()},
     };
     const std::map<std::string, const char*> leftEmpty = {
-        {"CaptionSteps.LayoutOptionsWindow", "the options window is not built yet"},
-        {"CaptionSteps.OptionsCaptions", "the options window is not built yet"},
-        {"CaptionSteps.DrawLanguageFlag", "the options window is not built yet"},
         {"NoticeSteps.ShowChatWindow", "the chat window is not built yet"},
         {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
         {"CommandSteps.Download", "empty means the program's HTTP client"},
@@ -516,6 +526,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
+        {"OptionsSteps.ShowPassportWindow", "the passport window is not built yet"},
     };
     std::set<std::string> named;
     for (const auto& s : steps) {

@@ -519,6 +519,9 @@ const WindowArt Windows[] = {
      "GIcon48WT", Icon::Cup, 20},
     {"History", "HistoryPictureName", 760, 500, 300, "History", true, 610, nullptr, 0, 0, 0, "",
      "GIcon48History", Icon::Book, 10},
+    // Card speed: the purple caption also lies on the ribbon of design 3.
+    {"Speed", "SpeedItem", 340, 280, 200, "Speed", true, 300, nullptr, 0, 0, 0, "", nullptr,
+     Icon::Gear, 10},
     // World statistics: the grey pictures read the same in every language.
     {"Stat", "StatTitle", 420, 600, 260, "WorldStats", false, 320, "GFormStatL", 300, 100, 50,
      "WORLD STATS", nullptr, Icon::Abacus, 19},

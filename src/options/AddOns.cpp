@@ -1,0 +1,47 @@
+#include "options/AddOns.h"
+
+#include "core/ServerConfig.h"
+#include "platform/Folders.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAddOns, "zorvak.options.addons")
+
+AddOnState AddOns;
+
+QString AddOnFileName(int fileNo) {
+    if (fileNo < 1 || fileNo > int(AddOnFileNames.size())) return {};
+    return QString::fromLatin1(AddOnFileNames[size_t(fileNo - 1)]);
+}
+
+bool AddOnFilePresent(const QString& fileName) {
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) ||
+        fileName.contains(QLatin1Char('\\')))
+        return false;
+    return QFileInfo::exists(Folders::SharedFolder() + fileName) ||
+           QFileInfo::exists(Folders::ProgramFolder() + fileName);
+}
+
+bool AddOnFilePresent(int fileNo) {
+    return AddOnFilePresent(AddOnFileName(fileNo));
+}
+
+std::string AddOnDownloadAddress(int fileNo) {
+    const QString name = AddOnFileName(fileNo);
+    if (name.isEmpty()) return {};
+    std::string site = AddOns.SiteAddress.empty() ? Servers.SiteAddress : AddOns.SiteAddress;
+    while (!site.empty() && site.back() == '/')
+        site.pop_back();
+    return site + "/downloads/progr/cards/" + name.toStdString();
+}
+
+bool FetchAddOnFile(int fileNo) {
+    const QString name = AddOnFileName(fileNo);
+    if (name.isEmpty()) return false;
+    HttpClient client;
+    const HttpResponse r = client.Download(AddOnDownloadAddress(fileNo),
+                                           Folders::SharedFolder() + name, AddOns.Download);
+    if (!r.ok) qCWarning(lcAddOns) << "download of" << name << "failed:" << r.error.c_str();
+    return r.ok;
+}
