@@ -480,7 +480,7 @@ void Flag(const QString& code) {
 // ---- The graphics library's pictures of a window ----
 
 // The animated icons of the purple look (48 x 48 frames).
-enum class Icon { Gear, Key, Abacus, Cup, Book };
+enum class Icon { Gear, Key, Abacus, Cup, Book, Globe };
 
 struct WindowArt {
     const char* Short;  // "Opt": GFormOpt, GFormOpt<code>
@@ -534,6 +534,9 @@ const WindowArt Windows[] = {
      Icon::Cup, 15},
     {"Thank", "PanelSupportUs", 480, 500, 300, "SupportUs", true, 420, nullptr, 0, 0, 0, "",
      nullptr, Icon::Cup, 30},
+    // My Passport: grey design 3 draws the purple caption, resized, on its ribbon.
+    {"Pass", "PassportTitle", 300, 475, 200, "Passport", true, 200, nullptr, 0, 0, 0, "", nullptr,
+     Icon::Globe, 31},
 };
 
 QString StripName(const WindowArt& win) {
@@ -947,6 +950,48 @@ void BookFrame(QPainter& p, int f, int frames) {
     p.drawLine(QPointF(24, 14), QPointF(24, 39));
 }
 
+// A globe turning once about its axis over the loop.
+void GlobeFrame(QPainter& p, int f, int frames) {
+    const QPointF c(24, 24);
+    constexpr double R = 19;
+    QRadialGradient sea(c - QPointF(6, 7), R * 1.6);
+    sea.setColorAt(0, QColor(150, 210, 255));
+    sea.setColorAt(0.6, QColor(30, 110, 200));
+    sea.setColorAt(1, QColor(10, 40, 110));
+    p.setPen(QPen(IconEdge, 1.2));
+    p.setBrush(sea);
+    p.drawEllipse(c, R, R);
+    QPainterPath ball;
+    ball.addEllipse(c, R, R);
+    p.save();
+    p.setClipPath(ball);
+    // Meridians: each at its longitude, moved on by the frame; only the
+    // front half is drawn.
+    const double turn = f * 2 * Pi / frames;
+    p.setBrush(Qt::NoBrush);
+    for (int m = 0; m < 6; ++m) {
+        const double lon = turn + m * Pi / 6;
+        const double x = R * std::cos(lon);
+        p.setPen(QPen(QColor(255, 230, 140, 170), 1));
+        p.drawEllipse(c, std::abs(x), R);
+    }
+    for (double lat : {-0.5, 0.0, 0.5}) {
+        const double y = c.y() + R * std::sin(lat);
+        const double half = R * std::cos(lat);
+        p.drawLine(QPointF(c.x() - half, y), QPointF(c.x() + half, y));
+    }
+    // Two land masses riding with the turn.
+    p.setPen(QPen(QColor(20, 80, 20), 0.8));
+    p.setBrush(QColor(70, 170, 60));
+    for (double at : {0.0, 2.4}) {
+        const double lon = turn + at;
+        if (std::sin(lon) < 0) continue; // behind the globe
+        const double x = c.x() + R * 0.8 * std::cos(lon);
+        p.drawEllipse(QPointF(x, c.y() - 4 + at * 2), 5.5 * std::sin(lon) + 1, 6);
+    }
+    p.restore();
+}
+
 void IconStrip(const WindowArt& win) {
     const int n = win.Frames;
     std::function<void(QPainter&, int)> draw;
@@ -965,6 +1010,9 @@ void IconStrip(const WindowArt& win) {
         break;
     case Icon::Book:
         draw = [n](QPainter& p, int f) { BookFrame(p, f, n); };
+        break;
+    case Icon::Globe:
+        draw = [n](QPainter& p, int f) { GlobeFrame(p, f, n); };
         break;
     }
     SaveStrip(StripName(win), n, draw);
