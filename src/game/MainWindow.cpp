@@ -34,6 +34,7 @@
 #include "game/GifRecorder.h"
 #include "game/HistoryWindow.h"
 #include "game/MainCommands.h"
+#include "game/ScoreChatWiring.h"
 #include "game/MenuScreen.h"
 #include "game/MusicPlayer.h"
 #include "game/NamePlates.h"
@@ -141,6 +142,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     LoadWindowPictures();
     WireHandlers();
     WireMainCommands(*this);
+    WireScoreAndChatWindows(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());
