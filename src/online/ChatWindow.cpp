@@ -34,8 +34,8 @@ Q_LOGGING_CATEGORY(lcChat, "zorvak.online.chat")
 namespace {
 
 constexpr int WindowWidth = 710;
-constexpr TColor BandRed = 0xC8C8FF;    // light red, $BBGGRR
-constexpr TColor BandBlue = 0xFFC8C8;   // light blue
+constexpr TColor BandRed = 0xC8C8FF;  // light red, $BBGGRR
+constexpr TColor BandBlue = 0xFFC8C8; // light blue
 constexpr TColor LightViolet = 0xFAC0E6;
 
 struct TChatLayout {
@@ -272,7 +272,8 @@ void TFormChat::DrawRefreshButton(int state) {
     QImage& pic = Image3->Picture();
     pic.fill(Qt::transparent);
     TCanvas canvas(&pic);
-    const QImage png = ProgramPng(state == 0 ? QStringLiteral("AdvButR") : QStringLiteral("AdvButG"));
+    const QImage png =
+        ProgramPng(state == 0 ? QStringLiteral("AdvButR") : QStringLiteral("AdvButG"));
     const int shift = state == 2 ? 1 : 0;
     if (!png.isNull()) {
         canvas.Draw(shift, shift, png);
@@ -326,6 +327,7 @@ void TFormChat::RefreshChat() {
     canvas.TransparentText = true;
     canvas.Brush.Style = TBrushStyle::bsClear;
 
+    MarkedNew.clear();
     ReadServerTable(SharedWebClient(), Core.TopTenServer, TableChat, Rows, ReadOk);
     if (!ReadOk) {
         canvas.Font.Color = clRed;
@@ -352,7 +354,8 @@ void TFormChat::RefreshChat() {
                            CodePage::ToUnicode(row.Nick));
         canvas.Font.Color = clNavy;
         canvas.TextOut(5, y0 + 29, ChatShownText(row.R10));
-        if (row.Score > shown && !mark.isNull()) {
+        if (row.Score > shown) {
+            MarkedNew.push_back(row.Score);
             canvas.Draw(650, y0 + 5, mark);
             canvas.Draw(650, y0 + 30, mark);
         }
@@ -367,8 +370,7 @@ void TFormChat::SendChatMessage() {
     const std::string text = ChatBoardText(Edit1->text());
     const std::string stamp = ChatStamp(Clock::Now());
     bool ok = false;
-    const int32_t number =
-        PostChatMessage(SharedWebClient(), Core.TopTenServer, text, stamp, ok);
+    const int32_t number = PostChatMessage(SharedWebClient(), Core.TopTenServer, text, stamp, ok);
     if (!ok) {
         Dialogs::ShowMessage(W::ChatUnableToSend());
         return;
@@ -429,7 +431,8 @@ void TFormChat::showEvent(QShowEvent* e) {
 
 void TFormChat::closeEvent(QCloseEvent* e) {
     Timer1->stop();
-    if (port_.ChatShownNumber && port_.ChatLastNumber) *port_.ChatShownNumber = *port_.ChatLastNumber;
+    if (port_.ChatShownNumber && port_.ChatLastNumber)
+        *port_.ChatShownNumber = *port_.ChatLastNumber;
     // What was seen here is stored now: the next check of the board reads
     // the file, and would call these messages new again.
     if (port_.SaveChatNoticeState) port_.SaveChatNoticeState();

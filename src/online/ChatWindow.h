@@ -9,6 +9,8 @@
 #include "online/ChatBoard.h"
 #include "online/ServerTables.h"
 
+#include <vector>
+
 class ImageControl;
 class QCheckBox;
 class QLineEdit;
@@ -39,6 +41,8 @@ public:
     // The board as last read, and whether that read succeeded.
     TQivRecords Rows;
     bool ReadOk = false;
+    // The numbers of the messages the board marks new, as last drawn.
+    std::vector<int32_t> MarkedNew;
 
     // Reads the board and draws it; "No Connect" when it cannot be read.
     void RefreshChat();

@@ -321,7 +321,8 @@ void TFormServerWrite::showEvent(QShowEvent* e) {
     Button1->setEnabled(SendAllowed);
     // The prompt waits until the window stands on the screen.
     if (PassportPromptDue)
-        QMetaObject::invokeMethod(this, [this] { FirstShowPrompt(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FirstShowPrompt(); }, Qt::QueuedConnection);
 }
 
 void TFormServerWrite::closeEvent(QCloseEvent* e) {

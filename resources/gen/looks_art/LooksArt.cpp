@@ -522,6 +522,11 @@ const WindowArt Windows[] = {
     // World statistics: the grey pictures read the same in every language.
     {"Stat", "StatTitle", 420, 600, 260, "WorldStats", false, 320, "GFormStatL", 300, 100, 50,
      "WORLD STATS", nullptr, Icon::Abacus, 19},
+    // World Top Ten send window: it shares the end-of-cycle window's cup.
+    {"ServerW", "ServerWriteTitle", 325, 525, 260, "WorldTopTen2", false, 265, "GFormServerWL", 265,
+     100, 50, "WORLD TOP TEN", "GIcon48WT", Icon::Cup, 20},
+    {"Chat", "ChatTitle", 710, 725, 400, "QivGamesChat", true, 550, "GFormChatL", 380, 120, 60,
+     "QIV CHAT", nullptr, Icon::Book, 10},
 };
 
 QString StripName(const WindowArt& win) {

@@ -4,4 +4,5 @@
 set(_looks_src ${CMAKE_CURRENT_LIST_DIR}/LooksArt.cpp)
 zorvak_resource_generator(NAME looks_program SET program SOURCES ${_looks_src} ARGS program)
 zorvak_resource_generator(NAME looks_library SET QivCGraph1.dll SOURCES ${_looks_src} ARGS library
-  DEPENDS ${PROJECT_SOURCE_DIR}/resources/words/looks.tsv)
+  DEPENDS ${PROJECT_SOURCE_DIR}/resources/words/looks.tsv
+  ${PROJECT_SOURCE_DIR}/resources/words/scorechat.tsv)
