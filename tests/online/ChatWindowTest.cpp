@@ -60,7 +60,8 @@ TEST(ChatBoardText, TheStampHasFixedFormsWithoutBlanks) {
     EXPECT_EQ(ChatStamp(at), "09:05_07.03.2026_Zorvak");
     EXPECT_EQ(ChatStamp(QDateTime(QDate(1999, 12, 31), QTime(23, 59))), "23:59_31.12.1999_Zorvak");
     // However the desktop's locale writes dates, the stamp is one field.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // (American short times read "9:05 AM").
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(ChatStamp(at), "09:05_07.03.2026_Zorvak");
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(ChatStamp(at).find(' '), std::string::npos);
