@@ -40,6 +40,7 @@
 #include "game/NamePlates.h"
 #include "game/Notices.h"
 #include "game/RoundWindow.h"
+#include "game/ScoreChatWiring.h"
 #include "game/ScoreSheetWindow.h"
 #include "game/SidePanels.h"
 #include "game/SignInWindow.h"
@@ -143,6 +144,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     WireHandlers();
     WireMainCommands(*this);
     WireExtras(*this);
+    WireScoreAndChatWindows(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());

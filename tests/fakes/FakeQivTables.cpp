@@ -45,6 +45,11 @@ void FakeQivTables::SetMode(Mode mode, int hangMs) {
     hangMs_ = hangMs;
 }
 
+void FakeQivTables::SetWriteMode(Mode mode) {
+    std::lock_guard lock(mutex_);
+    writeMode_ = mode;
+}
+
 void FakeQivTables::AddRow(int32_t table, const Row& row) {
     std::lock_guard lock(mutex_);
     std::vector<Row>& rows = tables_[table];
@@ -99,6 +104,12 @@ FakeReply FakeQivTables::Tables(const FakeRequest& r) {
     if (!t) return {200, "no", delay};
     std::vector<Row>& rows = tables_[*t];
 
+    if (f.count("score") && writeMode_ != Mode::Normal) { // a write told to go wrong
+        if (writeMode_ == Mode::Refuse) return {200, "no", delay};
+        if (writeMode_ == Mode::Damaged) return {200, "ok$", delay};
+        if (writeMode_ == Mode::Hang) return {200, "ok$1", hangMs_};
+        return {500, "Internal Server Error", delay};
+    }
     if (f.count("score")) { // a write
         const std::optional<int32_t> score = Number(f, "score");
         if (!score) return {200, "no", delay};

@@ -42,6 +42,9 @@ public:
     std::string StatsUrl() const { return server_.Url(statsPath_); }
 
     void SetMode(Mode mode, int hangMs = 4000);
+    // Writes alone answer as `mode` says (Normal: as every other request);
+    // reads go on as SetMode says.
+    void SetWriteMode(Mode mode);
     void AddRow(int32_t table, const Row& row);
     // Rows best first (highest score), as they are served.
     std::vector<Row> Rows(int32_t table) const;
@@ -61,6 +64,7 @@ private:
     mutable std::mutex mutex_;
     Mode mode_ = Mode::Normal;
     int hangMs_ = 4000;
+    Mode writeMode_ = Mode::Normal;
     std::map<int32_t, std::vector<Row>> tables_;
     std::map<int32_t, Stats> stats_;
 };

@@ -27,6 +27,7 @@
 #include "game/TableLayout.h"
 #include "netplay/WaitWindow.h"
 #include "online/OnlineState.h"
+#include "online/PassportSteps.h"
 #include "online/RatingGame.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
@@ -457,6 +458,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     RatingGameSteps = TRatingGameSteps{};
     TableView = TableViewState{};
     OptionsSteps = TOptionsSteps{};
+    PassportSteps = TPassportSteps{};
 
     // As the program starts: the seeded folder, the bundled libraries, the
     // fonts, the main window with the waiting window, shown and started.
@@ -516,10 +518,16 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     };
     const std::map<std::string, const char*> leftEmpty = {
         {"NoticeSteps.ShowChatWindow", "the chat window is not built yet"},
+        {"PassportSteps.ShowPassport", bool(PassportSteps.ShowPassport)},
+    };
+    const std::map<std::string, const char*> leftEmpty = {
+        {"CaptionSteps.LayoutOptionsWindow", "the options window is not built yet"},
+        {"CaptionSteps.OptionsCaptions", "the options window is not built yet"},
+        {"CaptionSteps.DrawLanguageFlag", "the options window is not built yet"},
         {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
         {"CommandSteps.Download", "empty means the program's HTTP client"},
         {"RoundWindowSteps.SendMessage", "the LAN and relay protocols are not built yet"},
-        {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
+        {"PassportSteps.ShowPassport", "the passport window is not built yet"},
         {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
@@ -551,5 +559,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TRoundWindowSteps), 3 * step);
     EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
     EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
+    EXPECT_EQ(sizeof(TPassportSteps), 1 * step);
     form.close();
 }

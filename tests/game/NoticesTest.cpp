@@ -286,6 +286,8 @@ TEST_F(NoticesTest, TheChatCommandAndSirenWaitForTheChatWindow) {
         if (window) NoticeSteps.ShowChatWindow = [&] { ++shown; };
         form.reset();
         TForm1& f = Form();
+        // The program's own window brings the chat window; here it is gone.
+        if (!window) NoticeSteps = TNoticeSteps{};
         f.LeaveTitleScreen();
         ASSERT_TRUE(Win.MenuScreenShowing);
         ASSERT_EQ(Panels.ChatNoticeState, 1); // the menu found message 6

@@ -187,6 +187,8 @@ TEST_F(SidePanelsTest, NoticeIconsAloneInTheSmallWindowAndOnTheShelfInLargeOnes)
         form->Button6->setGeometry(w / 2 - 100, h - 120, 200, 30);
         form->Button5->setGeometry(w / 2 - 200, h - 160, 400, 30);
     };
+    // Without a chat window: the program's own window brings one.
+    NoticeSteps = TNoticeSteps{};
     // cx = (590 + 280 + 200) / 2 = 535, cy = (500 + 340 + 30) / 2 = 435.
     layOut(1.0, 760, 500);
     AnimateNoticeIcons(*form, 0, 0);

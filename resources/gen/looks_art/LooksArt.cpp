@@ -537,6 +537,11 @@ const WindowArt Windows[] = {
     // My Passport: grey design 3 draws the purple caption, resized, on its ribbon.
     {"Pass", "PassportTitle", 300, 475, 200, "Passport", true, 200, nullptr, 0, 0, 0, "", nullptr,
      Icon::Globe, 31},
+    // World Top Ten send window: it shares the end-of-cycle window's cup.
+    {"ServerW", "ServerWriteTitle", 325, 525, 260, "WorldTopTen2", false, 265, "GFormServerWL", 265,
+     100, 50, "WORLD TOP TEN", "GIcon48WT", Icon::Cup, 20},
+    {"Chat", "ChatTitle", 710, 725, 400, "QivGamesChat", true, 550, "GFormChatL", 380, 120, 60,
+     "QIV CHAT", nullptr, Icon::Book, 10},
 };
 
 QString StripName(const WindowArt& win) {

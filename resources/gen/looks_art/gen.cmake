@@ -6,4 +6,5 @@ zorvak_resource_generator(NAME looks_program SET program SOURCES ${_looks_src} A
 zorvak_resource_generator(NAME looks_library SET QivCGraph1.dll SOURCES ${_looks_src} ARGS library
   DEPENDS ${PROJECT_SOURCE_DIR}/resources/words/looks.tsv
           ${PROJECT_SOURCE_DIR}/resources/words/extras.tsv
-          ${PROJECT_SOURCE_DIR}/resources/words/panels.tsv)
+          ${PROJECT_SOURCE_DIR}/resources/words/panels.tsv
+          ${PROJECT_SOURCE_DIR}/resources/words/scorechat.tsv)

@@ -8,6 +8,8 @@
 //   over it: "GRadioB" (the radio cannot be used: a grey lamp, the dial
 //   dark), "GRadioR" (off: a red lamp) and "GRadioG" (on: a green lamp, the
 //   dial lit, music notes).
+// - "GChat048" (48 x 48): the speech bubbles as the chat window's icon;
+// - "GNew" (40 x 18): the red "NEW" tab that marks a new chat message.
 #include "MenuKit.h"
 
 #include <cmath>
@@ -208,6 +210,29 @@ void Chat() {
     DrawWithShadow(p, art, QPointF(0, 0), QPointF(2, 2), 3, QColor(0, 0, 0, 120));
     p.end();
     Gen::SavePng(img, QStringLiteral("GChat072"));
+    Gen::SavePng(img.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                 QStringLiteral("GChat048"));
+}
+
+void NewTab() {
+    constexpr int W = 40, H = 18;
+    QImage img = Blank(W, H);
+    QPainter p(&img);
+    Smooth(p);
+    QLinearGradient g(0, 0, 0, H);
+    g.setColorAt(0, QColor(255, 90, 70));
+    g.setColorAt(1, QColor(180, 0, 0));
+    p.setPen(QPen(QColor(110, 0, 0), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0.5, 0.5, W - 1, H - 1), 5, 5);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(255, 255, 210));
+    p.drawText(QRectF(0, 0, W, H), Qt::AlignCenter, QStringLiteral("NEW"));
+    p.end();
+    Gen::SavePng(img, QStringLiteral("GNew"));
 }
 
 // A beacon: chrome base, glass dome, a turning reflector; frame 0 is dark.
@@ -491,6 +516,7 @@ void MakeNotices() {
     Shelf();
     News();
     Chat();
+    NewTab();
     Siren(QStringLiteral("GSirenaB"), QColor(40, 110, 255));
     Siren(QStringLiteral("GSirenaR"), QColor(240, 30, 30));
     Radio();

@@ -1,0 +1,3 @@
+#include "online/PassportSteps.h"
+
+TPassportSteps PassportSteps;

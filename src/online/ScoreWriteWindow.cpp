@@ -1,0 +1,331 @@
+#include "online/ScoreWriteWindow.h"
+
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/FontScale.h"
+#include "core/Fonts.h"
+#include "core/GifAnimator.h"
+#include "core/ImageControl.h"
+#include "core/LinkMessage.h"
+#include "core/Resources.h"
+#include "core/SkinButton.h"
+#include "core/Word.h"
+#include "engine/GameState.h"
+#include "online/Countries.h"
+#include "online/CountryFlags.h"
+#include "online/PassportSteps.h"
+#include "online/ServerTables.h"
+#include "online/WebTransport.h"
+#include "platform/CodePage.h"
+#include "words/Words.generated.h"
+
+#include <QCloseEvent>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QShowEvent>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcServerWrite, "zorvak.online.serverwrite")
+
+namespace {
+
+constexpr int WindowWidth = 325;
+constexpr int PurpleCardTop = 100;
+constexpr int PurpleCardHeight = 300;
+constexpr int GreyCardHeight = 400;
+
+struct TWriteLayout {
+    int ClientHeight;
+    int CardTop, CardHeight;
+    int ButtonTop[3];
+    QPoint GifAt;
+};
+
+TWriteLayout WriteLayout(TWindowLook look) {
+    switch (look) {
+    case TWindowLook::Grey1:
+        return {575, 65, GreyCardHeight, {470, 505, 540}, {215, 115}};
+    case TWindowLook::Grey2:
+        return {590, 80, GreyCardHeight, {485, 520, 555}, {215, 130}};
+    case TWindowLook::Grey3:
+        return {625, 115, GreyCardHeight, {520, 555, 590}, {215, 165}};
+    case TWindowLook::Purple:
+        break;
+    }
+    return {525, PurpleCardTop, PurpleCardHeight, {415, 450, 485}, {250, 20}};
+}
+
+// Where each line of the card stands: the grey looks' y, the purple look's.
+struct TCardRows {
+    int Nick, NickText, SexIcon, Place, PlaceText, Flag, Score, ScoreText, Rank, RankText;
+};
+constexpr TCardRows GreyRows{60, 110, 90, 150, 195, 180, 235, 257, 295, 317};
+constexpr TCardRows PurpleRows{10, 60, 40, 100, 145, 130, 185, 207, 245, 267};
+
+QFont SerifFont(int nominal, bool bold = false) {
+    QFont f(Core.FontSerif);
+    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
+    f.setBold(bold);
+    AddCjkFallback(f, CurrentLanguage());
+    return f;
+}
+
+QImage Png(const QString& name, const QString& library = QString()) {
+    QImage png;
+    try {
+        if (!LoadPngFromModule(name, library, png)) png = QImage();
+    } catch (const std::exception& e) {
+        qCWarning(lcServerWrite) << e.what();
+        png = QImage();
+    }
+    return png;
+}
+
+} // namespace
+
+TFormServerWrite::TFormServerWrite(QWidget* parent)
+    : TSecondaryWindow(QStringLiteral("FormServerWrite"), QStringLiteral("ServerW"), parent,
+                       QStringLiteral("GIcon48WT")) {
+    designedSize_ = QSize(WindowWidth, WriteLayout(TWindowLook::Purple).ClientHeight);
+    IconAt = QPoint(32, 28);
+    IconFrames = 20;
+    EscCloses = false;
+
+    Image0->SetBounds(55, 0, 265, 48);
+    Image1 = new ImageControl(this, QStringLiteral("Image1"));
+    Image1->SetTransparent(false);
+    Image1->SetBounds(5, 5, 48, 48);
+    Image2 = new ImageControl(this, QStringLiteral("Image2"));
+    Image2->SetTransparent(false);
+    Image2->SetBounds(5, PurpleCardTop, CardWidth, PurpleCardHeight);
+    RxGIFAn1 = new TGifAnimator(this, QStringLiteral("RxGIFAn1"));
+    RxGIFAn1->setGeometry(215, 130, 60, 75);
+
+    Button1 = new TQivCardsButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->SetHeightSB(D30);
+    OnButtonClick(Button1, [this] { SendScoreToTopTen(); });
+    Button2 = new TQivCardsButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->SetHeightSB(D30);
+    connect(Button2, &QAbstractButton::clicked, this, [this] { Button2Click(); });
+    Button3 = new TQivCardsButton(this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->SetHeightSB(D30);
+    OnButtonClick(Button3, [this] { close(); });
+}
+
+TFormServerWrite::~TFormServerWrite() = default;
+
+QSize TFormServerWrite::DesignSize(TWindowLook look) const {
+    return {WindowWidth, WriteLayout(look).ClientHeight};
+}
+
+TCaptionArt TFormServerWrite::CaptionArt() const {
+    TCaptionArt art;
+    art.Design1Picture = QStringLiteral("WorldTopTen2");
+    art.CapWidth = 280;
+    art.CapText = W::ServerWriteTitle();
+    art.CapTextY = 12;
+    art.CapFontSize = 36;
+    art.Ribbon = QStringLiteral("GLenta380x120");
+    art.Design3Picture = QStringLiteral("GFormServerWL");
+    art.Design3At = QPoint(0, -14);
+    art.Heights[0] = 48;
+    art.Heights[1] = 64;
+    art.Heights[2] = 100;
+    return art;
+}
+
+void TFormServerWrite::LayoutForLook(TWindowLook look) {
+    const bool purple = look == TWindowLook::Purple;
+    const TWriteLayout l = WriteLayout(look);
+    Image1->setVisible(!purple);
+    if (!purple) {
+        Image0->SetBounds(55, 0, 265, Image0->height());
+        Panel1->setGeometry(5, l.CardTop - 8, 315, 4);
+    }
+    Image2->SetBounds(5, l.CardTop, CardWidth, l.CardHeight);
+    RxGIFAn1->setGeometry(l.GifAt.x(), l.GifAt.y(), 60, 75);
+    TQivCardsButton* buttons[3] = {Button1, Button2, Button3};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i]->setGeometry(5, l.ButtonTop[i], 315, 30);
+        // The purple skin keeps its text white here.
+        if (purple) buttons[i]->SetFontColor(clWhite);
+    }
+}
+
+void TFormServerWrite::SetFonts() {
+    setFont(SerifFont(20));
+    const QFont buttons = SerifFont(24, true);
+    for (TQivCardsButton* b : {Button1, Button2, Button3})
+        b->setFont(buttons);
+}
+
+void TFormServerWrite::FillCaptions() {
+    setWindowTitle(W::ServerWriteTitle());
+    Button1->setText(W::ServerWriteSend());
+    Button2->setText(W::ScoreChatPassport());
+    Button3->setText(W::ScoreChatClose());
+}
+
+void TFormServerWrite::RedrawResizedCaption() {
+    // The plates of these designs are drawn narrower than they are made.
+    if (Look() != TWindowLook::Grey2 && Look() != TWindowLook::Grey3) return;
+    QImage& pic = Image0->Picture();
+    TCanvas canvas(&pic);
+    canvas.Brush.Color = clBtnFace;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect({0, 0, pic.width(), pic.height()});
+    if (Look() == TWindowLook::Grey2) {
+        QImage plate = Png(QStringLiteral("GCap280"));
+        if (!plate.isNull()) {
+            ResizePngBilinear(plate, 265, 64);
+            canvas.Draw(0, 0, plate);
+        }
+        canvas.Font.SetQ(SerifFont(36, true));
+        canvas.TransparentText = true;
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        const QString text = W::ServerWriteTitle().toUpper();
+        canvas.Font.SetQ(FitFont(canvas.Font.Q(), text, pic.width() - 1));
+        DrawShadowText(text, 0, pic.width(), 12, canvas, clYellow, 'c');
+    } else {
+        QImage ribbon = Png(QStringLiteral("GLenta380x120"));
+        if (!ribbon.isNull()) {
+            ResizePngBilinear(ribbon, 265, 100);
+            canvas.Draw(0, 0, ribbon);
+        }
+        QImage name = Png(QStringLiteral("GFormServerWL"), QString::fromLatin1(GraphicsLibrary));
+        if (!name.isNull()) {
+            ResizePngBilinear(name, 265, 100);
+            canvas.Draw(0, -14, name);
+        }
+    }
+    Image0->update();
+}
+
+void TFormServerWrite::DrawIcon() {
+    QImage& pic = Image1->Picture();
+    pic.fill(ToQColor(clBtnFace));
+    const QImage icon = Png(QStringLiteral("Earth48"));
+    if (!icon.isNull()) {
+        TCanvas canvas(&pic);
+        canvas.Draw(0, 0, icon);
+    }
+    Image1->update();
+}
+
+bool TFormServerWrite::SendAllowedOnShow() {
+    return RatePassportText(Core.PassportNick, PassportNickText) >= 2 &&
+           RatePassportText(Core.PassportCity, PassportCityText) >= 2;
+}
+
+bool TFormServerWrite::SendAllowedAfterEdit() {
+    return RatePassportText(Core.PassportNick, PassportNickText) == 3 &&
+           RatePassportText(Core.PassportCity, PassportCityText) >= 2;
+}
+
+void TFormServerWrite::DrawScoreCard() {
+    QImage& pic = Image2->Picture();
+    TCanvas canvas(&pic);
+    const bool purple = Look() == TWindowLook::Purple;
+    if (purple) {
+        pic.fill(Qt::black);
+        if (!Background.isNull()) canvas.Draw(-Image2->x(), -Image2->y(), Background);
+    } else {
+        pic.fill(ToQColor(clBtnFace));
+        QImage scroll = Png(QStringLiteral("GSvitok"));
+        if (!scroll.isNull()) {
+            ResizePngBilinear(scroll, CardWidth, GreyCardHeight);
+            canvas.Draw(0, 0, scroll);
+        }
+    }
+    const TCardRows& y = purple ? PurpleRows : GreyRows;
+    const TColor caption = purple ? ButtonFontColour : clMaroon;
+    const TColor value = purple ? clYellow : clRed;
+    canvas.Font.SetQ(SerifFont(24));
+    canvas.TransparentText = true;
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    auto line = [&](const QString& text, int top, TColor colour) {
+        canvas.Font.Color = colour;
+        DrawTextCentered(text, 0, CardWidth, top, canvas);
+    };
+    line(W::ServerWriteNick(), y.Nick, caption);
+    line(CodePage::ToUnicode(Core.PassportNick), y.NickText, value);
+    DrawSexIcon(Core.PassportSex, 149, y.SexIcon, canvas);
+    line(W::ServerWriteCountry() + QStringLiteral(" & ") + W::ServerWriteCity(), y.Place, caption);
+    line(CodePage::ToUnicode(Core.PassportCity), y.PlaceText, value);
+    DrawCountryFlag(Core.PassportCountry, 150, y.Flag, canvas);
+    line(W::ServerWriteYourScore() + QLatin1Char(':'), y.Score, caption);
+    line(QString::number(Game.CycleScore), y.ScoreText, value);
+    if (Game.TopTenPlace != -1) {
+        line(W::ServerWriteYourPlace() + QLatin1Char(':'), y.Rank, caption);
+        line(QString::number(Game.TopTenPlace), y.RankText, value);
+    }
+    Image2->update();
+}
+
+void TFormServerWrite::SendScoreToTopTen() {
+    bool ok = false;
+    const int32_t place = WriteServerRecord(
+        SharedWebClient(), Core.TopTenServer, TableDesktop, Core.PassportNick, Core.PassportCity,
+        Core.PassportCountry, Game.CycleScore, Core.PassportSex, "#", "#", ok);
+    if (!ok) {
+        ShowLinkMessage(W::UnableToWriteResult());
+        return;
+    }
+    Game.TopTenPlace = place;
+    Button1->setEnabled(false);
+    DrawScoreCard();
+    ScoreSent = true;
+}
+
+void TFormServerWrite::Button2Click() {
+    PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
+    ClickEffect();
+    if (PassportSteps.ShowPassport) PassportSteps.ShowPassport();
+    DrawScoreCard();
+    SendAllowed = SendAllowedAfterEdit();
+    Button1->setEnabled(SendAllowed && !ScoreSent);
+}
+
+void TFormServerWrite::FirstShowPrompt() {
+    if (!PassportPromptDue) return;
+    PassportPromptDue = false;
+    if (Core.PassportNick != "Incognito" || !PassportSteps.ShowPassport) return;
+    PassportSteps.ShowPassport();
+    DrawScoreCard();
+    // The player has just named himself: the send button follows the new
+    // passport, by the rule of the window's opening.
+    SendAllowed = SendAllowedOnShow();
+    Button1->setEnabled(SendAllowed && !ScoreSent);
+}
+
+void TFormServerWrite::showEvent(QShowEvent* e) {
+    const bool first = !e->spontaneous();
+    if (first) {
+        SetFonts();
+        FillCaptions();
+    }
+    TSecondaryWindow::showEvent(e);
+    if (!first) return;
+    RedrawResizedCaption();
+    DrawIcon();
+    if (Look() == TWindowLook::Purple)
+        RxGIFAn1->LoadFromResource(QStringLiteral("GifC"), QString::fromLatin1(GraphicsLibrary));
+    else
+        RxGIFAn1->LoadFromResource(QStringLiteral("GClubC"));
+    RxGIFAn1->SetAnimate(Core.GifAnimationOn && !RxGIFAn1->Empty());
+    DrawScoreCard();
+    SendAllowed = SendAllowedOnShow();
+    Button1->setEnabled(SendAllowed);
+    // The prompt waits until the window stands on the screen.
+    if (PassportPromptDue)
+        QMetaObject::invokeMethod(
+            this, [this] { FirstShowPrompt(); }, Qt::QueuedConnection);
+}
+
+void TFormServerWrite::closeEvent(QCloseEvent* e) {
+    RxGIFAn1->SetAnimate(false);
+    TSecondaryWindow::closeEvent(e);
+}
