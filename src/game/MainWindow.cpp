@@ -45,6 +45,7 @@
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
 #include "game/TopTenWindow.h"
+#include "game/WorldTopTenCommands.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
 #include "options/Appliers.h"
@@ -141,6 +142,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     LoadWindowPictures();
     WireHandlers();
     WireMainCommands(*this);
+    WireWorldTopTen(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());
@@ -709,9 +711,7 @@ void TForm1::Button9Click() {
     BusyGuard busy;
     OpeningSound();
     if (Core.SaluteButtons) PlayClickRipple();
-    // In the purple look the world viewer shows the local table; it comes
-    // with the online windows, and until then the local window serves.
-    ShowLocalTopTen(this);
+    OpenChampions(*this);
 }
 
 void TForm1::BHistoryClick() {

@@ -236,7 +236,7 @@ TFormServerRead::TFormServerRead(QWidget* parent)
 
     Image3 = new ImageControl(this, QStringLiteral("Image3"));
     Image3->SetTransparent(false);
-    Image3->SetBounds(590, 10, 40, 40);
+    Image3->SetBounds(595, 12, 32, 32);
     Image3->setMouseTracking(true);
     Image3->OnMouseDown = [this](Qt::MouseButton, QPoint, Qt::KeyboardModifiers) {
         DrawRefreshButton(QStringLiteral("AdvButG"), true);
@@ -323,7 +323,7 @@ void TFormServerRead::LayoutForLook(TWindowLook look) {
     Image2->SetBounds(5, l.Image2Top, 630, 500);
     Image0->SetBounds(60, 5, 520, Image0->height());
     Panel1->setGeometry(5, l.Image2Top - 10, 630, 6);
-    Image3->move(590, 10);
+    Image3->move(595, 12);
     RxGIFAn1->move(500, l.ClubTop);
     Button1->setGeometry(5, l.ButtonTop, 310, 30);
     Button2->setGeometry(325, l.ButtonTop, 310, 30);
@@ -435,9 +435,9 @@ void TFormServerRead::ShowGrey() {
             DrawSexIcon(row.R07, 130, y, canvas);
             DrawTextInSpan(Text8(row.Nick), 160, 305, y, canvas, 'l');
             Texts.push_back({2, Text8(row.Nick), 160, y});
-            const QString place =
-                period == 1 ? Text8(row.City) : Text8(row.City) + QStringLiteral(", ") +
-                                                    Text8(row.Country);
+            const QString place = period == 1
+                                      ? Text8(row.City)
+                                      : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
             DrawTextInSpan(place, 310, 470, y, canvas, 'l');
             Texts.push_back({2, place, 310, y});
             TextRight(canvas, 2, QString::number(row.Score), 530, y);
@@ -518,10 +518,10 @@ void TFormServerRead::ShowPurple() {
                 // others a country's name, shown after the city.
                 if (table == 3 || table == 5) DrawCountryFlag(row.Country, 45, y + 2, canvas);
                 DrawSexIcon(row.R07, 75, y, canvas);
-                const QString city = table == 3 || table == 5
-                                         ? Text8(row.City)
-                                         : Text8(row.City) + QStringLiteral(", ") +
-                                               Text8(row.Country);
+                const QString city =
+                    table == 3 || table == 5
+                        ? Text8(row.City)
+                        : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
                 nickAndCity(Text8(row.Nick), city, y);
                 TextRight(canvas, 1, QString::number(row.Score), 505, y);
             }
@@ -704,7 +704,8 @@ void TFormServerRead::RedrawRibbonCaption() {
         ResizePngBilinear(ribbon, 380, 100);
         canvas.Draw(35, 0, ribbon);
     }
-    QImage name = OptionalPng(QStringLiteral("GFormServerWL"), QString::fromLatin1(GraphicsLibrary));
+    QImage name =
+        OptionalPng(QStringLiteral("GFormServerWL"), QString::fromLatin1(GraphicsLibrary));
     if (!name.isNull()) {
         ResizePngBilinear(name, 380, 100);
         canvas.Draw(35, -14, name);

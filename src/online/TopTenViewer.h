@@ -80,12 +80,12 @@ public:
     explicit TFormServerRead(QWidget* parent = nullptr);
     ~TFormServerRead() override;
 
-    ImageControl* Image01 = nullptr; // the 48 x 48 icon of the grey looks
-    ImageControl* Image1 = nullptr;  // purple: the table
-    ImageControl* Image2 = nullptr;  // grey: the scroll; purple: count and own rows
-    ImageControl* Image3 = nullptr;  // the refresh button
-    ImageControl* Image4 = nullptr;  // purple: the kind box
-    ImageControl* Image5 = nullptr;  // purple: the platform icon
+    ImageControl* Image01 = nullptr;         // the 48 x 48 icon of the grey looks
+    ImageControl* Image1 = nullptr;          // purple: the table
+    ImageControl* Image2 = nullptr;          // grey: the scroll; purple: count and own rows
+    ImageControl* Image3 = nullptr;          // the refresh button
+    ImageControl* Image4 = nullptr;          // purple: the kind box
+    ImageControl* Image5 = nullptr;          // purple: the platform icon
     std::array<TGifAnimator*, 7> Choosers{}; // RxGIFAnA .. RxGIFAnG
     TGifAnimator* RxGIFAn0 = nullptr;        // purple: "GTopTen"
     TGifAnimator* RxGIFAn1 = nullptr;        // grey: the club animation

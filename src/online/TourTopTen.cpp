@@ -41,8 +41,8 @@ bool ParseTourTopRows(std::string_view reply, TQivRecords& rows) {
     return true;
 }
 
-void ReadTourTop10(WebClient& client, const std::string& address, int32_t gid,
-                   std::string_view key, TQivRecords& rows, bool& ok) {
+void ReadTourTop10(WebClient& client, const std::string& address, int32_t gid, std::string_view key,
+                   TQivRecords& rows, bool& ok) {
     ClearTableRows(rows, gid);
     ok = false;
     const WebReply reply = client.Post(address, WebBody::List, TourTop10Fields(gid, key));
@@ -53,8 +53,7 @@ void ReadTourTop10(WebClient& client, const std::string& address, int32_t gid,
 int32_t WriteTourValue(WebClient& client, const std::string& address, int32_t gid,
                        std::string_view kind, int32_t value, bool& ok) {
     ok = false;
-    const WebReply reply =
-        client.Post(address, WebBody::Text, TourValueFields(gid, kind, value));
+    const WebReply reply = client.Post(address, WebBody::Text, TourValueFields(gid, kind, value));
     if (!reply.ok) return -1;
     const std::optional<int32_t> place = TailNumber(reply.text);
     if (!place) return -1;

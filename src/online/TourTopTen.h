@@ -30,8 +30,8 @@ bool ParseTourTopRows(std::string_view reply, TQivRecords& rows);
 
 // Ten rows, the empty ones with Nick "#"; ok once a reply has arrived and
 // its numbers were all numbers.
-void ReadTourTop10(WebClient& client, const std::string& address, int32_t gid,
-                   std::string_view key, TQivRecords& rows, bool& ok);
+void ReadTourTop10(WebClient& client, const std::string& address, int32_t gid, std::string_view key,
+                   TQivRecords& rows, bool& ok);
 // The place the server gives `value` in the list of `kind`; -1, and ok
 // false, when the reply carries no number.
 int32_t WriteTourValue(WebClient& client, const std::string& address, int32_t gid,

@@ -195,8 +195,7 @@ void TFormTourTop10::DrawCaption() {
         ResizePngBilinear(ribbon, 510, 100);
         canvas.Draw(0, 0, ribbon);
     }
-    QImage name =
-        OptionalPng(QStringLiteral("GFormTopTenL"), QString::fromLatin1(GraphicsLibrary));
+    QImage name = OptionalPng(QStringLiteral("GFormTopTenL"), QString::fromLatin1(GraphicsLibrary));
     if (!name.isNull()) {
         ResizePngBilinear(name, 480, 88);
         canvas.Draw(15, 2, name);

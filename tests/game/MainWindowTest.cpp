@@ -28,6 +28,7 @@
 #include "netplay/WaitWindow.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
+#include "online/TopTenViewer.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "platform/ResourceModules.h"
@@ -454,6 +455,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     RoundWindowSteps = TRoundWindowSteps{};
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
+    TopTenSteps = TTopTenSteps{};
     TableView = TableViewState{};
 
     // As the program starts: the seeded folder, the bundled libraries, the
@@ -498,6 +500,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.ShowAccountWindow", bool(RatingGameSteps.ShowAccountWindow)},
         {"RatingGameSteps.AccountChanged", bool(RatingGameSteps.AccountChanged)},
         {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
+        {"TopTenSteps.ShowPassportWindow", bool(TopTenSteps.ShowPassportWindow)},
         {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
         {"TableView.FlightSleep", bool(TableView.FlightSleep)},
     };
@@ -517,6 +520,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
         {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
+        {"TopTenSteps.ShowPassportWindow", "the passport window is not built yet"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
     };
     std::set<std::string> named;
@@ -542,5 +546,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TRoundWindowSteps), 3 * step);
     EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
     EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
+    EXPECT_EQ(sizeof(TTopTenSteps), 1 * step);
     form.close();
 }
