@@ -47,6 +47,7 @@
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
 #include "game/TopTenWindow.h"
+#include "game/WorldTopTenCommands.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
 #include "options/Appliers.h"
@@ -145,6 +146,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     WireMainCommands(*this);
     WireExtras(*this);
     WireScoreAndChatWindows(*this);
+    WireWorldTopTen(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());
@@ -712,9 +714,7 @@ void TForm1::Button9Click() {
     BusyGuard busy;
     OpeningSound();
     if (Core.SaluteButtons) PlayClickRipple();
-    // In the purple look the world viewer shows the local table; it comes
-    // with the online windows, and until then the local window serves.
-    ShowLocalTopTen(this);
+    OpenChampions(*this);
 }
 
 void TForm1::BHistoryClick() {

@@ -20,6 +20,12 @@ struct OnlineState {
     // ---- Accounts ----
     TQivUser CurrentUser;       // the signed-in account, or the one being created
     TQivTop10Rows RatingTopTen; // row 1 is the club's president
+
+    // ---- Top-ten viewers' choices, kept while the program runs ----
+    uint8_t TopTenTable = 0;    // purple world viewer: table 1..7
+    uint8_t TopTenPeriod = 1;   // grey world viewer: 1 desktop, 2 mobile, 3 account
+    uint8_t TopTenTourKind = 0; // world viewer's table 5: 0 score, 1 rating, 2 games
+    uint8_t TourTopTenKind = 0; // tournament top ten: 0 score, 1 rating, 2 games
     // 1 no account or signed out, 2 signed in, 3 signed in and playing for
     // the world rating.
     uint8_t UserState = 1;

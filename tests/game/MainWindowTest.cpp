@@ -29,6 +29,7 @@
 #include "online/OnlineState.h"
 #include "online/PassportSteps.h"
 #include "online/RatingGame.h"
+#include "online/TopTenViewer.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
@@ -456,6 +457,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     RoundWindowSteps = TRoundWindowSteps{};
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
+    TopTenSteps = TTopTenSteps{};
     TableView = TableViewState{};
     OptionsSteps = TOptionsSteps{};
     PassportSteps = TPassportSteps{};
@@ -502,6 +504,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.ShowAccountWindow", bool(RatingGameSteps.ShowAccountWindow)},
         {"RatingGameSteps.AccountChanged", bool(RatingGameSteps.AccountChanged)},
         {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
+        {"TopTenSteps.ShowPassportWindow", bool(TopTenSteps.ShowPassportWindow)},
         {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
         {"TableView.FlightSleep", bool(TableView.FlightSleep)},
         {"OptionsSteps.MenuScreenShowing", bool(OptionsSteps.MenuScreenShowing)},
@@ -533,6 +536,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
         {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
+        {"TopTenSteps.ShowPassportWindow", "the passport window is not built yet"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
         {"OptionsSteps.ShowPassportWindow", "the passport window is not built yet"},
     };
@@ -560,5 +564,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
     EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
     EXPECT_EQ(sizeof(TPassportSteps), 1 * step);
+    EXPECT_EQ(sizeof(TTopTenSteps), 1 * step);
     form.close();
 }
