@@ -8,8 +8,8 @@
 
 void WireTournamentSteps() {
     EndOfGameSteps.ReadRatingPlace = [](bool& ok, int32_t& games, int32_t& rating) {
-        const std::string& nick = Game.MyTourClient.Nick.empty() ? Online.CurrentUser.Nick
-                                                                 : Game.MyTourClient.Nick;
+        const std::string& nick =
+            Game.MyTourClient.Nick.empty() ? Online.CurrentUser.Nick : Game.MyTourClient.Nick;
         return ReadRatingPlace(SharedWebClient(), TourServerAddress(), OnlineGameId, nick, games,
                                rating, ok);
     };

@@ -9,7 +9,7 @@
 #include "platform/CodePage.h"
 #include "words/Words.generated.h"
 
-Q_LOGGING_CATEGORY(lcRelay, "zorvak.netplay.relay")
+Q_LOGGING_CATEGORY(lcRelay, "zorvak.netplay.relay", QtInfoMsg)
 
 TourRelayState TourRelay;
 
@@ -199,8 +199,8 @@ void TourRelayClient::ActOn(const std::string& frame) {
         Game.GameSummedUp = true;
         StopClock();
         EndGameHere();
-        events_.ShowAttention(W::RelayPlayer() + QLatin1Char(' ') + opponent() +
-                                  QLatin1Char(' ') + W::RelayInterrupted(),
+        events_.ShowAttention(W::RelayPlayer() + QLatin1Char(' ') + opponent() + QLatin1Char(' ') +
+                                  W::RelayInterrupted(),
                               W::RelayYouWon());
         return;
     case 'T':
@@ -235,8 +235,8 @@ void TourRelayClient::ReadDeal(const std::string& frame) {
     const bool firstDeal = Game.GameNumber == 0;
     // A tied round leaves both programs taking themselves for its winner;
     // seat 1 leads the next round on both sides, as in the first.
-    const bool tiedRound = !firstDeal && Game.TournamentGame &&
-                           Game.CountingTotals[1] == Game.CountingTotals[2];
+    const bool tiedRound =
+        !firstDeal && Game.TournamentGame && Game.CountingTotals[1] == Game.CountingTotals[2];
 
     Game.TournamentGame = true;
     for (int k = 1; k <= 32; ++k) {

@@ -149,8 +149,7 @@ void ReadServerInfoReply(std::string_view reply, char& state, std::string& text)
     TakeTextField(f, 2, text);
 }
 
-bool ReadRatingPlaceReply(std::string_view reply, int32_t& score, int32_t& games,
-                          int32_t& rating) {
+bool ReadRatingPlaceReply(std::string_view reply, int32_t& score, int32_t& games, int32_t& rating) {
     const auto block = FirstBlock(reply, '$');
     if (!block) return true;
     const auto f = BlockFields(*block);
@@ -194,9 +193,9 @@ int RegisterSeat(WebClient& http, const std::string& url, int32_t gid, int seat,
                  int action, const TQivClient& player, bool& answered) {
     answered = false;
     try {
-        const auto reply = Exchange(http, url, WebBody::Text,
-                                    RegisterSeatFields(gid, seat, table, action, player),
-                                    "RegisterSeat");
+        const auto reply =
+            Exchange(http, url, WebBody::Text, RegisterSeatFields(gid, seat, table, action, player),
+                     "RegisterSeat");
         if (reply) return ReadRegisterSeatReply(*reply, answered);
     } catch (const std::exception&) {
     }
@@ -243,8 +242,8 @@ int32_t ReadRatingPlace(WebClient& http, const std::string& url, int32_t gid,
     ok = false;
     int32_t score = -1;
     try {
-        const auto reply = Exchange(http, url, WebBody::Text, RatingPlaceFields(gid, nick),
-                                    "ReadRatingPlace");
+        const auto reply =
+            Exchange(http, url, WebBody::Text, RatingPlaceFields(gid, nick), "ReadRatingPlace");
         ok = reply && ReadRatingPlaceReply(*reply, score, games, rating);
     } catch (const std::exception&) {
         ok = false;
@@ -305,8 +304,7 @@ void LoadTournamentOpponents(int count) {
     for (int e = 1; e <= 2; ++e) {
         const TQivClient& c = Tour.SeatClients[e];
         QImage picture;
-        if (read[e] && DownloadAvatar(c.Nick, uint8_t(10 + e)))
-            picture = Online.SeatAvatars[e];
+        if (read[e] && DownloadAvatar(c.Nick, uint8_t(10 + e))) picture = Online.SeatAvatars[e];
         if (picture.isNull()) picture = NoPhotoPicture(c.Sex);
         if (!IsHistoryPhotoNick(c.Nick)) {
             qCInfo(lcTourServer) << "no photo file for a nick that cannot name a file";

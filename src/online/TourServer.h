@@ -80,8 +80,7 @@ bool ReadSeatClientReply(std::string_view reply, TQivClient& client);
 void ReadServerInfoReply(std::string_view reply, char& state, std::string& text);
 // Score, games and rating of the first block; the score is -1 when there is
 // none. False for a bad number.
-bool ReadRatingPlaceReply(std::string_view reply, int32_t& score, int32_t& games,
-                          int32_t& rating);
+bool ReadRatingPlaceReply(std::string_view reply, int32_t& score, int32_t& games, int32_t& rating);
 
 // ---- Requests: client, tournament address, game identifier, then their own values ----
 

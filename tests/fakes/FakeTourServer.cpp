@@ -75,8 +75,13 @@ FakeReply FakeTourServer::Serve(const FakeRequest& request) {
             const std::string nick = get("nick" + seat);
             if (num("can") == 1) {
                 if (!held.Nick.empty() && held.Nick != nick) return {200, "is"};
-                held = {nick,        get("country" + seat), get("city" + seat), get("sex" + seat),
-                        get("ip" + seat), num("score" + seat), num("kon" + seat),
+                held = {nick,
+                        get("country" + seat),
+                        get("city" + seat),
+                        get("sex" + seat),
+                        get("ip" + seat),
+                        num("score" + seat),
+                        num("kon" + seat),
                         num("rating" + seat)};
             } else {
                 held = FakeTourPlayer{};

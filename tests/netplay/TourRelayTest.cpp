@@ -265,16 +265,12 @@ TEST_F(Relay, TheClockPassesToWhoeverMustActNext) {
         const char* leader;
         int next;
     } cases[] = {
-        {1, 1, 2, "me", 2}, // seat 1 begins the round
-        {2, 1, 1, "co", 1},
-        {1, 2, 1, "co", 1}, // the opponent plays
-        {2, 2, 2, "me", 2},
-        {1, 2, 3, "co", 2}, // the trick's loser collects
-        {2, 2, 3, "me", 1},
-        {1, 2, 4, "co", 1}, // seat 1 waits for the opponent's close
-        {1, 2, 6, "me", 2}, // next round and sum-up are seat 1's
-        {2, 2, 6, "me", 1},
-        {2, 2, 5, "co", 1},
+        {1, 1, 2, "me", 2},                     // seat 1 begins the round
+        {2, 1, 1, "co", 1}, {1, 2, 1, "co", 1}, // the opponent plays
+        {2, 2, 2, "me", 2}, {1, 2, 3, "co", 2}, // the trick's loser collects
+        {2, 2, 3, "me", 1}, {1, 2, 4, "co", 1}, // seat 1 waits for the opponent's close
+        {1, 2, 6, "me", 2},                     // next round and sum-up are seat 1's
+        {2, 2, 6, "me", 1}, {2, 2, 5, "co", 1},
     };
     for (const auto& c : cases) {
         Game.MySeat = uint8_t(c.seat);

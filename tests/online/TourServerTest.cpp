@@ -112,8 +112,7 @@ protected:
         Game = GameState{};
         Tour = TourServerState{};
         Online = OnlineState{};
-        Servers.TournamentServerScrambled =
-            ScrambleText(fake.Url(), Servers.ScrambleKeyTournament);
+        Servers.TournamentServerScrambled = ScrambleText(fake.Url(), Servers.ScrambleKeyTournament);
         Online.AvatarFolder = ScrambleText(fake.PhotoFolder(), Servers.ScrambleKeyAccounts);
     }
     void TearDown() override { Servers = ServerConfig{}; }
