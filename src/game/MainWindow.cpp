@@ -33,6 +33,7 @@
 #include "game/EndOfGame.h"
 #include "game/GifRecorder.h"
 #include "game/HistoryWindow.h"
+#include "game/LanPlay.h"
 #include "game/MainCommands.h"
 #include "game/MenuScreen.h"
 #include "game/MusicPlayer.h"
@@ -141,6 +142,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     LoadWindowPictures();
     WireHandlers();
     WireMainCommands(*this);
+    WireLanPlay(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());
@@ -572,7 +574,7 @@ void TForm1::QuitClick() {
                             Dialogs::MsgType::Confirmation,
                             Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
         return;
-    // The LAN and relay connections are closed by their own parts.
+    CloseLanSocketOnQuit();
     SaveGameGif(*this);
     // The recording's felt gives way to the menu's background.
     RefreshSidePanels(*this);
@@ -621,7 +623,10 @@ void TForm1::Timer1Timer() {
         else
             Image1->update();
     }
-    if (Win.MenuScreenShowing) ShowMainScreen(1);
+    if (Win.MenuScreenShowing) {
+        ShowMainScreen(1);
+        CloseLanSocketAfterPeerLeft();
+    }
     if (ComputerToMove()) {
         DrawNamePlate(*this, 1, Game.PlayerNames[1], 'y');
         ComputerMove();

@@ -18,6 +18,7 @@
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivService.h"
 #include "game/EndOfGame.h"
+#include "game/LanPlay.h"
 #include "game/MainCommands.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
@@ -454,6 +455,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     RoundWindowSteps = TRoundWindowSteps{};
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
+    TableChannelSteps = TTableChannelSteps{};
     TableView = TableViewState{};
 
     // As the program starts: the seeded folder, the bundled libraries, the
@@ -500,6 +502,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
         {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
         {"TableView.FlightSleep", bool(TableView.FlightSleep)},
+        {"TableChannelSteps.SendRelay", bool(TableChannelSteps.SendRelay)},
     };
     const std::map<std::string, const char*> leftEmpty = {
         {"CaptionSteps.LayoutOptionsWindow", "the options window is not built yet"},
@@ -510,7 +513,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"CommandSteps.Download", "empty means the program's HTTP client"},
         {"CommandSteps.StartRadioStream", "the radio's stream player is not built yet"},
         {"CommandSteps.StopRadioStream", "the radio's stream player is not built yet"},
-        {"RoundWindowSteps.SendMessage", "the LAN and relay protocols are not built yet"},
+        {"TableChannelSteps.SendRelay", "the tournament relay is not built yet"},
         {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
         {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
