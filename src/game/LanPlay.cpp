@@ -76,6 +76,7 @@ private:
     TForm1& form_;
 };
 
+TForm1* g_form = nullptr;
 std::unique_ptr<WindowLanEvents> g_events;
 std::unique_ptr<LanSession> g_session;
 
@@ -132,6 +133,7 @@ LanSession* MainLanSession() {
 
 void WireLanPlay(TForm1& form) {
     g_session.reset();
+    g_form = &form;
     g_events = std::make_unique<WindowLanEvents>(form);
     g_session = std::make_unique<LanSession>(&ServerSocket1(), &ClientSocket1(), *g_events,
                                              int(Win.GameId));
@@ -151,7 +153,9 @@ void WireLanPlay(TForm1& form) {
     form.BitBtn1->installEventFilter(new ChatButtonFilter(form));
     QObject::connect(form.BitBtn1, &QAbstractButton::clicked, &form,
                      [&form] { BitBtn1Click(form); });
-    QObject::connect(&form, &QObject::destroyed, [] {
+    QObject::connect(&form, &QObject::destroyed, [f = &form] {
+        if (g_form != f) return;
+        g_form = nullptr;
         RoundWindowSteps.SendMessage = nullptr;
         g_session.reset();
         g_events.reset();
@@ -211,7 +215,7 @@ void BitBtn1KeyPress(TForm1& form, QChar c) {
 
 // ---- Round start, quitting, the menu's timer ----
 
-void ShowTableChat(TForm1& form) {
+void ShowTableChat(TForm1& form, bool awaitingDeal) {
     if (!Core.NetworkGame && !Game.TournamentGame) return;
     DrawMemoFrame(form);
     form.ImageMemo->show();
@@ -227,7 +231,7 @@ void ShowTableChat(TForm1& form) {
         }
         form.Edit1->clear();
     }
-    SetChatEnabled(form, !Game.LanClientAwaitingDeal);
+    SetChatEnabled(form, !awaitingDeal);
 }
 
 void CloseLanSocketOnQuit() {

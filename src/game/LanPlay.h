@@ -47,8 +47,9 @@ void BitBtn1Enter(TForm1& form);
 void BitBtn1Exit(TForm1& form);
 void BitBtn1KeyPress(TForm1& form, QChar c);
 
-// The round start's memo and chat entry, in LAN and tournament games.
-void ShowTableChat(TForm1& form);
+// The round start's memo and chat entry, in LAN and tournament games; the
+// entry stays disabled while a LAN client waits for its first deal.
+void ShowTableChat(TForm1& form, bool awaitingDeal = false);
 
 // "Exit to menu" at the table closes the LAN socket of the role.
 void CloseLanSocketOnQuit();

@@ -252,7 +252,7 @@ StartRoundResult StartRoundOnWindow(TForm1& form, int mode) {
     const StartRoundResult result = StartRound(mode);
     if (result == StartRoundResult::AwaitingDeal) {
         DrawRoundPanel(form);
-        ShowTableChat(form);
+        ShowTableChat(form, true);
         ShowAwaitingDeal(form);
         return result;
     }
