@@ -128,6 +128,18 @@ TEST_F(LanPlayTest, HostWindowChatsPlaysAndEndsWhenItsClientLeaves) {
     peer.write("sHey");
     ASSERT_TRUE(Until([] { return !TableView.MemoLines[2].isEmpty(); }));
     EXPECT_EQ(TableView.MemoLines[2], QStringLiteral("Hey"));
+    // While a handler at the table waits in a modal window, what arrives
+    // waits for it.
+    {
+        BusyGuard busy;
+        peer.write("sLater");
+        QDeadlineTimer wait(200);
+        while (!wait.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(TableView.MemoLines[3].isEmpty());
+    }
+    ASSERT_TRUE(Until([] { return !TableView.MemoLines[3].isEmpty(); }));
+    EXPECT_EQ(TableView.MemoLines[3], QStringLiteral("Later"));
 
     // The round button's start goes out; a move of a card the host's
     // opponent does not hold changes nothing.
