@@ -34,6 +34,7 @@
 #include "game/ExtrasWiring.h"
 #include "game/GifRecorder.h"
 #include "game/HistoryWindow.h"
+#include "game/LanPlay.h"
 #include "game/MainCommands.h"
 #include "game/MenuScreen.h"
 #include "game/MusicPlayer.h"
@@ -147,6 +148,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     WireExtras(*this);
     WireScoreAndChatWindows(*this);
     WireWorldTopTen(*this);
+    WireLanPlay(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());
@@ -577,7 +579,7 @@ void TForm1::QuitClick() {
                             Dialogs::MsgType::Confirmation,
                             Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
         return;
-    // The LAN and relay connections are closed by their own parts.
+    CloseLanSocketOnQuit();
     SaveGameGif(*this);
     // The recording's felt gives way to the menu's background.
     RefreshSidePanels(*this);
@@ -626,7 +628,10 @@ void TForm1::Timer1Timer() {
         else
             Image1->update();
     }
-    if (Win.MenuScreenShowing) ShowMainScreen(1);
+    if (Win.MenuScreenShowing) {
+        ShowMainScreen(1);
+        CloseLanSocketAfterPeerLeft();
+    }
     if (ComputerToMove()) {
         DrawNamePlate(*this, 1, Game.PlayerNames[1], 'y');
         ComputerMove();

@@ -12,6 +12,7 @@
 #include "engine/RoundRules.h"
 #include "game/CardFlight.h"
 #include "game/HandView.h"
+#include "game/LanPlay.h"
 #include "game/MainWindow.h"
 #include "game/NamePlates.h"
 #include "game/Scoreboard.h"
@@ -91,6 +92,7 @@ void AfterDeal(TForm1& form) {
     LayoutRoundButtons(form);
     form.Button7->show();
     form.Button8->show();
+    ShowTableChat(form);
     form.Timer1->setInterval(200);
     form.SyncRoundControls();
     form.ImageKon->setToolTip(
@@ -250,6 +252,7 @@ StartRoundResult StartRoundOnWindow(TForm1& form, int mode) {
     const StartRoundResult result = StartRound(mode);
     if (result == StartRoundResult::AwaitingDeal) {
         DrawRoundPanel(form);
+        ShowTableChat(form, true);
         ShowAwaitingDeal(form);
         return result;
     }

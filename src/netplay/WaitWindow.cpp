@@ -1,8 +1,12 @@
 #include "netplay/WaitWindow.h"
 
+#include "core/Canvas.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
 #include "core/FontScale.h"
 #include "core/Fonts.h"
+#include "core/GifAnimator.h"
+#include "core/Resources.h"
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
 #include "core/WindowRegistry.h"
@@ -12,9 +16,13 @@
 #include "words/Words.generated.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcWait, "zorvak.netplay.wait", QtInfoMsg)
 
 namespace {
 
@@ -32,28 +40,45 @@ TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormWait"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(380, 190);
+    setFixedSize(540, 70);
     // The button-style and font appliers find it by its name.
     WindowRegistry::Register(this);
+
+    try {
+        if (!LoadJpegFromModule(QStringLiteral("GFormWait"), QString::fromLatin1(GraphicsLibrary),
+                                Background))
+            FallBackToDesign2();
+    } catch (const std::exception& e) {
+        // A library without this picture: the grey look for this window.
+        qCWarning(lcWait) << e.what();
+        Background = QImage();
+    }
+
+    RxGIFAnimator1 = new TGifAnimator(this, QStringLiteral("RxGIFAnimator1"));
+    RxGIFAnimator1->setGeometry(8, 5, 48, 60);
+    RxGIFAnimator1->LoadFromResource(QStringLiteral("GPw"));
 
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
     for (int i = 0; i < 4; ++i) {
         QLabel* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-        l->setGeometry(15, 12 + 30 * i, 350, 26);
+        l->setTextFormat(Qt::PlainText);
+        // Labels 3 and 4 are kept for callers that hide them; they lie under
+        // the first two.
+        l->setGeometry(66, 8 + 30 * (i % 2), 310, 24);
         *labels[i] = l;
     }
+    Label2->hide();
+    Label3->hide();
+    Label4->hide();
     Button1 = new TQivCardsButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(40, 140, 140, 32);
+    Button1->setGeometry(382, 19, 74, 32);
     Button2 = new TQivCardsButton(this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(200, 140, 140, 32);
-    for (TQivCardsButton* b : {Button1, Button2}) {
+    Button2->setGeometry(462, 19, 74, 32);
+    for (TQivCardsButton* b : {Button1, Button2})
         b->setAutoDefault(false);
-        b->SetFontColor(clWhite);
-        b->SetColorMouse(clYellow);
-    }
     connect(Button1, &QAbstractButton::clicked, this, [this] {
         TSecondaryWindow::ClickEffect();
         Button1Click();
@@ -67,6 +92,7 @@ TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFormWait::Timer1Timer);
+    Timer1->start();
     ApplyFonts();
 }
 
@@ -78,14 +104,20 @@ void TFormWait::ApplyFonts() {
         l->setFont(FontOf(Core.FontDecor, 16, "serif", false));
 }
 
+bool TFormWait::Purple() const {
+    return Core.PurpleDesign && !Background.isNull();
+}
+
 void TFormWait::Button1Click() {
     Game.StartConfirmed = true;
+    RxGIFAnimator1->SetAnimate(false);
     accept();
 }
 
 void TFormWait::Button2Click() {
     CloseLanSocket(Game.NetRole);
     Game.ConnectStage = 0;
+    RxGIFAnimator1->SetAnimate(false);
     QDialog::reject();
 }
 
@@ -101,22 +133,41 @@ void TFormWait::Timer1Timer() {
 
 void TFormWait::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
-        setWindowTitle(W::PleaseWait());
-        Button1->setText(W::SignInOk());
-        Button2->setText(W::SignInCancel());
+        const bool purple = Purple();
+        SetFormColour(this, purple ? clBlack : clBtnFace);
         for (TQivCardsButton* b : {Button1, Button2}) {
+            b->SetColorSB(purple ? DCards : DRed);
+            b->SetFontColor(purple ? ButtonFontColour : clYellow);
+            b->SetColorMouse(clYellow);
             b->SetNata(Core.NewButtons);
             b->update();
         }
+        for (QLabel* l : {Label1, Label2, Label3, Label4}) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, ToQColor(purple ? clYellow : clBlack));
+            l->setPalette(p);
+        }
+        setWindowTitle(W::PleaseWait());
+        Label2->setText(W::SecondPlayerConnected());
+        Button1->setText(W::SignInOk());
+        Button2->setText(W::SignInCancel());
         ApplyCursorsByKind(this);
-        Timer1->start();
+        RxGIFAnimator1->SetAnimate(true);
     }
     QDialog::showEvent(e);
 }
 
 void TFormWait::hideEvent(QHideEvent* e) {
-    Timer1->stop();
+    RxGIFAnimator1->SetAnimate(false);
     QDialog::hideEvent(e);
+}
+
+void TFormWait::paintEvent(QPaintEvent* e) {
+    if (Purple()) {
+        QPainter p(this);
+        p.drawImage(0, 0, Background);
+    }
+    QDialog::paintEvent(e);
 }
 
 TFormWait& FormWait() {

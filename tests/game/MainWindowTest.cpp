@@ -18,6 +18,7 @@
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivService.h"
 #include "game/EndOfGame.h"
+#include "game/LanPlay.h"
 #include "game/MainCommands.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
@@ -458,6 +459,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
     TopTenSteps = TTopTenSteps{};
+    TableChannelSteps = TTableChannelSteps{};
     TableView = TableViewState{};
     OptionsSteps = TOptionsSteps{};
     PassportSteps = TPassportSteps{};
@@ -522,6 +524,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     const std::map<std::string, const char*> leftEmpty = {
         {"NoticeSteps.ShowChatWindow", "the chat window is not built yet"},
         {"PassportSteps.ShowPassport", bool(PassportSteps.ShowPassport)},
+        {"TableChannelSteps.SendRelay", bool(TableChannelSteps.SendRelay)},
     };
     const std::map<std::string, const char*> leftEmpty = {
         {"CaptionSteps.LayoutOptionsWindow", "the options window is not built yet"},
@@ -531,6 +534,10 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"CommandSteps.Download", "empty means the program's HTTP client"},
         {"RoundWindowSteps.SendMessage", "the LAN and relay protocols are not built yet"},
         {"PassportSteps.ShowPassport", "the passport window is not built yet"},
+        {"CommandSteps.StartRadioStream", "the radio's stream player is not built yet"},
+        {"CommandSteps.StopRadioStream", "the radio's stream player is not built yet"},
+        {"TableChannelSteps.SendRelay", "the tournament relay is not built yet"},
+        {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
         {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},
         {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},

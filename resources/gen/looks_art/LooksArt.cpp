@@ -1050,6 +1050,10 @@ void MakeLibrary() {
         if (!win.Design1Coded) Design1Name(win, QString(), QString::fromLatin1(win.PlainText));
         if (win.Design3) Design3Plain(win);
     }
+    // The LAN waiting window has a purple background and nothing else.
+    const WindowArt wait = {"Wait", "PleaseWait", 540,        70, 0, "", false, 0, nullptr, 0, 0, 0,
+                            "",     nullptr,      Icon::Gear, 1};
+    PurpleBackground(wait);
 }
 
 void Make() {

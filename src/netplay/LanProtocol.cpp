@@ -1,0 +1,270 @@
+#include "netplay/LanProtocol.h"
+
+#include "core/ClubState.h"
+#include "engine/DealMessage.h"
+#include "engine/GameState.h"
+#include "engine/RoundRules.h"
+#include "platform/CodePage.h"
+#include "words/Words.generated.h"
+
+#include <QLoggingCategory>
+#include <array>
+
+Q_LOGGING_CATEGORY(lcLan, "zorvak.netplay.lan", QtInfoMsg)
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+// "qiv" + the game id in two digits + "25" + "connect1".
+std::string HandshakeHead(int gameId) {
+    const int id = ((gameId % 100) + 100) % 100;
+    std::string head = "qiv";
+    head += char('0' + id / 10);
+    head += char('0' + id % 10);
+    head += "25connect1";
+    return head;
+}
+
+const std::string AnswerHead = "connect2";
+const std::string MoveHead = "hhod";
+
+// The forms with a fixed head and a fixed length.
+struct FixedForm {
+    std::string_view head;
+    size_t length;
+};
+constexpr std::array<FixedForm, 5> FixedForms = {{
+    {"qiv", Lan::HandshakeSize},
+    {"connect2", Lan::HandshakeAnswerSize},
+    {"hhod", Lan::MoveSize},
+    {"hsitkon2", 8},
+    {"abort", 5},
+}};
+
+// A deal begins with "b" and the code of the deck's first card.
+bool BeginsDeal(std::string_view s) {
+    return s.size() >= 3 && s[0] == 'b' && Cards::IsCard(s.substr(1, 2));
+}
+
+// Where a chat line stops short of the end of what arrived: the rest
+// begins another message that the chat text can hardly hold by chance.
+bool BeginsOtherMessage(std::string_view rest) {
+    for (const FixedForm& f : FixedForms)
+        if (StartsWith(rest, f.head)) return true;
+    return BeginsDeal(rest);
+}
+
+} // namespace
+
+namespace Lan {
+
+std::string WireName(const std::string& name) {
+    std::string n = name.substr(0, NameSize);
+    n.resize(NameSize, ' ');
+    return n;
+}
+
+std::string BuildHandshake(int gameId, const std::string& name) {
+    return HandshakeHead(gameId) + WireName(name);
+}
+
+std::string BuildHandshakeAnswer(const std::string& name) {
+    return AnswerHead + WireName(name);
+}
+
+std::string BuildMove(const TStr2& card) {
+    return MoveHead + std::string(card);
+}
+
+std::string BuildChat(const QString& text) {
+    std::string bytes = CodePage::FromUnicode(text);
+    if (bytes.size() > ChatTextMax) bytes.resize(ChatTextMax);
+    return "s" + bytes;
+}
+
+bool ParseHandshake(std::string_view message, int gameId, std::string& name) {
+    const std::string head = HandshakeHead(gameId);
+    if (!StartsWith(message, head)) return false;
+    const std::string_view rest = message.substr(head.size());
+    name = std::string(rest.substr(0, rest.empty() ? 0 : rest.size() - 1));
+    return true;
+}
+
+bool ParseHandshakeAnswer(std::string_view message, std::string& name) {
+    if (!StartsWith(message, AnswerHead)) return false;
+    const std::string_view rest = message.substr(AnswerHead.size());
+    name = std::string(rest.substr(0, rest.empty() ? 0 : rest.size() - 1));
+    return true;
+}
+
+} // namespace Lan
+
+// ---- Framing ----
+
+void StreamFramer::Append(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() > cap_) {
+        qCWarning(lcLan) << "dropping" << buffer_.size() << "bytes of unread messages";
+        dropped_ += buffer_.size();
+        buffer_.clear();
+    }
+}
+
+bool StreamFramer::Next(std::string& message) {
+    while (!buffer_.empty()) {
+        const PeelResult r = peeler_(buffer_);
+        if (r.kind == PeelResult::Wait) return false;
+        if (r.kind == PeelResult::Garbage || r.length == 0 || r.length > buffer_.size()) {
+            // Step over one byte: a known form may begin right after it.
+            ++dropped_;
+            buffer_.erase(0, 1);
+            continue;
+        }
+        message = buffer_.substr(0, r.length);
+        buffer_.erase(0, r.length);
+        return true;
+    }
+    return false;
+}
+
+PeelResult PeelLanMessage(std::string_view b) {
+    if (b.empty()) return {PeelResult::Wait};
+    for (const FixedForm& f : FixedForms) {
+        const size_t n = std::min(b.size(), f.head.size());
+        if (b.substr(0, n) != f.head.substr(0, n)) continue;
+        if (b.size() < f.length) return {PeelResult::Wait};
+        if (n == f.head.size()) return {PeelResult::Message, f.length};
+    }
+    switch (b[0]) {
+    case 'o':
+        return {PeelResult::Message, 1};
+    case 'b':
+        if (b.size() >= 3 && !BeginsDeal(b)) return {PeelResult::Garbage};
+        if (b.size() < DealMessageSize) return {PeelResult::Wait};
+        return {PeelResult::Message, DealMessageSize};
+    case 's': {
+        const size_t most = std::min(b.size(), Lan::ChatMessageMax);
+        for (size_t i = 1; i < most; ++i)
+            if (BeginsOtherMessage(b.substr(i))) return {PeelResult::Message, i};
+        return {PeelResult::Message, most};
+    }
+    default:
+        return {PeelResult::Garbage};
+    }
+}
+
+// ---- Acting on a message ----
+
+namespace {
+
+void TakeRemoteMove(const std::string& m, LanPeerEvents& events) {
+    const TStr2 card(m.substr(4, 2));
+    // A card player 1 does not hold, or a move out of turn, is no move.
+    if (SubmitRemoteCard(card, MoveSource::LanPeer) != MoveResult::Played) {
+        qCInfo(lcLan) << "ignoring the move" << QByteArray::fromStdString(m);
+        return;
+    }
+    Game.RoundState = 2;
+    Game.Timer1Enabled = true;
+    events.RoundChanged();
+}
+
+void TakeYourStep(LanPeerEvents& events) {
+    Game.Button7Enabled = true;
+    events.RoundChanged();
+}
+
+void HostMessage(const std::string& m, int gameId, LanPeerEvents& events) {
+    if (Game.ConnectStage == 1) {
+        std::string name;
+        if (m.size() == Lan::HandshakeSize && Lan::ParseHandshake(m, gameId, name)) {
+            Game.ConnectStage = 2;
+            Game.PlayerNames[1] = name;
+            Game.PlayerNames[2] = Club.CurrentSlot[0];
+            events.HandshakeAccepted();
+            events.Send(Lan::BuildHandshakeAnswer(Club.CurrentSlot[0]));
+            return;
+        }
+    }
+    if (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize) return TakeRemoteMove(m, events);
+    if (m == Lan::YourStep) return TakeYourStep(events);
+}
+
+void ClientMessage(const std::string& m, LanPeerEvents& events) {
+    if (Game.ConnectStage == 1 && StartsWith(m, AnswerHead)) {
+        std::string name;
+        Lan::ParseHandshakeAnswer(m, name);
+        Game.ConnectStage = 2;
+        Game.PlayerNames[1] = name;
+        Game.PlayerNames[2] = Club.CurrentSlot[0];
+        Game.StartConfirmed = true;
+        events.HandshakeAnswered();
+        return;
+    }
+    if (m[0] == 'b') {
+        // Only the host we shook hands with deals, and only a well-formed
+        // deal is taken.
+        if (Game.ConnectStage < 2 || !ReadDealMessage(m)) {
+            qCInfo(lcLan) << "ignoring a deal of" << m.size() << "bytes";
+            return;
+        }
+        events.DealReceived();
+        return;
+    }
+    if (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize) return TakeRemoteMove(m, events);
+    if (m == Lan::RoundStart) {
+        if (!Game.TableActive) return;
+        Game.RoundState = 2;
+        Game.Button7Caption = RoundCaption::Ok;
+        Game.Timer1Enabled = true;
+        events.RoundChanged();
+        return;
+    }
+    if (m == Lan::YourStep) return TakeYourStep(events);
+}
+
+} // namespace
+
+void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events) {
+    if (m.empty()) return;
+    const int role = Game.NetRole;
+    if (role != 1 && role != 2) return;
+    if (m[0] == 's') {
+        if (m.size() <= Lan::ChatMessageMax) events.ChatReceived(role, m);
+        return;
+    }
+    if (m == Lan::Abort) return;
+    if (role == 1)
+        HostMessage(m, gameId, events);
+    else
+        ClientMessage(m, events);
+}
+
+bool LanGameInProgress(int role) {
+    if (Game.NetRole != role || (role != 1 && role != 2)) return false;
+    if (Game.TableActive)
+        return Game.MatchPoints[1] < Game.TargetPoints && Game.MatchPoints[2] < Game.TargetPoints;
+    // A client that shook hands and sits at the table waiting for the
+    // host's first deal is in the game too: without the message it would
+    // wait for ever.
+    return role == 2 && Game.ConnectStage >= 2 && Game.StartConfirmed && Game.RoundNumber == 0;
+}
+
+QString InterruptedGameText(int role) {
+    return (role == 1 ? W::PeerClient() : W::PeerServer()) + QLatin1Char(' ') +
+           W::HasInterruptedGame() + QStringLiteral("\n\r") + W::PressOkForMainMenu();
+}
+
+bool FaceUpKeyBuffer::Type(QChar c) {
+    text_ += c;
+    for (QChar d : text_)
+        if (d < QLatin1Char('0') || d > QLatin1Char('9')) return false;
+    bool ok = false;
+    const qlonglong n = text_.toLongLong(&ok);
+    if (!ok || n != 58142) return false;
+    text_.clear();
+    return true;
+}

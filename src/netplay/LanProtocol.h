@@ -1,0 +1,151 @@
+#pragma once
+// The LAN protocol between a host and a client: the message forms, the
+// framer that peels messages off the unframed TCP stream, and the dispatcher
+// that acts on one message against the round engine. No window here: what a
+// message asks of the window goes through LanPeerEvents.
+//
+// Every message is 8-bit text (card codes as their code-page bytes):
+//   "qiv" + game id (2 digits) + "25" + "connect1" + name (20)   35 bytes
+//   "connect2" + name (20)                                       28 bytes
+//   "b" + 131 (the deal, engine/DealMessage.h)                   132 bytes
+//   "hsitkon2"                                                    8 bytes
+//   "hhod" + card code                                            6 bytes
+//   "o"                                                           1 byte
+//   "s" + chat text (at most 15 bytes)                        2..16 bytes
+//   "abort" (never sent; ignored)                                 5 bytes
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+#include "engine/Cards.h"
+
+namespace Lan {
+
+inline constexpr size_t NameSize = 20;
+inline constexpr size_t HandshakeSize = 15 + NameSize;      // "qiv3225connect1" + name
+inline constexpr size_t HandshakeAnswerSize = 8 + NameSize; // "connect2" + name
+inline constexpr size_t MoveSize = 6;
+inline constexpr size_t ChatTextMax = 15;
+inline constexpr size_t ChatMessageMax = 1 + ChatTextMax;
+inline const std::string RoundStart = "hsitkon2";
+inline const std::string YourStep = "o";
+inline const std::string Abort = "abort";
+
+// A name as it goes on the wire: cut or padded with blanks to 20 bytes.
+std::string WireName(const std::string& name);
+std::string BuildHandshake(int gameId, const std::string& name);
+std::string BuildHandshakeAnswer(const std::string& name);
+std::string BuildMove(const TStr2& card);
+// "s" + the text's bytes in the code page, cut to 15 bytes.
+std::string BuildChat(const QString& text);
+
+// The peer's name of a handshake ("qiv" + id + "25" + "connect1" + name) or
+// of an answer ("connect2" + name): the bytes after the fixed part up to the
+// last but one (the last byte of the message is dropped, as peers expect).
+// False when the fixed part does not match (another program or game).
+bool ParseHandshake(std::string_view message, int gameId, std::string& name);
+bool ParseHandshakeAnswer(std::string_view message, std::string& name);
+
+} // namespace Lan
+
+// ---- Framing ----
+
+// How long the message at the front of `buffer` is: its length when it is
+// all there; Wait when the front may be the start of a message still
+// arriving; Garbage when it begins no known form.
+struct PeelResult {
+    enum Kind { Message, Wait, Garbage } kind;
+    size_t length = 0;
+};
+using MessagePeeler = std::function<PeelResult(std::string_view buffer)>;
+
+// A receive buffer of one connection that hands out whole messages. The
+// peeler knows the protocol's forms; a front that begins no form is dropped
+// with the rest of the buffer (a peer that speaks no known form gets
+// nothing acted on), and so is a buffer that grows past the cap.
+class StreamFramer {
+public:
+    explicit StreamFramer(MessagePeeler peeler, size_t cap = 4096)
+        : peeler_(std::move(peeler)), cap_(cap) {}
+
+    void Append(std::string_view bytes);
+    // The next whole message, or false when none is complete yet.
+    bool Next(std::string& message);
+    void Clear() { buffer_.clear(); }
+    size_t Pending() const { return buffer_.size(); }
+    // Bytes dropped so far (garbage and overflow).
+    size_t Dropped() const { return dropped_; }
+
+private:
+    MessagePeeler peeler_;
+    size_t cap_;
+    std::string buffer_;
+    size_t dropped_ = 0;
+};
+
+// The LAN protocol's forms. Chat has no length: it runs to the end of what
+// has arrived, at most 16 bytes, and stops earlier where the rest begins a
+// move, a round start, a handshake, a deal or "abort".
+PeelResult PeelLanMessage(std::string_view buffer);
+
+class LanFramer : public StreamFramer {
+public:
+    LanFramer() : StreamFramer(PeelLanMessage) {}
+};
+
+// ---- Acting on a message ----
+
+// What a message asks of the table around the engine. Every call may do
+// nothing (a test records them).
+class LanPeerEvents {
+public:
+    virtual ~LanPeerEvents() = default;
+    // Sends a message to the peer.
+    virtual void Send(const std::string& /*message*/) {}
+    // Host: a client shook hands (the waiting window's second-player line,
+    // Ok enabled, Cancel disabled).
+    virtual void HandshakeAccepted() {}
+    // Host: the client left before the game started (back to waiting).
+    virtual void HandshakeLost() {}
+    // Client: the host answered; the waiting and sign-in windows close.
+    virtual void HandshakeAnswered() {}
+    // A chat line for the memo ("s" + text, as received), in colour `key`.
+    virtual void ChatReceived(int /*key*/, const std::string& /*message*/) {}
+    // Client: a deal was taken into the game state; lay out the round
+    // (StartRound in its next-round form).
+    virtual void DealReceived() {}
+    // The round's state changed (a move, "o", the round start): show it.
+    virtual void RoundChanged() {}
+};
+
+// Acts on one whole message for Game.NetRole (1 host, 2 client). Malformed
+// messages, moves of cards player 1 does not hold or out of turn, and
+// messages out of their stage are ignored.
+void DispatchLanMessage(const std::string& message, int gameId, LanPeerEvents& events);
+
+// True while a LAN game of `role` is running: the table is active, the role
+// is the game's, and neither player reached the target.
+bool LanGameInProgress(int role);
+
+// "Client has interrupted game!" (role 1, the host hearing its client go) or
+// "Server has interrupted game!" (role 2), a line feed, a carriage return and
+// "Press OK for exit to the main menu...".
+QString InterruptedGameText(int role);
+
+// The hidden face-up switch: digits typed on the chat send button. True
+// when the buffer reads 58142 (the buffer is emptied then); a non-digit
+// spoils the buffer until Reset (the button gains or loses the focus).
+class FaceUpKeyBuffer {
+public:
+    bool Type(QChar c);
+    void Reset() { text_.clear(); }
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
+};

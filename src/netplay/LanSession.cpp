@@ -1,0 +1,201 @@
+#include "netplay/LanSession.h"
+
+#include "core/ClubState.h"
+#include "engine/GameState.h"
+
+#include <QLoggingCategory>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLan)
+
+NetState Net;
+
+namespace {
+// How soon messages held back by a busy window are tried again.
+constexpr int BusyRetryMs = 20;
+} // namespace
+
+LanSession::LanSession(TServerSocket* server, TClientSocket* client, LanSessionEvents& events,
+                       int gameId)
+    : server_(server), client_(client), events_(events), gameId_(gameId) {
+    if (server_) {
+        server_->OnClientConnect = [this](TCustomWinSocket* p) { ClientConnected(p); };
+        server_->OnClientRead = [this](TCustomWinSocket* p) { ClientRead(p); };
+        server_->OnClientDisconnect = [this](TCustomWinSocket* p) { ClientGone(p); };
+        // An error on the game's connection ends it as a disconnect would.
+        server_->OnClientError = [this](TCustomWinSocket* p, const QString& why) {
+            qCInfo(lcLan) << "client connection error:" << why;
+            if (p != peer_) return;
+            ClientGone(p);
+            p->abort();
+        };
+    }
+    if (client_) {
+        client_->OnConnect = [this] { HostConnected(); };
+        client_->OnRead = [this] { HostRead(); };
+        client_->OnDisconnect = [this] { HostGone(); };
+        client_->OnError = [this](const QString& why) {
+            qCInfo(lcLan) << "host connection error:" << why;
+            HostError();
+        };
+    }
+}
+
+LanSession::~LanSession() {
+    if (server_) {
+        server_->OnClientConnect = nullptr;
+        server_->OnClientRead = nullptr;
+        server_->OnClientDisconnect = nullptr;
+        server_->OnClientError = nullptr;
+    }
+    if (client_) {
+        client_->OnConnect = nullptr;
+        client_->OnRead = nullptr;
+        client_->OnDisconnect = nullptr;
+        client_->OnError = nullptr;
+    }
+}
+
+void LanSession::ForgetClosedPeer() {
+    // Closing the server socket drops its peers without their events.
+    if (!peer_ || !server_) return;
+    const auto& peers = server_->Connections();
+    if (std::find(peers.begin(), peers.end(), peer_) == peers.end()) {
+        peer_ = nullptr;
+        hostFramer_.Clear();
+    }
+}
+
+bool LanSession::Send(const std::string& message) {
+    qCDebug(lcLan) << "send" << QByteArray::fromStdString(message);
+    if (Game.NetRole == 1) {
+        ForgetClosedPeer();
+        if (!peer_) {
+            qCInfo(lcLan) << "no client to send to";
+            return false;
+        }
+        return SendText(peer_, message);
+    }
+    if (Game.NetRole == 2 && client_) return client_->SendText(message);
+    return false;
+}
+
+void LanSession::Reset() {
+    peer_ = nullptr;
+    hostFramer_.Clear();
+    clientFramer_.Clear();
+}
+
+// ---- Host ----
+
+void LanSession::ClientConnected(TCustomWinSocket* peer) {
+    ForgetClosedPeer();
+    bool keep = false;
+    events_.Around([&] { keep = !peer_ && Game.NetRole == 1 && Game.ConnectStage == 1; });
+    if (!keep) {
+        qCInfo(lcLan) << "refusing a further client";
+        // Its disconnect event finds it is not the game's connection.
+        peer->abort();
+        return;
+    }
+    peer_ = peer;
+    hostFramer_.Clear();
+}
+
+void LanSession::ClientRead(TCustomWinSocket* peer) {
+    const std::string bytes = ReceiveText(peer);
+    if (peer != peer_) return;
+    hostFramer_.Append(bytes);
+    Pump();
+}
+
+void LanSession::ClientGone(TCustomWinSocket* peer) {
+    if (peer != peer_) return;
+    peer_ = nullptr;
+    hostFramer_.Clear();
+    events_.Around([&] {
+        if (Game.NetRole != 1) return;
+        if (Game.ConnectStage == 2) {
+            // It shook hands but the game has not started: wait for another.
+            Game.ConnectStage = 1;
+            Game.StartConfirmed = false;
+            Game.PlayerNames[1].clear();
+            events_.HandshakeLost();
+            return;
+        }
+        if (Game.ConnectStage < 2) return;
+        events_.PeerLeft(LanGameInProgress(1));
+    });
+}
+
+// ---- Client ----
+
+void LanSession::HostConnected() {
+    events_.Around([&] {
+        clientFramer_.Clear();
+        if (Game.NetRole == 2 && Game.ConnectStage == 1)
+            Send(Lan::BuildHandshake(gameId_, Club.CurrentSlot[0]));
+    });
+}
+
+void LanSession::HostRead() {
+    clientFramer_.Append(client_->ReceiveText());
+    Pump();
+}
+
+void LanSession::HostGone() {
+    clientFramer_.Clear();
+    events_.Around([&] {
+        if (Game.NetRole != 2) return;
+        events_.PeerLeft(LanGameInProgress(2));
+    });
+}
+
+void LanSession::HostError() {
+    bool connected = false;
+    events_.Around([&] { connected = Game.NetRole == 2 && Game.ConnectStage >= 2; });
+    client_->Close();
+    if (connected) return HostGone();
+    events_.Around([&] {
+        Game.ConnectFailed = true;
+        events_.ConnectFailed();
+    });
+}
+
+// ---- Acting on what arrived ----
+
+void LanSession::Pump() {
+    if (pumping_) return;
+    pumping_ = true;
+    PumpFramer(hostFramer_);
+    PumpFramer(clientFramer_);
+    pumping_ = false;
+}
+
+void LanSession::PumpFramer(LanFramer& framer) {
+    for (;;) {
+        bool busy = false, got = false;
+        std::string message;
+        events_.Around([&] {
+            busy = events_.Busy();
+            if (busy) return;
+            got = framer.Next(message);
+            if (!got) return;
+            qCDebug(lcLan) << "received" << QByteArray::fromStdString(message);
+            DispatchLanMessage(message, gameId_, events_);
+        });
+        if (busy) {
+            if (!retryPending_) {
+                retryPending_ = true;
+                QTimer::singleShot(BusyRetryMs, this, [this] {
+                    retryPending_ = false;
+                    Pump();
+                });
+            }
+            return;
+        }
+        if (!got) return;
+    }
+}

@@ -1,0 +1,252 @@
+// LAN play on the real main window: the host's window against a peer that
+// speaks the wire protocol by hand over 127.0.0.1 (a raw socket), the table
+// chat, the face-up switch, a peer that leaves, and the waiting window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTcpSocket>
+
+#include "WindowTestState.h"
+#include "core/ClubFiles.h"
+#include "engine/DealMessage.h"
+#include "engine/RoundEngine.h"
+#include "game/LanPlay.h"
+#include "game/RoundWindow.h"
+#include "game/TableLayout.h"
+#include "netplay/LanProtocol.h"
+#include "netplay/LanSession.h"
+#include "netplay/LanSockets.h"
+#include "netplay/WaitWindow.h"
+#include "platform/ResourceModules.h"
+#include "platform/SoundPlayer.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+template <class F> bool Until(F done) {
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void PressKey(QWidget* w, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Answers every message box, noting the state of the game when it shows.
+struct StateAtMessage : FakeDialogs {
+    bool serverOpen = true, tableActive = true, timerOn = true;
+    Dialogs::Result MessageDlg(const QString& text, Dialogs::MsgType type, int buttons) override {
+        serverOpen = ServerSocket1().Active();
+        tableActive = Game.TableActive;
+        timerOn = Form1 && Form1->Timer1->isActive();
+        return FakeDialogs::MessageDlg(text, type, buttons);
+    }
+};
+
+class LanPlayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetWindowTestState();
+        Net = NetState{};
+        TForm1::MidiOutput = MidiPlayer::Output::Manual;
+        SoundPlayer::SetHook([](const QByteArray&, bool) {});
+        ResourceModules::InstallBundledLibraries();
+        ASSERT_TRUE(SeedClubFiles(tmp.Program()));
+        Core.NetworkGame = true;
+        Core.FlyCardsOn = false;
+        Win.IntroShowing = false;
+        ServerSocket1().ListenAddress = QStringLiteral("127.0.0.1");
+        ServerSocket1().Port = 0;
+    }
+    void TearDown() override {
+        ServerSocket1().Close();
+        ClientSocket1().Close();
+        SoundPlayer::SetHook(nullptr);
+    }
+
+    // The host's window has shaken hands with the raw peer and dealt.
+    void HostDealt(TForm1& form) {
+        Win.IntroShowing = false; // as after the title screen
+        ASSERT_TRUE(ServerSocket1().Open());
+        Game.NetRole = 1;
+        Game.ConnectStage = 1;
+        Game.PlayerSlot = 6;
+        Club.CurrentSlot[0] = Lan::WireName("Hostess");
+        Club.CurrentSlot[3] = "  0";
+        Club.CurrentSlot[4] = "     0";
+        peer.connectToHost(QStringLiteral("127.0.0.1"), quint16(ServerSocket1().ListeningPort()));
+        peer.write(QByteArray::fromStdString(Lan::BuildHandshake(32, "Guest")));
+        ASSERT_TRUE(Until([] { return Game.ConnectStage == 2; }));
+        EXPECT_TRUE(FormWait().Label2->isVisibleTo(&FormWait()));
+        EXPECT_TRUE(FormWait().Button1->isEnabled());
+        EXPECT_FALSE(FormWait().Button2->isEnabled());
+        // The host's player says Ok.
+        Game.StartConfirmed = true;
+        StartLocalGame(form);
+        ASSERT_TRUE(Game.TableActive);
+        ASSERT_TRUE(Until([&] { return received.size() >= 28 + DealMessageSize; }));
+        EXPECT_EQ(received.substr(0, 28), "connect2" + Club.CurrentSlot[0]);
+        EXPECT_EQ(received.substr(28), Game.LanDealMessage);
+        received.clear();
+    }
+    void ReadPeer() { received += peer.readAll().toStdString(); }
+
+    TempProgramFolder tmp;
+    StateAtMessage dialogs;
+    QTcpSocket peer;
+    std::string received;
+    QMetaObject::Connection reading =
+        QObject::connect(&peer, &QTcpSocket::readyRead, [this] { ReadPeer(); });
+};
+
+} // namespace
+
+TEST_F(LanPlayTest, HostWindowChatsPlaysAndEndsWhenItsClientLeaves) {
+    TForm1 form;
+    HostDealt(form);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(form.Edit1->isVisibleTo(&form));
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+
+    // Chat both ways: Enter in the entry sends the 8-bit line.
+    form.Edit1->setText(QString::fromUtf8("Привет"));
+    PressKey(form.Edit1, Qt::Key_Return);
+    ASSERT_TRUE(Until([&] { return received.size() >= 7; }));
+    EXPECT_EQ(received, "s\xCF\xF0\xE8\xE2\xE5\xF2");
+    EXPECT_TRUE(form.Edit1->text().isEmpty());
+    EXPECT_EQ(TableView.MemoLines[1], QString::fromUtf8("Привет"));
+    received.clear();
+    peer.write("sHey");
+    ASSERT_TRUE(Until([] { return !TableView.MemoLines[2].isEmpty(); }));
+    EXPECT_EQ(TableView.MemoLines[2], QStringLiteral("Hey"));
+    // While a handler at the table waits in a modal window, what arrives
+    // waits for it.
+    {
+        BusyGuard busy;
+        peer.write("sLater");
+        QDeadlineTimer wait(200);
+        while (!wait.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(TableView.MemoLines[3].isEmpty());
+    }
+    ASSERT_TRUE(Until([] { return !TableView.MemoLines[3].isEmpty(); }));
+    EXPECT_EQ(TableView.MemoLines[3], QStringLiteral("Later"));
+
+    // The round button's start goes out; a move of a card the host's
+    // opponent does not hold changes nothing.
+    form.Button7->click();
+    ASSERT_TRUE(Until([&] { return received == "hsitkon2"; }));
+    received.clear();
+    const int before = Game.HandCount[1];
+    peer.write(QByteArray::fromStdString(Lan::BuildMove(Game.Hands[2][1])));
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(Game.HandCount[1], before);
+
+    // The client goes mid-round: the socket is closed and the table stopped
+    // before the message, then the menu.
+    dialogs.Clear();
+    peer.abort();
+    ASSERT_TRUE(Until([&] { return !dialogs.shown.empty(); }));
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Client has interrupted game!")));
+    EXPECT_FALSE(dialogs.serverOpen);
+    EXPECT_FALSE(dialogs.tableActive);
+    EXPECT_FALSE(dialogs.timerOn);
+    EXPECT_TRUE(Win.MenuScreenShowing);
+    EXPECT_FALSE(form.Edit1->isEnabled());
+    EXPECT_TRUE(Net.PeerDisconnected);
+    form.Timer1Timer();
+    EXPECT_FALSE(Net.PeerDisconnected);
+}
+
+TEST_F(LanPlayTest, FaceUpSwitchWorksInLanGamesOnly) {
+    TForm1 form;
+    HostDealt(form);
+    ASSERT_FALSE(HasFatalFailure());
+    auto type = [&](const QString& keys) {
+        for (QChar c : keys)
+            PressKey(form.BitBtn1, Qt::Key_unknown, QString(c));
+    };
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(form.BitBtn1, &in);
+    type(QStringLiteral("58142"));
+    EXPECT_TRUE(Game.ShowOpponentHand);
+    type(QStringLiteral("58x142"));
+    EXPECT_TRUE(Game.ShowOpponentHand) << "a non-digit spoils the buffer";
+    QApplication::sendEvent(form.BitBtn1, &out);
+    QApplication::sendEvent(form.BitBtn1, &in);
+    type(QStringLiteral("58142"));
+    EXPECT_FALSE(Game.ShowOpponentHand);
+
+    Game.TournamentGame = true;
+    QApplication::sendEvent(form.BitBtn1, &out);
+    QApplication::sendEvent(form.BitBtn1, &in);
+    type(QStringLiteral("58142"));
+    EXPECT_FALSE(Game.ShowOpponentHand);
+    Game.TournamentGame = false;
+}
+
+TEST_F(LanPlayTest, TheHostWaitsAgainWhenItsClientLeavesBeforeOk) {
+    TForm1 form;
+    ASSERT_TRUE(ServerSocket1().Open());
+    Game.NetRole = 1;
+    Game.ConnectStage = 1;
+    Club.CurrentSlot[0] = Lan::WireName("Hostess");
+    peer.connectToHost(QStringLiteral("127.0.0.1"), quint16(ServerSocket1().ListeningPort()));
+    peer.write(QByteArray::fromStdString(Lan::BuildHandshake(32, "Guest")));
+    ASSERT_TRUE(Until([] { return Game.ConnectStage == 2; }));
+    peer.abort();
+    ASSERT_TRUE(Until([] { return Game.ConnectStage == 1; }));
+    EXPECT_FALSE(FormWait().Label2->isVisibleTo(&FormWait()));
+    EXPECT_FALSE(FormWait().Button1->isEnabled());
+    EXPECT_TRUE(FormWait().Button2->isEnabled());
+    EXPECT_TRUE(ServerSocket1().Active()) << "still waiting for a client";
+}
+
+TEST_F(LanPlayTest, QuitClosesTheSocketOfTheRole) {
+    TForm1 form;
+    HostDealt(form);
+    ASSERT_FALSE(HasFatalFailure());
+    dialogs.answers.push_back(Dialogs::Result::Yes);
+    form.QuitClick();
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(ServerSocket1().Active());
+    EXPECT_TRUE(Until([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(Win.MenuScreenShowing);
+}
+
+TEST(LanWaitWindowTest, ItsStatesOffscreen) {
+    ResetWindowTestState();
+    FakeDialogs dialogs;
+    TFormWait& wait = FormWait();
+    EXPECT_EQ(wait.size(), QSize(540, 70));
+    EXPECT_TRUE(wait.Timer1->isActive()) << "its timer runs from creation";
+    Game.ConnectFailed = true;
+    wait.Label1->setText(QStringLiteral("Expectation of game..."));
+    wait.Timer1Timer();
+    EXPECT_EQ(wait.Label1->text(), QStringLiteral("There are no accessible games"));
+    Game.ConnectFailed = false;
+
+    // Shown: its caption, the second line's text, the animation running.
+    wait.Label2->hide();
+    wait.Button1->setEnabled(true);
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(wait.windowTitle(), QStringLiteral("Please, wait..."));
+        EXPECT_EQ(wait.Label2->text(), QStringLiteral("The second player was connected..."));
+        EXPECT_FALSE(wait.Label2->isVisible());
+        EXPECT_TRUE(wait.RxGIFAnimator1->Animate());
+        wait.Button1->click();
+    });
+    Game.StartConfirmed = false;
+    EXPECT_EQ(wait.exec(), QDialog::Accepted);
+    EXPECT_TRUE(Game.StartConfirmed);
+    EXPECT_FALSE(wait.RxGIFAnimator1->Animate());
+}

@@ -1,0 +1,338 @@
+// The LAN protocol below the windows: the message forms, the framer over
+// every chunking of the stream, and the dispatcher against the engine.
+#include <gtest/gtest.h>
+
+#include "engine/DealMessage.h"
+#include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
+#include "engine/TableRecorder.h"
+#include "netplay/LanProtocol.h"
+#include "platform/Clock.h"
+
+#include <vector>
+
+namespace {
+
+const std::string Name20 = "Mr.X                "; // 20 bytes
+
+std::string Handshake(std::string_view id = "32") {
+    return "qiv" + std::string(id) + "25connect1" + Name20;
+}
+
+// A real deal of a seeded shuffle, in the host's numbering.
+std::string SeededDeal(uint8_t starter, uint8_t target) {
+    Rng::Seed(7);
+    ShuffleDeck();
+    Game.RoundStarter = starter;
+    Game.TargetPoints = target;
+    return BuildDealMessage();
+}
+
+// Everything the dispatcher asks of the table, as short lines.
+struct PeerRecorder : LanPeerEvents {
+    void Send(const std::string& m) override { log.push_back("send " + m); }
+    void HandshakeAccepted() override { log.push_back("accepted"); }
+    void HandshakeLost() override { log.push_back("lost"); }
+    void HandshakeAnswered() override { log.push_back("answered"); }
+    void ChatReceived(int key, const std::string& m) override {
+        log.push_back("chat " + std::to_string(key) + " " + m);
+    }
+    void DealReceived() override { log.push_back("deal"); }
+    void RoundChanged() override { log.push_back("round"); }
+    std::vector<std::string> log;
+};
+
+std::vector<std::string> PeelAll(const std::vector<std::string>& chunks) {
+    LanFramer f;
+    std::vector<std::string> out;
+    for (const auto& c : chunks) {
+        f.Append(c);
+        std::string m;
+        while (f.Next(m))
+            out.push_back(m);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(LanProtocolTest, EveryFormIsBuiltByteForByte) {
+    EXPECT_EQ(Lan::BuildHandshake(32, "Mr.X"), "qiv3225connect1" + Name20);
+    EXPECT_EQ(Lan::BuildHandshake(7, "Mr.X"), "qiv0725connect1" + Name20);
+    EXPECT_EQ(Lan::BuildHandshake(32, "Mr.X").size(), 35u);
+    EXPECT_EQ(Lan::BuildHandshakeAnswer("Host" + std::string(30, 'z')),
+              "connect2Host" + std::string(16, 'z'));
+    const TStr2 card = C("Qh");
+    EXPECT_EQ(Lan::BuildMove(card), "hhod" + card);
+    EXPECT_EQ(Lan::BuildMove(card), std::string("hhod\xC4\xF7"));
+    // Chat counts bytes after conversion: Cyrillic is one byte a letter.
+    EXPECT_EQ(Lan::BuildChat(QStringLiteral("hi")), "shi");
+    EXPECT_EQ(Lan::BuildChat(QString::fromUtf8("Привет")), "s\xCF\xF0\xE8\xE2\xE5\xF2");
+    EXPECT_EQ(Lan::BuildChat(QString(20, QLatin1Char('x'))).size(), 16u);
+}
+
+TEST(LanProtocolTest, HandshakesAreParsedAsPeersSendThem) {
+    std::string name;
+    ASSERT_TRUE(Lan::ParseHandshake(Handshake(), 32, name));
+    // The last byte of the message is always dropped.
+    EXPECT_EQ(name, "Mr.X" + std::string(15, ' '));
+    EXPECT_FALSE(Lan::ParseHandshake(Handshake("31"), 32, name));
+    EXPECT_FALSE(Lan::ParseHandshake("qiv3226connect1" + Name20, 32, name));
+    EXPECT_FALSE(Lan::ParseHandshake("xiv3225connect1" + Name20, 32, name));
+    ASSERT_TRUE(Lan::ParseHandshakeAnswer("connect2" + Name20, name));
+    EXPECT_EQ(name, "Mr.X" + std::string(15, ' '));
+}
+
+TEST(LanProtocolTest, FramerPeelsMergedAndSplitMessages) {
+    GameState saved = Game;
+    const std::string deal = SeededDeal(1, 10);
+    Game = saved;
+    const std::string move = Lan::BuildMove(C("10s"));
+    // Chat has no length and is tested on its own below.
+    const std::vector<std::string> stream = {
+        Handshake(), "connect2" + Name20, deal, "hsitkon2", move, "o", "abort", move};
+    std::string all;
+    for (const auto& m : stream)
+        all += m;
+
+    // All in one read, byte by byte, and in chunks of every size up to 40.
+    EXPECT_EQ(PeelAll({all}), stream);
+    for (size_t n = 1; n <= 40; ++n) {
+        std::vector<std::string> chunks;
+        for (size_t i = 0; i < all.size(); i += n)
+            chunks.push_back(all.substr(i, n));
+        EXPECT_EQ(PeelAll(chunks), stream) << "chunks of " << n;
+    }
+}
+
+TEST(LanProtocolTest, ChatStopsWhereTheNextMessageBegins) {
+    const std::string move = Lan::BuildMove(C("As"));
+    const struct {
+        std::vector<std::string> chunks;
+        std::vector<std::string> want;
+    } cases[] = {
+        {{"shello" + move}, {"shello", move}},
+        {{"shi", "hsitkon2"}, {"shi", "hsitkon2"}},
+        // A chat holding an "o", then the step in a later read.
+        {{"sgood", "o"}, {"sgood", "o"}},
+        {{"sabcabort"}, {"sabc", "abort"}},
+        // At most 16 bytes: the rest is no known form and is stepped over.
+        {{"s" + std::string(20, 'x') + "o"}, {"s" + std::string(15, 'x'), "o"}},
+        // The host's loser sends its move and "o" back to back.
+        {{move + "o"}, {move, "o"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PeelAll(c.chunks), c.want) << c.chunks[0];
+}
+
+TEST(LanProtocolTest, FramerDropsWhatBeginsNoFormAndCapsItsBuffer) {
+    LanFramer f;
+    std::string m;
+    f.Append("xyz");
+    EXPECT_FALSE(f.Next(m));
+    EXPECT_EQ(f.Pending(), 0u);
+    f.Append("zzo");
+    ASSERT_TRUE(f.Next(m));
+    EXPECT_EQ(m, "o");
+    // A partial deal waits; a flood past the cap is dropped.
+    f.Append("b");
+    EXPECT_FALSE(f.Next(m));
+    EXPECT_EQ(f.Pending(), 1u);
+    f.Append(std::string(5000, 'q'));
+    EXPECT_EQ(f.Pending(), 0u);
+    EXPECT_GE(f.Dropped(), 5000u);
+    // "b" followed by no card code is no deal.
+    f.Append("bxx");
+    EXPECT_FALSE(f.Next(m));
+    EXPECT_EQ(f.Pending(), 0u);
+}
+
+class LanDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        Core.NetworkGame = true;
+        Club.CurrentSlot[0] = "Host" + std::string(16, ' ');
+    }
+    void TearDown() override { SetTableEvents(nullptr); }
+
+    // A LAN round under way with player 1 to play.
+    void RoundForPlayer1(int role) {
+        Game.NetRole = uint8_t(role);
+        Game.ConnectStage = role == 1 ? 3 : 2;
+        Game.TableActive = true;
+        Game.RoundState = 2;
+        Game.Phase = 1;
+        Game.Leader = "co";
+        Game.StockIndex = 13;
+        SetHand(1, {"Qh", "7s", "Ac", "9d", "10h", "Kc"});
+        SetHand(2, {"Jh", "8s", "Ad", "9c", "10d", "Ks"});
+    }
+    void Dispatch(const std::string& m) { DispatchLanMessage(m, 32, rec); }
+    PeerRecorder rec;
+};
+
+TEST_F(LanDispatchTest, HostShakesHandsOnceWithThisGameOnly) {
+    Game.NetRole = 1;
+    Game.ConnectStage = 1;
+    Dispatch(Handshake("31"));
+    EXPECT_EQ(Game.ConnectStage, 1);
+    EXPECT_TRUE(rec.log.empty());
+
+    Dispatch(Handshake());
+    EXPECT_EQ(Game.ConnectStage, 2);
+    EXPECT_EQ(Game.PlayerNames[1], "Mr.X" + std::string(15, ' '));
+    EXPECT_EQ(Game.PlayerNames[2], Club.CurrentSlot[0]);
+    EXPECT_EQ(rec.log,
+              (std::vector<std::string>{"accepted", "send connect2" + Club.CurrentSlot[0]}));
+
+    // A second handshake after it is ignored.
+    rec.log.clear();
+    Game.PlayerNames[1] = "kept";
+    Dispatch(Handshake());
+    EXPECT_TRUE(rec.log.empty());
+    EXPECT_EQ(Game.PlayerNames[1], "kept");
+}
+
+TEST_F(LanDispatchTest, ClientTakesTheAnswerThenTheDealMirrored) {
+    Game.NetRole = 2;
+    Game.ConnectStage = 1;
+    GameState before = Game;
+    const std::string deal = SeededDeal(1, 5);
+    const auto deck = Game.Deck;
+    Game = before;
+
+    // A deal before the handshake is no deal.
+    Dispatch(deal);
+    EXPECT_TRUE(rec.log.empty());
+
+    Dispatch("connect2" + Name20);
+    EXPECT_EQ(Game.ConnectStage, 2);
+    EXPECT_TRUE(Game.StartConfirmed);
+    EXPECT_EQ(Game.PlayerNames[1], "Mr.X" + std::string(15, ' '));
+
+    Dispatch(deal);
+    ASSERT_EQ(rec.log.back(), "deal");
+    EXPECT_EQ(Game.RoundStarter, 2);
+    EXPECT_EQ(Game.TargetPoints, 5);
+    for (int s = 1; s <= 6; ++s) {
+        EXPECT_EQ(Game.Hands[2][s], deck[s]);
+        EXPECT_EQ(Game.Hands[1][s], deck[6 + s]);
+    }
+    EXPECT_EQ(Game.HandCount[1], 6);
+    EXPECT_EQ(Game.HandCount[2], 6);
+}
+
+TEST_F(LanDispatchTest, MalformedDealsAreIgnored) {
+    Game.NetRole = 2;
+    Game.ConnectStage = 2;
+    GameState before = Game;
+    const std::string good = SeededDeal(2, 10);
+    Game = before;
+    auto with = [&](size_t at, std::string_view bytes) {
+        std::string d = good;
+        d.replace(at, bytes.size(), bytes);
+        return d;
+    };
+    const std::string bad[] = {
+        good.substr(0, 131), good + "0",    with(1, good.substr(3, 2)), // duplicate card
+        with(65, "9"),       with(97, "2"), with(129, "3"),
+        with(130, "07"),     with(1, "##"),
+    };
+    for (const auto& d : bad) {
+        Dispatch(d);
+        EXPECT_TRUE(rec.log.empty()) << "a bad deal was taken";
+        EXPECT_EQ(Game.Deck[1], Cards::Empty);
+    }
+    Dispatch(good);
+    EXPECT_EQ(rec.log, std::vector<std::string>{"deal"});
+    EXPECT_EQ(Game.RoundStarter, 1);
+    EXPECT_EQ(Game.TargetPoints, 10);
+}
+
+TEST_F(LanDispatchTest, MovesOfCardsPlayerOneDoesNotHoldAreIgnored) {
+    for (int role : {1, 2}) {
+        RoundForPlayer1(role);
+        rec.log.clear();
+        TableRecorder table;
+        for (const std::string& bogus :
+             {Lan::BuildMove(C("Jh")), std::string("hhod##"), std::string("hhodzz")}) {
+            Dispatch(bogus);
+            EXPECT_EQ(Game.HandCount[1], 6) << bogus;
+        }
+        EXPECT_TRUE(table.With("table").empty());
+
+        Dispatch(Lan::BuildMove(C("Ac")));
+        EXPECT_EQ(Game.HandCount[1], 5);
+        EXPECT_EQ(Game.TableCard[1], C("Ac"));
+        EXPECT_EQ(Game.Phase, 2);
+        EXPECT_TRUE(Game.Timer1Enabled);
+        EXPECT_EQ(rec.log, std::vector<std::string>{"round"});
+        // The same card again, or out of turn, is no move.
+        Dispatch(Lan::BuildMove(C("Qh")));
+        EXPECT_EQ(Game.HandCount[1], 5);
+        // A local move is not sent back on a remote one.
+        EXPECT_TRUE(table.With("send").empty());
+    }
+}
+
+TEST_F(LanDispatchTest, RoundStartStepsAndChat) {
+    RoundForPlayer1(2);
+    Game.RoundState = 1;
+    Dispatch("hsitkon2x");
+    EXPECT_EQ(Game.RoundState, 1) << "the round start is the whole message";
+    Dispatch("hsitkon2");
+    EXPECT_EQ(Game.RoundState, 2);
+    EXPECT_EQ(Game.Button7Caption, RoundCaption::Ok);
+    EXPECT_TRUE(Game.Timer1Enabled);
+
+    Game.Button7Enabled = false;
+    Dispatch("o");
+    EXPECT_TRUE(Game.Button7Enabled);
+
+    rec.log.clear();
+    const GameState before = Game;
+    Dispatch("abort");
+    EXPECT_TRUE(rec.log.empty());
+    Dispatch("shello");
+    EXPECT_EQ(rec.log, std::vector<std::string>{"chat 2 shello"});
+    Game.NetRole = 1;
+    Dispatch("s");
+    EXPECT_EQ(rec.log.back(), "chat 1 s");
+    Game.NetRole = 2;
+    EXPECT_EQ(Game.Phase, before.Phase);
+}
+
+TEST(LanProtocolTest, InterruptedGameTextNamesTheSideThatLeft) {
+    EXPECT_EQ(
+        InterruptedGameText(1),
+        QStringLiteral("Client has interrupted game!\n\rPress OK for exit to the main menu..."));
+    EXPECT_TRUE(InterruptedGameText(2).startsWith(QStringLiteral("Server has interrupted game!")));
+}
+
+TEST(LanProtocolTest, FaceUpSwitchReadsTheWholeNumber) {
+    const struct {
+        QString typed;
+        int toggles;
+    } cases[] = {
+        {QStringLiteral("58142"), 1},  {QStringLiteral("5814258142"), 2},
+        {QStringLiteral("58x142"), 0}, {QStringLiteral("158142"), 0},
+        {QStringLiteral("058142"), 1}, {QStringLiteral("5814"), 0},
+    };
+    for (const auto& c : cases) {
+        FaceUpKeyBuffer b;
+        int toggles = 0;
+        for (QChar ch : c.typed)
+            toggles += b.Type(ch) ? 1 : 0;
+        EXPECT_EQ(toggles, c.toggles) << c.typed.toStdString();
+    }
+    // A spoilt buffer works again once reset (the focus moved).
+    FaceUpKeyBuffer b;
+    for (QChar ch : QStringLiteral("58x"))
+        b.Type(ch);
+    b.Reset();
+    int toggles = 0;
+    for (QChar ch : QStringLiteral("58142"))
+        toggles += b.Type(ch) ? 1 : 0;
+    EXPECT_EQ(toggles, 1);
+}

@@ -1,0 +1,258 @@
+// Two sides of a LAN game in one process over 127.0.0.1: each side has its
+// own game state, swapped in around every socket event of its session, and
+// plays through the same engine calls the window makes.
+#include <gtest/gtest.h>
+
+#include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
+#include "engine/TableRecorder.h"
+#include "netplay/LanSession.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <memory>
+#include <random>
+
+namespace {
+
+struct Side : LanSessionEvents, TableRecorder {
+    explicit Side(int role) : role(role) {
+        SetTableEvents(nullptr); // installed only while this side runs
+        game.NetRole = uint8_t(role);
+        game.ConnectStage = 1;
+        game.PlayerSlot = 6;
+        game.LanClientAwaitingDeal = role == 2;
+        club.CurrentSlot[0] = Lan::WireName(role == 1 ? "Hostess" : "Guest");
+        club.CurrentSlot[3] = "  0";
+    }
+
+    // ---- the session's events ----
+    void Around(const std::function<void()>& run) override {
+        Enter();
+        run();
+        Leave();
+    }
+    void Send(const std::string& m) override { session->Send(m); }
+    void HandshakeAccepted() override { accepted = true; }
+    void HandshakeAnswered() override { answered = true; }
+    void DealReceived() override { StartRound(1); }
+    void ChatReceived(int key, const std::string& m) override {
+        chats.push_back(std::to_string(key) + m);
+    }
+    void PeerLeft(bool inProgress) override {
+        left = true;
+        leftInProgress = inProgress;
+        leftText = InterruptedGameText(role);
+    }
+    // ---- the engine's messages ----
+    void SendMessage(MessageChannel c, const std::string& m) override {
+        if (c == MessageChannel::Lan) session->Send(m);
+    }
+    void DrawTableCard(int p) override { played.push_back(std::to_string(p) + Game.TableCard[p]); }
+
+    void Enter() {
+        std::swap(Game, game);
+        std::swap(Club, club);
+        SetTableEvents(this);
+    }
+    void Leave() {
+        SetTableEvents(nullptr);
+        std::swap(Game, game);
+        std::swap(Club, club);
+    }
+
+    // One step a player would take now, as the window's handlers take it:
+    // the round button when it is enabled, else a legal card of the own hand.
+    bool Act(std::mt19937& rnd) {
+        bool acted = false;
+        Around([&] {
+            if (!Game.TableActive || Game.GameSummedUp) return;
+            if (Game.Button7Enabled) {
+                PressRoundButton();
+                acted = true;
+                return;
+            }
+            if (Game.RoundState != 2 || Game.Phase != 2) return;
+            std::vector<int> legal;
+            const bool leads = Game.Leader == "me";
+            for (int s = 1; s <= 6; ++s)
+                if (Cards::IsCard(Game.Hands[2][s]) && (leads || !MustFollowSuit(s)))
+                    legal.push_back(s);
+            if (legal.empty()) return;
+            const int slot = legal[rnd() % legal.size()];
+            acted = SubmitMove(2, slot, MoveSource::Mouse) == MoveResult::Played;
+        });
+        return acted;
+    }
+
+    int role;
+    GameState game;
+    ClubState club;
+    std::unique_ptr<LanSession> session;
+    bool accepted = false, answered = false, left = false, leftInProgress = false;
+    QString leftText;
+    std::vector<std::string> chats, played;
+};
+
+// Played cards as "player card", in the other side's numbering.
+std::vector<std::string> Mirrored(const std::vector<std::string>& cards) {
+    std::vector<std::string> r;
+    for (const auto& c : cards)
+        r.push_back(std::string(1, c[0] == '1' ? '2' : '1') + c.substr(1));
+    return r;
+}
+
+class LanSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameState();
+        Core.NetworkGame = true;
+        Core.FlyCardsOn = false;
+        server.ListenAddress = QStringLiteral("127.0.0.1");
+        server.Port = 0;
+        ASSERT_TRUE(server.Open()) << server.ErrorText().toStdString();
+        host.session = std::make_unique<LanSession>(&server, nullptr, host, 32);
+        guest.session = std::make_unique<LanSession>(nullptr, &client, guest, 32);
+    }
+    void TearDown() override {
+        client.Close();
+        server.Close();
+        SetTableEvents(nullptr);
+    }
+
+    // Runs the event loop until `done` or a few seconds have passed.
+    template <class F> bool Until(F done) {
+        QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    // Handshake, the host's Ok, and the first deal laid out on both sides.
+    void StartGame() {
+        client.Address = "127.0.0.1";
+        client.Port = server.ListeningPort();
+        ASSERT_TRUE(client.Open());
+        ASSERT_TRUE(Until([&] { return host.accepted && guest.answered; }));
+        EXPECT_EQ(host.game.PlayerNames[1], "Guest" + std::string(14, ' '));
+        EXPECT_EQ(guest.game.PlayerNames[1], "Hostess" + std::string(12, ' '));
+        // The client sits at the table waiting; the host's player says Ok.
+        guest.Around([] { EXPECT_EQ(StartRound(0), StartRoundResult::AwaitingDeal); });
+        host.Around([] {
+            Game.StartConfirmed = true;
+            Rng::Seed(11);
+            EXPECT_EQ(StartRound(0), StartRoundResult::TableOpened);
+        });
+        ASSERT_TRUE(Until([&] { return guest.game.TableActive; }));
+        for (int s = 1; s <= 6; ++s) {
+            EXPECT_EQ(guest.game.Hands[2][s], host.game.Hands[1][s]);
+            EXPECT_EQ(guest.game.Hands[1][s], host.game.Hands[2][s]);
+        }
+        EXPECT_EQ(guest.game.RoundStarter, 3 - host.game.RoundStarter);
+    }
+
+    TServerSocket server;
+    TClientSocket client;
+    Side host{1}, guest{2};
+    std::mt19937 rnd{5};
+};
+
+} // namespace
+
+TEST_F(LanSessionTest, HostAndClientPlayAWholeGameAndAgree) {
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    int steps = 0;
+    const bool finished = Until([&] {
+        host.Act(rnd) || guest.Act(rnd);
+        ++steps;
+        return host.game.GameSummedUp && guest.game.GameSummedUp;
+    });
+    ASSERT_TRUE(finished) << "stuck after " << steps << " steps, host phase "
+                          << int(host.game.Phase) << ", client phase " << int(guest.game.Phase);
+    EXPECT_FALSE(host.played.empty());
+    EXPECT_EQ(Mirrored(host.played), guest.played) << "both sides saw the same tricks";
+    EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
+    EXPECT_EQ(host.game.MatchPoints[2], guest.game.MatchPoints[1]);
+    EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
+    EXPECT_NE(host.game.GameResult, 0);
+    EXPECT_EQ(host.game.RoundNumber, guest.game.RoundNumber);
+    EXPECT_GE(std::max(host.game.MatchPoints[1], host.game.MatchPoints[2]), host.game.TargetPoints);
+
+    // A chat line crosses, and the game's end closes the sockets without a
+    // message on either side.
+    host.Around([&] { host.session->Send(Lan::BuildChat(QStringLiteral("gg"))); });
+    ASSERT_TRUE(Until([&] { return !guest.chats.empty(); }));
+    EXPECT_EQ(guest.chats, std::vector<std::string>{"2sgg"});
+    server.Close();
+    QCoreApplication::processEvents();
+    Until([&] { return guest.left; });
+    EXPECT_FALSE(guest.leftInProgress);
+}
+
+TEST_F(LanSessionTest, AClientLeavingMidRoundInterruptsTheHostsGame) {
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // A few tricks, then the client's program goes away.
+    ASSERT_TRUE(Until([&] {
+        host.Act(rnd) || guest.Act(rnd);
+        return host.played.size() >= 6;
+    }));
+    client.Close();
+    ASSERT_TRUE(Until([&] { return host.left; }));
+    EXPECT_TRUE(host.leftInProgress);
+    EXPECT_TRUE(host.leftText.startsWith(QStringLiteral("Client has interrupted game!")));
+}
+
+TEST_F(LanSessionTest, TheHostLeavingMidRoundInterruptsTheClientsGame) {
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    server.Close();
+    ASSERT_TRUE(Until([&] { return guest.left; }));
+    EXPECT_TRUE(guest.leftInProgress);
+    EXPECT_TRUE(guest.leftText.startsWith(QStringLiteral("Server has interrupted game!")));
+}
+
+TEST_F(LanSessionTest, TheHostHoldsOneClientAndWaitsAgainWhenItLeavesBeforeOk) {
+    client.Address = "127.0.0.1";
+    client.Port = server.ListeningPort();
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(Until([&] { return host.accepted; }));
+
+    // A second program connects and sends a handshake: it is closed at once
+    // and nothing it says is heard.
+    QTcpSocket intruder;
+    intruder.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.ListeningPort()));
+    intruder.write(QByteArray::fromStdString(Lan::BuildMove(C("Ah")) + "o"));
+    EXPECT_TRUE(Until([&] { return intruder.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(host.game.ConnectStage, 2);
+    EXPECT_FALSE(host.game.Button7Enabled);
+
+    // The client goes before the host's Ok: back to waiting, nothing to send
+    // the deal to.
+    client.Close();
+    ASSERT_TRUE(Until([&] { return host.game.ConnectStage == 1; }));
+    EXPECT_FALSE(host.left);
+    EXPECT_EQ(host.session->Peer(), nullptr);
+    host.Around([&] { EXPECT_FALSE(host.session->Send("o")); });
+
+    // Another client may now shake hands.
+    host.accepted = false;
+    guest.game.ConnectStage = 1;
+    ASSERT_TRUE(client.Open());
+    EXPECT_TRUE(Until([&] { return host.accepted; }));
+}
+
+TEST_F(LanSessionTest, AFailedConnectionIsReportedToTheWaitingClient) {
+    // A port nobody listens on: the one just closed.
+    const int port = server.ListeningPort();
+    server.Close();
+    client.Address = "127.0.0.1";
+    client.Port = port;
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(Until([&] { return guest.game.ConnectFailed; }));
+    EXPECT_FALSE(client.Active());
+    EXPECT_FALSE(guest.left);
+}
