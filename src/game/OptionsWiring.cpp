@@ -9,6 +9,7 @@
 #include "game/Notices.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
+#include "online/PassportSteps.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
@@ -97,4 +98,7 @@ void WireOptionsWindow(TForm1& form) {
     OptionsSteps.MenuAnimations = OnMain([](TForm1& f, bool on) { MenuAnimations(f, on); });
     OptionsSteps.LoadMedalGlyphs = OnMain([](TForm1& f) { LoadMedalGlyphs(f); });
     OptionsSteps.LoadRadioDefaults = [] { LoadRadioDefaults(); };
+    OptionsSteps.ShowPassportWindow = [] {
+        if (PassportSteps.ShowPassport) PassportSteps.ShowPassport();
+    };
 }

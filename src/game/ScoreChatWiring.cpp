@@ -4,6 +4,8 @@
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "online/ChatWindow.h"
+#include "online/PassportSteps.h"
+#include "online/PassportWindow.h"
 #include "online/ScoreWriteWindow.h"
 
 #include <QApplication>
@@ -36,4 +38,7 @@ void WireScoreAndChatWindows(TForm1&) {
         EndOfGameSteps.ShowServerWriteWindow = [] { (new TFormServerWrite(MainForm()))->exec(); };
     if (!NoticeSteps.ShowChatWindow)
         NoticeSteps.ShowChatWindow = [] { (new TFormChat(NoticesChatPort(), MainForm()))->exec(); };
+    // The passport opens over the window that asked for it.
+    if (!PassportSteps.ShowPassport)
+        PassportSteps.ShowPassport = [] { ShowPassportWindow(QApplication::activeWindow()); };
 }

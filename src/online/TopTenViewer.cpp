@@ -1,4 +1,5 @@
 #include "online/TopTenViewer.h"
+#include "online/PassportSteps.h"
 
 #include "core/ClubFiles.h"
 #include "core/CoreState.h"
@@ -31,7 +32,6 @@
 
 Q_LOGGING_CATEGORY(lcTopTen, "zorvak.online.topten")
 
-TTopTenSteps TopTenSteps;
 
 namespace {
 
@@ -689,7 +689,7 @@ void TFormServerRead::RefreshClick() {
 
 void TFormServerRead::Button2Click() {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
-    if (TopTenSteps.ShowPassportWindow) TopTenSteps.ShowPassportWindow(this);
+    if (PassportSteps.ShowPassport) PassportSteps.ShowPassport();
     ShowTopTenTable();
 }
 

@@ -27,12 +27,6 @@ class TGifAnimator;
 class TQivCardsButton;
 class QTimer;
 
-// What the viewer asks of windows it does not know.
-struct TTopTenSteps {
-    // The "My Passport" window, modal; the viewer reads its table again after.
-    std::function<void(QWidget* parent)> ShowPassportWindow;
-};
-extern TTopTenSteps TopTenSteps;
 
 // ---- Pure parts ----
 

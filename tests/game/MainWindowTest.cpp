@@ -458,7 +458,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     RoundWindowSteps = TRoundWindowSteps{};
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
-    TopTenSteps = TTopTenSteps{};
     TableChannelSteps = TTableChannelSteps{};
     TableView = TableViewState{};
     OptionsSteps = TOptionsSteps{};
@@ -506,7 +505,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.ShowAccountWindow", bool(RatingGameSteps.ShowAccountWindow)},
         {"RatingGameSteps.AccountChanged", bool(RatingGameSteps.AccountChanged)},
         {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
-        {"TopTenSteps.ShowPassportWindow", bool(TopTenSteps.ShowPassportWindow)},
         {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
         {"TableView.FlightSleep", bool(TableView.FlightSleep)},
         {"OptionsSteps.MenuScreenShowing", bool(OptionsSteps.MenuScreenShowing)},
@@ -521,32 +519,18 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"Button10 enabled", form.Button10->isEnabled()},
         {"MSpeed enabled", form.MSpeed->isEnabled()},
     };
-    const std::map<std::string, const char*> leftEmpty = {
-        {"NoticeSteps.ShowChatWindow", "the chat window is not built yet"},
         {"PassportSteps.ShowPassport", bool(PassportSteps.ShowPassport)},
         {"TableChannelSteps.SendRelay", bool(TableChannelSteps.SendRelay)},
     };
     const std::map<std::string, const char*> leftEmpty = {
-        {"CaptionSteps.LayoutOptionsWindow", "the options window is not built yet"},
-        {"CaptionSteps.OptionsCaptions", "the options window is not built yet"},
-        {"CaptionSteps.DrawLanguageFlag", "the options window is not built yet"},
         {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
         {"CommandSteps.Download", "empty means the program's HTTP client"},
-        {"RoundWindowSteps.SendMessage", "the LAN and relay protocols are not built yet"},
-        {"PassportSteps.ShowPassport", "the passport window is not built yet"},
-        {"CommandSteps.StartRadioStream", "the radio's stream player is not built yet"},
-        {"CommandSteps.StopRadioStream", "the radio's stream player is not built yet"},
-        {"TableChannelSteps.SendRelay", "the tournament relay is not built yet"},
-        {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
-        {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},
-        {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
+        {"TableChannelSteps.SendRelay", "the tournament relay is not wired to the table yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
         {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
-        {"TopTenSteps.ShowPassportWindow", "the passport window is not built yet"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
-        {"OptionsSteps.ShowPassportWindow", "the passport window is not built yet"},
     };
     std::set<std::string> named;
     for (const auto& s : steps) {
@@ -572,6 +556,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
     EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
     EXPECT_EQ(sizeof(TPassportSteps), 1 * step);
-    EXPECT_EQ(sizeof(TTopTenSteps), 1 * step);
+    EXPECT_EQ(sizeof(TTableChannelSteps), 1 * step);
+    EXPECT_EQ(sizeof(TOptionsSteps), 9 * step);
     form.close();
 }

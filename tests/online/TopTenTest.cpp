@@ -20,6 +20,7 @@
 #include "fakes/FakeTourTopTen.h"
 #include "online/OnlineState.h"
 #include "online/TopTenViewer.h"
+#include "online/PassportSteps.h"
 #include "online/TourTopTen.h"
 #include "online/TourTopTenWindow.h"
 #include "platform/ResourceModules.h"
@@ -488,14 +489,14 @@ TEST_F(TopTen, ThePassportButtonReadsTheTableAgain) {
     ServeScores();
     SetLook(TWindowLook::Grey2);
     int opened = 0;
-    TopTenSteps.ShowPassportWindow = [&](QWidget*) {
+    PassportSteps.ShowPassport = [&] {
         ++opened;
         Core.PassportNick = "Boris";
     };
     QPointer<TFormServerRead> w = new TFormServerRead;
     w->show();
     w->Button2Click();
-    TopTenSteps = TTopTenSteps{};
+    PassportSteps = TPassportSteps{};
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(Asked(server, "nick", "Boris"));
     w->close();
