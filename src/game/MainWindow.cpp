@@ -29,6 +29,7 @@
 #include "engine/HandOrder.h"
 #include "engine/HistoryFiles.h"
 #include "engine/RoundRules.h"
+#include "game/AccountWiring.h"
 #include "game/EndCycleWindow.h"
 #include "game/EndOfGame.h"
 #include "game/GifRecorder.h"
@@ -141,6 +142,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     LoadWindowPictures();
     WireHandlers();
     WireMainCommands(*this);
+    WireAccountWindow(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());

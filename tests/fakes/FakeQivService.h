@@ -46,6 +46,9 @@ public:
     void SetFixedReply(std::optional<std::string> reply);
     // Answers only the game-record reads with this text until cleared.
     void SetFixedReplyForRead(std::optional<std::string> reply);
+    // Refuses ("no") the game-record saves while on; the rest answers as
+    // the mode says.
+    void SetRefuseRecordSaves(bool on);
 
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
@@ -65,6 +68,7 @@ private:
     int hangMs_ = 3000;
     std::optional<std::string> fixed_;
     std::optional<std::string> fixedRead_;
+    bool refuseSaves_ = false;
     std::map<std::string, std::string> last_;
     std::string prefix_ = "crdzor";
 };

@@ -26,6 +26,7 @@
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
 #include "netplay/WaitWindow.h"
+#include "online/AccountWindow.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
 #include "options/Appliers.h"
@@ -454,6 +455,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     RoundWindowSteps = TRoundWindowSteps{};
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
+    AccountTabSteps = TAccountTabSteps{};
     TableView = TableViewState{};
 
     // As the program starts: the seeded folder, the bundled libraries, the
@@ -498,6 +500,8 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.ShowAccountWindow", bool(RatingGameSteps.ShowAccountWindow)},
         {"RatingGameSteps.AccountChanged", bool(RatingGameSteps.AccountChanged)},
         {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
+        {"AccountTabSteps.MakeTab", bool(AccountTabSteps.MakeTab)},
+        {"AccountTabSteps.DrawTab", bool(AccountTabSteps.DrawTab)},
         {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
         {"TableView.FlightSleep", bool(TableView.FlightSleep)},
     };
@@ -515,7 +519,8 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
-        {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},
+        {"AccountTabSteps.MakeTab", "the account window's other tabs are not built yet"},
+        {"AccountTabSteps.DrawTab", "the account window's other tabs are not built yet"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
     };
@@ -542,5 +547,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TRoundWindowSteps), 3 * step);
     EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
     EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
+    EXPECT_EQ(sizeof(TAccountTabSteps), 2 * step);
     form.close();
 }

@@ -1,0 +1,34 @@
+#include "game/AccountWiring.h"
+
+#include <QObject>
+
+#include "core/ImageControl.h"
+#include "game/MainWindow.h"
+#include "game/RoundWindow.h"
+#include "game/SidePanels.h"
+#include "online/AccountWindow.h"
+#include "online/OnlineState.h"
+#include "online/RatingGame.h"
+
+void OpenAccountWindow(TForm1& form) {
+    const uint8_t stateBefore = Online.UserState;
+    const std::string nickBefore = Online.CurrentUser.Nick;
+    Online.RatingCheckEnabled = 0;
+    // The window plays the opening sound as it is shown.
+    (new TFAcc1(&form))->exec();
+    DrawMainAccountIcon(form, Online.UserState);
+    if (Online.UserState != stateBefore || Online.CurrentUser.Nick != nickBefore)
+        form.ShowMainScreen(0);
+}
+
+void WireAccountWindow(TForm1& form) {
+    TForm1* f = &form;
+    RatingGameSteps.ShowAccountWindow = [f] { (new TFAcc1(f))->exec(); };
+    form.ImAc->OnClick = [f] {
+        if (BusyGuard::Active()) return;
+        BusyGuard busy;
+        OpenAccountWindow(*f);
+    };
+    QObject::connect(&form, &QObject::destroyed,
+                     [] { RatingGameSteps.ShowAccountWindow = nullptr; });
+}
