@@ -325,12 +325,11 @@ void TFAcc1::showEvent(QShowEvent* e) {
         Online.CurrentUser.Country2 = CountryPicker->Code();
         Online.CurrentUser.Country1 = CountryPicker->Key();
     }
-    for (auto* b :
-         findChildren<TQivCardsButton*>(QStringLiteral("Refresh"), Qt::FindChildrenRecursively))
-        b->SetKontur(!Core.NewButtons);
     PageControl1->setCurrentIndex(0);
     DrawAccountTab();
     ShowStateStar();
+    for (int t = 2; t <= 6; ++t)
+        if (AccountTabSteps.DrawTab) AccountTabSteps.DrawTab(*this, t);
 }
 
 void TFAcc1::paintEvent(QPaintEvent* e) {

@@ -25,9 +25,12 @@ class TFAcc1;
 class TQivCardsButton;
 
 // What draws the tabs 2 to 6. MakeTab runs once per tab as the window is
-// made, after its own controls (a tab adds its controls as children of
-// window.TabSheets[tab]); DrawTab each time the tab is shown and when the
-// window's look is set. Empty: the tab shows its empty picture.
+// made, after the reads and tab 1's controls: a tab adds its controls as
+// children of window.TabSheets[tab] (its picture window.TabPictures[tab]
+// covers the page) and sets its buttons' looks (the refresh buttons'
+// Kontur is !Core.NewButtons). DrawTab runs for every tab once the window's
+// look is set, and again each time the tab is chosen. Empty: the tab shows
+// its empty picture.
 struct TAccountTabSteps {
     std::function<void(TFAcc1& window, int tab)> MakeTab;
     std::function<void(TFAcc1& window, int tab)> DrawTab;

@@ -537,6 +537,24 @@ TEST_F(Account, TypingOffersSavingOnlyAfterTheMouseWasOverTheTab) {
     w->close();
 }
 
+TEST_F(Account, TheOtherTabsAreDrawnThroughTheirSteps) {
+    std::vector<std::string> calls;
+    AccountTabSteps.MakeTab = [&calls](TFAcc1& w, int tab) {
+        EXPECT_TRUE(w.TabPictures[size_t(tab)]);
+        calls.push_back("make " + std::to_string(tab));
+    };
+    AccountTabSteps.DrawTab = [&calls](TFAcc1&, int tab) {
+        calls.push_back("draw " + std::to_string(tab));
+    };
+    auto* w = new TFAcc1;
+    w->show();
+    w->PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"make 2", "make 3", "make 4", "make 5", "make 6", "draw 2",
+                                        "draw 3", "draw 4", "draw 5", "draw 6", "draw 3"}));
+    w->close();
+}
+
 TEST_F(Account, ARatingGameLocksTheAccount) {
     AddAce();
     Online.CurrentUser.Nick = "Ace";

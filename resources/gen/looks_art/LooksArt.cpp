@@ -522,6 +522,9 @@ const WindowArt Windows[] = {
     // World statistics: the grey pictures read the same in every language.
     {"Stat", "StatTitle", 420, 600, 260, "WorldStats", false, 320, "GFormStatL", 300, 100, 50,
      "WORLD STATS", nullptr, Icon::Abacus, 19},
+    // Account window: "MyAccount" names design 1; the caption is the club's.
+    {"Acc1", "AccClubCaption", 770, 680, 320, "MyAccount", true, 300, nullptr, 0, 0, 0, "",
+     "GIcon48Acc", Icon::Key, 15},
 };
 
 QString StripName(const WindowArt& win) {
