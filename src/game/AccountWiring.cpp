@@ -23,12 +23,15 @@ void OpenAccountWindow(TForm1& form) {
 
 void WireAccountWindow(TForm1& form) {
     TForm1* f = &form;
-    RatingGameSteps.ShowAccountWindow = [f] { (new TFAcc1(f))->exec(); };
+    // A window of a test's own stays in place, as with the other steps.
+    if (!RatingGameSteps.ShowAccountWindow) {
+        RatingGameSteps.ShowAccountWindow = [f] { (new TFAcc1(f))->exec(); };
+        QObject::connect(&form, &QObject::destroyed,
+                         [] { RatingGameSteps.ShowAccountWindow = nullptr; });
+    }
     form.ImAc->OnClick = [f] {
         if (BusyGuard::Active()) return;
         BusyGuard busy;
         OpenAccountWindow(*f);
     };
-    QObject::connect(&form, &QObject::destroyed,
-                     [] { RatingGameSteps.ShowAccountWindow = nullptr; });
 }

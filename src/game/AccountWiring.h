@@ -4,8 +4,8 @@
 // with the rating game offered.
 class TForm1;
 
-// Installs both on `form` (and clears the rating game's step when the form
-// goes away).
+// Installs both on `form`. The rating game's step is installed only when
+// none is there yet, and cleared when the form goes away.
 void WireAccountWindow(TForm1& form);
 // The account picture's click: the window without the rating game, then
 // the picture and the menu again when the state or the nick changed.

@@ -108,7 +108,6 @@ TFAcc1::TFAcc1(QWidget* parent)
     ReadAccountWindowData();
 
     Image0->SetBounds(60, 0, 610, 64);
-    Panel1->hide();
     ImageIco = new ImageControl(this, QStringLiteral("ImageIco"));
     ImageIco->SetTransparent(false);
     ImageIco->SetBounds(5, 15, 48, 48);
@@ -275,6 +274,8 @@ void TFAcc1::LayoutForLook(TWindowLook look) {
         p = {{0, 0}, {30, 140}, {30, 630}, {25, 23}, 0};
         break;
     }
+    // The caption stands on the window's background, without a line under it.
+    Panel1->hide();
     if (look != TWindowLook::Purple)
         Image0->SetBounds(p.Cap.x(), p.Cap.y(), p.CapWidth, Image0->height());
     PageControl1->move(p.Page);

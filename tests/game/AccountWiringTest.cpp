@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -162,6 +163,21 @@ TEST_F(AccountWiring, WithoutTheServiceEveryStepSaysSoAndTheUserFileStays) {
     ASSERT_TRUE(ReadUserFile(nick, stored));
     EXPECT_EQ(nick, "Keeper");
     EXPECT_EQ(stored, pwc);
+    form.close();
+}
+
+TEST_F(AccountWiring, AUserFileWhoseNickIsNoneIsNeverSent) {
+    QFile user(tmp.Shared() + "QivUser.qiv");
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write(
+        ("Qiv User File\r\n../a b\r\n" + ScrambleText("pw12", Servers.ScrambleKeyAccounts) + "\r\n")
+            .c_str());
+    user.close();
+    TForm1 form;
+    Start(form);
+    EXPECT_EQ(Online.UserState, 1);
+    for (const FakeRequest& r : service.Requests())
+        EXPECT_FALSE(r.form.count("label0")) << "a log-in was sent";
     form.close();
 }
 
