@@ -29,6 +29,7 @@
 #include "engine/HandOrder.h"
 #include "engine/HistoryFiles.h"
 #include "engine/RoundRules.h"
+#include "game/AccountWiring.h"
 #include "game/EndCycleWindow.h"
 #include "game/EndOfGame.h"
 #include "game/ExtrasWiring.h"
@@ -149,6 +150,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     WireScoreAndChatWindows(*this);
     WireWorldTopTen(*this);
     WireLanPlay(*this);
+    WireAccountWindow(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());

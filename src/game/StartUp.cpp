@@ -30,6 +30,7 @@
 #include "game/MainWindow.h"
 #include "game/StaleCopies.h"
 #include "game/TableLayout.h"
+#include "online/AccountRules.h"
 #include "online/Accounts.h"
 #include "online/GameStats.h"
 #include "online/OnlineState.h"
@@ -130,6 +131,8 @@ void AutoSignIn() {
     std::string nick, scrambled;
     if (!ReadUserFile(nick, scrambled)) return;
     Online.UserFileSaved = true;
+    // The file is outside input: a nick that is none is never sent anywhere.
+    if (ValidateAccountField(std::string_view(nick), AccountNick) == 1) return;
     const std::string password =
         SignInPassword(UnscrambleText(scrambled, Servers.ScrambleKeyAccounts));
     TQivUser user;

@@ -1,4 +1,5 @@
 #include "online/AccountTabs.h"
+#include "online/AccountRules.h"
 
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
@@ -99,13 +100,7 @@ bool PresidentRowOpens(int row) {
 }
 
 bool IsValidNickForPath(const std::string& nick) {
-    if (nick.size() < 2 || nick.size() > 12) return false;
-    return std::all_of(nick.begin(), nick.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '!' || c == '(' || c == ')' || c == ',' || c == '-' || c == '.' || c == '@' ||
-               c == '_';
-    });
+    return ValidateAccountField(nick, AccountNick) == 3;
 }
 
 const TProfileRow ProfileRows[14] = {
@@ -614,7 +609,7 @@ void TPresidentTab::DrawPresidentTab() {
     const TQivTop10& top = Online.RatingTopTen[1];
     const TInfo14& info = Online.PresidentInfo;
     SetFont(canvas, 24);
-    DrawShadowText(W::AccTabPresident() + QStringLiteral(" \"") +
+    DrawShadowText(W::AccTabPresidentOfOrder() + QStringLiteral(" \"") +
                        QString::fromUtf8(TitleTexts[CurrentLanguage()]) + QLatin1Char('"'),
                    0, 700, 10, canvas, clYellow, 'c');
     DrawMemberPhoto(canvas, Online.PresidentAvatarLoaded, Online.PresidentAvatar, top.Sex, 10, 40);

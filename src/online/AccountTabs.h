@@ -68,8 +68,8 @@ const std::string& PresidentRowText(const TInfo14& info, int row);
 // Rows 4, 6, 7 and 9 .. 12 are addresses opened in the browser (when they
 // are http or https ones); the others are copied.
 bool PresidentRowOpens(int row);
-// The nick a photo path or address may be built from: the account rule
-// for nicks (2 to 12 characters of Latin letters, digits and !(),-.@_).
+// The nick a photo path or address may be built from: one the account
+// form rates valid.
 bool IsValidNickForPath(const std::string& nick);
 
 // ---- The tabs ----

@@ -38,6 +38,14 @@ struct OnlineState {
     // The account window offers its rating-game check box (1) or not (0).
     uint8_t RatingCheckEnabled = 0;
     TInfo14 PresidentInfo;
+    // Outcomes of the account window's reads: the tabs show "No Connect"
+    // where a read failed.
+    bool GameRecordReadOk = false;
+    bool TopTenReadOk = false;
+    bool MemberCountReadOk = false;
+    // From the account window's making until the mouse first moves over its
+    // first tab: typing into the nick and password does not offer saving.
+    bool AccountTabUntouched = true;
 
     // ---- Members' photos (JPEG pictures) ----
     QImage OwnAvatar;

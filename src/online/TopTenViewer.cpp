@@ -630,7 +630,9 @@ void TFormServerRead::DrawRefreshButton(const QString& picture, bool pressed) {
         ClearWithBackground(Image3);
     else
         pic.fill(ToQColor(clBtnFace));
-    const QImage button = OptionalPng(picture);
+    // The program's refresh picture is the adverts window's larger one.
+    const QImage button = OptionalPng(picture).scaled(Image3->width() - 1, Image3->height() - 1,
+                                                      Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!button.isNull()) {
         TCanvas canvas(&pic);
         canvas.Draw(pressed ? 1 : 0, pressed ? 1 : 0, button);

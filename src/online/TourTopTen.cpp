@@ -5,10 +5,6 @@
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 
-std::string TourServerAddress() {
-    return UnscrambleText(Servers.TournamentServerScrambled, Servers.ScrambleKeyTournament);
-}
-
 WebFields TourTop10Fields(int32_t gid, std::string_view key) {
     return {{"top10" + std::string(key) + std::to_string(gid), "0"}, {"nick", "z"}};
 }

@@ -8,16 +8,13 @@
 #include <string_view>
 
 #include "online/ServerTables.h"
+#include "online/TourServer.h"
 #include "online/WebTransport.h"
 
 // The kinds of the tournament's lists, as the server names them.
 inline constexpr const char* TourKindScore = "s";
 inline constexpr const char* TourKindRating = "r";
 inline constexpr const char* TourKindGames = "k";
-
-// The tournament server's address in plain form (kept scrambled under the
-// tournament key, unscrambled at each use).
-std::string TourServerAddress();
 
 // The body fields of the two requests (pure, for the tests).
 WebFields TourTop10Fields(int32_t gid, std::string_view key);

@@ -81,11 +81,8 @@ const char* TourTopTenKey(int kind) {
 }
 
 int32_t TourTopTenOwnValue(int kind) {
-    const AccountGameRecord& me = Game.MyTourClient;
-    if (kind == 1) {
-        const double r = std::nearbyint(me.Rating);
-        return std::isfinite(r) && std::abs(r) < 2e9 ? int32_t(r) : 0;
-    }
+    const TQivClient& me = Game.MyTourClient;
+    if (kind == 1) return me.Rating;
     if (kind == 2) return me.Kon;
     return me.Score;
 }

@@ -79,6 +79,11 @@ void FakeQivService::SetRefuseWhen(FieldTest test) {
     refuseWhen_ = std::move(test);
 }
 
+void FakeQivService::SetRefuseRecordSaves(bool on) {
+    std::lock_guard lock(mutex_);
+    refuseSaves_ = on;
+}
+
 std::map<std::string, std::string> FakeQivService::LastFields() const {
     std::lock_guard lock(mutex_);
     return last_;
@@ -174,7 +179,7 @@ std::string FakeQivService::Answer(const std::map<std::string, std::string>& f) 
         return "ok$" + Join(g->second, ' ') + "$";
     }
     if (has(P + "kon") && has("nick")) {
-        if (!signedIn) return "no";
+        if (!signedIn || refuseSaves_) return "no";
         std::vector<std::string> v;
         for (const char* k : {"kon", "best", "rating", "ses", "konl", "score", "R1", "R2"})
             v.push_back(get(P + k));

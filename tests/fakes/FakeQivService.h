@@ -51,6 +51,9 @@ public:
     // answers the others as usual; an empty function clears it.
     using FieldTest = std::function<bool(const std::map<std::string, std::string>&)>;
     void SetRefuseWhen(FieldTest test);
+    // Refuses ("no") the game-record saves while on; the rest answers as
+    // the mode says.
+    void SetRefuseRecordSaves(bool on);
 
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
@@ -71,6 +74,7 @@ private:
     std::optional<std::string> fixed_;
     std::optional<std::string> fixedRead_;
     FieldTest refuseWhen_;
+    bool refuseSaves_ = false;
     std::map<std::string, std::string> last_;
     std::string prefix_ = "crdzor";
 };

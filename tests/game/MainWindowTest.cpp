@@ -27,6 +27,7 @@
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
 #include "netplay/WaitWindow.h"
+#include "online/AccountWindow.h"
 #include "online/OnlineState.h"
 #include "online/PassportSteps.h"
 #include "online/RatingGame.h"
@@ -459,6 +460,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EndOfGameSteps = TEndOfGameSteps{};
     RatingGameSteps = TRatingGameSteps{};
     TableChannelSteps = TTableChannelSteps{};
+    AccountTabSteps = TAccountTabSteps{};
     TableView = TableViewState{};
     OptionsSteps = TOptionsSteps{};
     PassportSteps = TPassportSteps{};
@@ -505,6 +507,8 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.ShowAccountWindow", bool(RatingGameSteps.ShowAccountWindow)},
         {"RatingGameSteps.AccountChanged", bool(RatingGameSteps.AccountChanged)},
         {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
+        {"AccountTabSteps.MakeTab", bool(AccountTabSteps.MakeTab)},
+        {"AccountTabSteps.DrawTab", bool(AccountTabSteps.DrawTab)},
         {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
         {"TableView.FlightSleep", bool(TableView.FlightSleep)},
         {"OptionsSteps.MenuScreenShowing", bool(OptionsSteps.MenuScreenShowing)},
@@ -518,7 +522,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"OptionsSteps.ShowPassportWindow", bool(OptionsSteps.ShowPassportWindow)},
         {"Button10 enabled", form.Button10->isEnabled()},
         {"MSpeed enabled", form.MSpeed->isEnabled()},
-    };
         {"PassportSteps.ShowPassport", bool(PassportSteps.ShowPassport)},
         {"TableChannelSteps.SendRelay", bool(TableChannelSteps.SendRelay)},
     };
@@ -528,7 +531,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"TableChannelSteps.SendRelay", "the tournament relay is not wired to the table yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
-        {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
     };
@@ -558,5 +560,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TPassportSteps), 1 * step);
     EXPECT_EQ(sizeof(TTableChannelSteps), 1 * step);
     EXPECT_EQ(sizeof(TOptionsSteps), 9 * step);
+    EXPECT_EQ(sizeof(TAccountTabSteps), 2 * step);
     form.close();
 }

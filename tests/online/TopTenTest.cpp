@@ -545,7 +545,7 @@ TEST(TourTopTenPlace, MedalForTheTopTenAndTheNumberOtherwise) {
 TEST_F(TopTen, TourTopTenMapsTheKindAndShowsTheOwnPlace) {
     Game.MyTourClient.Score = 55;
     Game.MyTourClient.Kon = 9;
-    Game.MyTourClient.Rating = 1499.6;
+    Game.MyTourClient.Rating = 1500;
     tour.SetRows('s', {{"Anna", "Paris", "1-001", "W", 90},
                        {"Boris", "Omsk", "6-004", "M", 80},
                        {"Carl", "Rome", "1-010", "M", 70}});

@@ -542,6 +542,9 @@ const WindowArt Windows[] = {
      100, 50, "WORLD TOP TEN", "GIcon48WT", Icon::Cup, 20},
     {"Chat", "ChatTitle", 710, 725, 400, "QivGamesChat", true, 550, "GFormChatL", 380, 120, 60,
      "QIV CHAT", nullptr, Icon::Book, 10},
+    // Account window: "MyAccount" names design 1; the caption is the club's.
+    {"Acc1", "AccClubCaption", 770, 680, 320, "MyAccount", true, 300, nullptr, 0, 0, 0, "",
+     "GIcon48Acc", Icon::Key, 15},
 };
 
 QString StripName(const WindowArt& win) {

@@ -1,0 +1,184 @@
+// The account window in the program's own main window: the account picture
+// opens it, slot 5 starts the rating game through it, and an account made
+// there signs in by itself at the next start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <functional>
+
+#include "WindowTestState.h"
+#include "core/ClubFiles.h"
+#include "core/ImageControl.h"
+#include "core/Scrambler.h"
+#include "core/Settings.h"
+#include "core/SkinButton.h"
+#include "fakes/FakeQivService.h"
+#include "game/MainWindow.h"
+#include "online/AccountRules.h"
+#include "online/AccountWindow.h"
+#include "online/OnlineState.h"
+#include "online/RatingGame.h"
+#include "platform/SoundPlayer.h"
+#include "support/FakeDialogs.h"
+#include "support/ModalAnswers.h"
+#include "support/TempFolder.h"
+#include "words/Words.generated.h"
+
+namespace {
+
+void Type(QWidget* edit, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+}
+
+class AccountWiring : public testing::Test {
+protected:
+    TempProgramFolder tmp;
+    FakeDialogs dialogs;
+    FakeQivService service;
+
+    void SetUp() override {
+        ResetWindowTestState();
+        Servers.AccountServerScrambled = ScrambleText(service.Url(), Servers.ScrambleKeyAccounts);
+        SoundPlayer::SetHook([](const QByteArray&, bool) {});
+        ASSERT_TRUE(SeedClubFiles(tmp.Program()));
+    }
+    void TearDown() override {
+        SoundPlayer::SetHook(nullptr);
+        RatingGameSteps = TRatingGameSteps{};
+        Servers = ServerConfig{};
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // As the program starts, up to the menu.
+    void Start(TForm1& form) {
+        Online.AvatarFolder = ScrambleText(service.PhotoFolder(), Servers.ScrambleKeyAccounts);
+        form.show();
+        for (int i = 0; i < 100 && !form.StartUpDone(); ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(form.StartUpDone());
+        form.LeaveTitleScreen();
+        ASSERT_TRUE(Win.MenuScreenShowing);
+    }
+};
+
+TEST_F(AccountWiring, AnAccountMadeInTheWindowPlaysARatingGameAfterARestart) {
+    ModalAnswers answers;
+    std::function<void(TFAcc1*)> act;
+    answers.On(QStringLiteral("FAcc1"), [&act](QDialog* d) {
+        auto* w = qobject_cast<TFAcc1*>(d);
+        ASSERT_TRUE(w);
+        act(w);
+        w->ButtonOk->click();
+    });
+    {
+        TForm1 form;
+        Start(form);
+        ASSERT_TRUE(form.ImAc->OnClick);
+        ASSERT_TRUE(RatingGameSteps.ShowAccountWindow);
+        // Create the account.
+        act = [](TFAcc1* w) {
+            EXPECT_FALSE(w->CheckBox2->isEnabled()); // the plain opening
+            Type(w->Edit1, QStringLiteral("Newbie"));
+            Type(w->Edit2, QStringLiteral("pw12"));
+            Type(w->Edit4, QStringLiteral("Brno"));
+            Type(w->Edit5, QStringLiteral("me@x.cz"));
+            ASSERT_TRUE(w->Button1->isEnabled());
+            w->Button1->click();
+            EXPECT_EQ(Online.UserState, 2);
+        };
+        form.ImAc->OnClick();
+        ASSERT_TRUE(service.Account("Newbie"));
+        EXPECT_EQ(form.ImAc->toolTip(), W::PanelLoggedIn());
+        // Again: keep it in the user file, and sign out.
+        act = [](TFAcc1* w) {
+            ASSERT_TRUE(w->Button3->isEnabled());
+            w->Button3->click();
+            w->Button2->click();
+        };
+        form.ImAc->OnClick();
+        EXPECT_EQ(Online.UserState, 1);
+        EXPECT_TRUE(Online.UserFileSaved);
+        EXPECT_EQ(form.ImAc->toolTip(), W::PanelNotLoggedIn());
+        form.close();
+    }
+
+    // The next start signs in from the user file; slot 5 is the rating game.
+    ResetWindowTestState();
+    Servers.AccountServerScrambled = ScrambleText(service.Url(), Servers.ScrambleKeyAccounts);
+    TForm1 form;
+    Start(form);
+    ASSERT_EQ(Online.UserState, 2);
+    EXPECT_EQ(Online.CurrentUser.Nick, "Newbie");
+    act = [](TFAcc1* w) {
+        ASSERT_TRUE(w->CheckBox2->isEnabled());
+        w->CheckBox2->click();
+    };
+    form.StartFromPlayerSlot(5);
+    EXPECT_TRUE(Online.RatingGameOn);
+    EXPECT_TRUE(Game.TableActive);
+    EXPECT_EQ(Game.PlayerSlot, 7);
+    EXPECT_EQ(service.Account("Newbie")->Games["crdzor"][0], "1"); // charged in advance
+    // The game's end files its result on the service.
+    UpdateRatingGameRecord(28, 28);
+    const auto stored = service.Account("Newbie")->Games["crdzor"];
+    EXPECT_EQ(stored[0], "1");
+    EXPECT_EQ(stored[4], "1");
+    EXPECT_EQ(stored[5], "28");
+    EXPECT_EQ(answers.Seen.count(QStringLiteral("FAcc1")), 3);
+    form.close();
+}
+
+TEST_F(AccountWiring, WithoutTheServiceEveryStepSaysSoAndTheUserFileStays) {
+    const std::string pwc = ScrambleText("pw12", Servers.ScrambleKeyAccounts);
+    ASSERT_TRUE(SaveUserFile("Keeper", pwc));
+    Servers.AccountServerScrambled =
+        ScrambleText("http://127.0.0.1:1/a", Servers.ScrambleKeyAccounts);
+    ModalAnswers answers;
+    answers.On(QStringLiteral("FAcc1"), [](QDialog* d) {
+        auto* w = qobject_cast<TFAcc1*>(d);
+        ASSERT_TRUE(w);
+        Type(w->Edit4, QStringLiteral("Brno"));
+        Type(w->Edit5, QStringLiteral("me@x.cz"));
+        w->Button1->click();
+        w->Button2->click();
+        w->ButtonOk->click();
+    });
+    TForm1 form;
+    Start(form);
+    // The start-up's sign-in failed but kept the nick and password to try.
+    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_TRUE(Online.UserFileSaved);
+    dialogs.Clear();
+    form.ImAc->OnClick();
+    EXPECT_EQ(dialogs.Texts(), (QStringList{W::AccCouldNotCreate(), W::AccLoginFailed()}));
+    EXPECT_EQ(Online.UserState, 1);
+    std::string nick, stored;
+    ASSERT_TRUE(ReadUserFile(nick, stored));
+    EXPECT_EQ(nick, "Keeper");
+    EXPECT_EQ(stored, pwc);
+    form.close();
+}
+
+TEST_F(AccountWiring, AUserFileWhoseNickIsNoneIsNeverSent) {
+    QFile user(tmp.Shared() + "QivUser.qiv");
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write(
+        ("Qiv User File\r\n../a b\r\n" + ScrambleText("pw12", Servers.ScrambleKeyAccounts) + "\r\n")
+            .c_str());
+    user.close();
+    TForm1 form;
+    Start(form);
+    EXPECT_EQ(Online.UserState, 1);
+    for (const FakeRequest& r : service.Requests())
+        EXPECT_FALSE(r.form.count("label0")) << "a log-in was sent";
+    form.close();
+}
+
+} // namespace
