@@ -36,12 +36,23 @@ void WireAccountWindow(TForm1& form) {
             const TAccountTabLinks links{Online.GameRecordReadOk, Online.TopTenReadOk};
             TAccountTab* made = nullptr;
             switch (tab) {
-            case 2: made = new TResultsTab(page, links); break;
-            case 3: made = new TTopTenTab(page, links); break;
-            case 4: made = new TQivsTab(page); break;
-            case 5: made = new TAboutMeTab(page); break;
-            case 6: made = new TPresidentTab(page); break;
-            default: return;
+            case 2:
+                made = new TResultsTab(page, links);
+                break;
+            case 3:
+                made = new TTopTenTab(page, links);
+                break;
+            case 4:
+                made = new TQivsTab(page);
+                break;
+            case 5:
+                made = new TAboutMeTab(page);
+                break;
+            case 6:
+                made = new TPresidentTab(page);
+                break;
+            default:
+                return;
             }
             made->raise();
             made->show();

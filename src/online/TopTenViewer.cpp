@@ -32,7 +32,6 @@
 
 Q_LOGGING_CATEGORY(lcTopTen, "zorvak.online.topten")
 
-
 namespace {
 
 const QString NoConnect = QStringLiteral("No Connect");
@@ -631,8 +630,8 @@ void TFormServerRead::DrawRefreshButton(const QString& picture, bool pressed) {
     else
         pic.fill(ToQColor(clBtnFace));
     // The program's refresh picture is the adverts window's larger one.
-    const QImage button = OptionalPng(picture).scaled(Image3->width() - 1, Image3->height() - 1,
-                                                      Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage button = OptionalPng(picture).scaled(
+        Image3->width() - 1, Image3->height() - 1, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!button.isNull()) {
         TCanvas canvas(&pic);
         canvas.Draw(pressed ? 1 : 0, pressed ? 1 : 0, button);

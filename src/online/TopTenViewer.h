@@ -27,7 +27,6 @@ class TGifAnimator;
 class TQivCardsButton;
 class QTimer;
 
-
 // ---- Pure parts ----
 
 // A rating with a decimal comma and exactly three decimals: 5 -> "5,000",
