@@ -94,6 +94,18 @@ bool LoadPngFromModule(const QString& resourceName, const QString& libraryName, 
     return true;
 }
 
+QImage OptionalPng(const QString& resourceName, const QString& libraryName) {
+    QImage png;
+    if (resourceName.isEmpty()) return png;
+    try {
+        if (!LoadPngFromModule(resourceName, libraryName, png)) return {};
+    } catch (const std::exception& e) {
+        qCWarning(lcCoreRes) << e.what();
+        return {};
+    }
+    return png;
+}
+
 bool LoadGifFromModule(const QString& resourceName, const QString& libraryName, QByteArray& gif) {
     return ResourceModules::Load(libraryName, Type::Gif, resourceName, gif);
 }

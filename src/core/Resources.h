@@ -43,6 +43,9 @@ void InitTempFolder();
 // The RCDATA PNG into `png`, left alone on failure; ResourceError when the
 // bytes are no PNG.
 bool LoadPngFromModule(const QString& resourceName, const QString& libraryName, QImage& png);
+// The same for a picture a window can do without: a null image when it is
+// missing or damaged (the damage is logged).
+QImage OptionalPng(const QString& resourceName, const QString& libraryName = QString());
 // The "GIF" resource as bytes, or loaded into a movie (which then owns a
 // copy of the bytes).
 bool LoadGifFromModule(const QString& resourceName, const QString& libraryName, QByteArray& gif);

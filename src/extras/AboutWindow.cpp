@@ -29,17 +29,6 @@ Q_LOGGING_CATEGORY(lcAbout, "zorvak.extras.about")
 
 namespace {
 
-QImage ProgramPng(const QString& name) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, QString(), png)) return {};
-    } catch (const std::exception& e) {
-        qCWarning(lcAbout) << e.what();
-        return {};
-    }
-    return png;
-}
-
 void Colour(QLabel* l, TColor c) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, ToQColor(c));
@@ -175,9 +164,9 @@ void TFormAbout::showEvent(QShowEvent* e) {
     PaintBox(Image2);
     {
         QPainter p(&Image3->Picture());
-        p.drawImage(0, 0, ProgramPng(QStringLiteral("Logo")));
+        p.drawImage(0, 0, OptionalPng(QStringLiteral("Logo")));
     }
-    QImage cap = ProgramPng(QStringLiteral("Cap") + LanguageCode(CurrentLanguage()));
+    QImage cap = OptionalPng(QStringLiteral("Cap") + LanguageCode(CurrentLanguage()));
     if (!cap.isNull()) {
         ResizePngBilinear(cap, ImageCap->width(), ImageCap->height());
         QPainter p(&ImageCap->Picture());
@@ -185,7 +174,7 @@ void TFormAbout::showEvent(QShowEvent* e) {
     }
     {
         QPainter p(&Image2->Picture());
-        p.drawImage(0, 0, ProgramPng(QStringLiteral("Vemo")));
+        p.drawImage(0, 0, OptionalPng(QStringLiteral("Vemo")));
     }
     // One of the two pages, each showing afresh.
     LabelSite->setText(QString::fromStdString(Info.AboutSitePages[size_t(Rng::Below(2))]));
@@ -203,7 +192,7 @@ void TFormAbout::FillTexts() {
     PaintBox(Image1);
     {
         QPainter p(&Image1->Picture());
-        p.drawImage(0, 0, ProgramPng(QStringLiteral("GIcon48")));
+        p.drawImage(0, 0, OptionalPng(QStringLiteral("GIcon48")));
     }
     Image1->update();
     setWindowTitle(W::AboutItem());

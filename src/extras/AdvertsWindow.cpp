@@ -41,17 +41,6 @@ HttpOptions AdvertRequest(int64_t maxBytes) {
     return o;
 }
 
-QImage ProgramPng(const QString& name) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, QString(), png)) return {};
-    } catch (const std::exception& e) {
-        qCWarning(lcAdv) << e.what();
-        return {};
-    }
-    return png;
-}
-
 } // namespace
 
 std::optional<int> AdvertCount(const std::string& index) {
@@ -226,7 +215,7 @@ void TFormAdv::PaintAdvertBackground(ImageControl* c) {
 void TFormAdv::DrawResourcePicture(ImageControl* c, const QString& name, bool pressed) {
     PaintAdvertBackground(c);
     QPainter p(&c->Picture());
-    p.drawImage(pressed ? 1 : 0, pressed ? 1 : 0, ProgramPng(name));
+    p.drawImage(pressed ? 1 : 0, pressed ? 1 : 0, OptionalPng(name));
     p.end();
     c->update();
 }
@@ -326,7 +315,7 @@ void TFormAdv::showEvent(QShowEvent* e) {
     if (Look() != TWindowLook::Purple) {
         PaintAdvertBackground(Image1);
         QPainter p(&Image1->Picture());
-        p.drawImage(0, 0, ProgramPng(QStringLiteral("AdvGiftR")));
+        p.drawImage(0, 0, OptionalPng(QStringLiteral("AdvGiftR")));
     }
     for (QImage& pic : AdvertPictures)
         pic = QImage();

@@ -26,17 +26,6 @@ Q_LOGGING_CATEGORY(lcThank, "zorvak.extras.support")
 
 namespace {
 
-QImage ProgramPng(const QString& name) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, QString(), png)) return {};
-    } catch (const std::exception& e) {
-        qCWarning(lcThank) << e.what();
-        return {};
-    }
-    return png;
-}
-
 struct TThankLayout {
     int Height;
     QPoint Image1At;
@@ -195,10 +184,10 @@ void TFormThank::showEvent(QShowEvent* e) {
     const bool purple = Look() == TWindowLook::Purple;
     if (!purple) {
         FillBoxBackground(Image1);
-        QPainter(&Image1->Picture()).drawImage(0, 0, ProgramPng(QStringLiteral("AdvGiftG")));
+        QPainter(&Image1->Picture()).drawImage(0, 0, OptionalPng(QStringLiteral("AdvGiftG")));
         FillBoxBackground(ImageBg);
         TCanvas canvas(&ImageBg->Picture());
-        canvas.Draw(0, 0, ProgramPng(QStringLiteral("AdvBar3")));
+        canvas.Draw(0, 0, OptionalPng(QStringLiteral("AdvBar3")));
         QFont f(Core.FontDecor);
         f.setPixelSize(18);
         f.setBold(true);
@@ -229,11 +218,11 @@ void TFormThank::showEvent(QShowEvent* e) {
     for (int i = 0; i < 4; ++i) {
         FillBoxBackground(Frames[size_t(i)]);
         QPainter(&Frames[size_t(i)]->Picture())
-            .drawImage(0, 0, ProgramPng(QStringLiteral("AdvBar4")));
+            .drawImage(0, 0, OptionalPng(QStringLiteral("AdvBar4")));
         ImageControl* h = Headings[size_t(i)];
         FillBoxBackground(h);
         TCanvas canvas(&h->Picture());
-        canvas.Draw(0, 0, ProgramPng(QStringLiteral("SPRed")));
+        canvas.Draw(0, 0, OptionalPng(QStringLiteral("SPRed")));
         QFont f(Core.FontSerif);
         f.setPixelSize(18);
         f.setBold(true);

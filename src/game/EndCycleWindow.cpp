@@ -122,19 +122,8 @@ int GreyIndex(TWindowLook look) {
     return look == TWindowLook::Grey1 ? 0 : look == TWindowLook::Grey3 ? 2 : 1;
 }
 
-QImage ProgramPng(const QString& name) {
-    QImage png;
-    try {
-        LoadPngFromModule(name, QString(), png);
-    } catch (const std::exception& e) {
-        qCWarning(lcResults) << e.what();
-        png = QImage();
-    }
-    return png;
-}
-
 void DrawProgramPng(TCanvas& canvas, const QString& name, int x, int y) {
-    const QImage png = ProgramPng(name);
+    const QImage png = OptionalPng(name);
     if (!png.isNull()) canvas.Draw(x, y, png);
 }
 
@@ -321,7 +310,7 @@ void TFormEndGame::DrawSheet() {
             DrawShadowText(number, 161, 289, 410, canvas, clYellow, 'c');
     }
     if (Online.UserState == 3) {
-        QImage icon = ProgramPng(QStringLiteral("Account48"));
+        QImage icon = OptionalPng(QStringLiteral("Account48"));
         if (!icon.isNull()) {
             ResizePngBilinear(icon, 32, 32);
             if (purple)

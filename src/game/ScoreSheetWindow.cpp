@@ -130,17 +130,6 @@ constexpr int WindowWidth = 325;
 
 // A program picture, or a null picture when the program lacks it (the art
 // of a picture may land later than the window that shows it).
-QImage ProgramPng(const QString& name) {
-    QImage png;
-    if (name.isEmpty()) return png;
-    try {
-        LoadPngFromModule(name, QString(), png);
-    } catch (const std::exception& e) {
-        qCWarning(lcResults) << e.what();
-        png = QImage();
-    }
-    return png;
-}
 
 void SetLabelColour(QLabel* label, TColor colour) {
     QPalette p = label->palette();
@@ -264,7 +253,7 @@ void TFormCount::LayoutForLook(TWindowLook look) {
         Image1->SetBounds(5, l.Image1Top, 315, 400);
         // The scroll is resized to this small sheet.
         Image1->Picture().fill(ToQColor(clBtnFace));
-        QImage scroll = ProgramPng(QStringLiteral("GSvitok"));
+        QImage scroll = OptionalPng(QStringLiteral("GSvitok"));
         if (!scroll.isNull()) {
             ResizePngBilinear(scroll, 315, 400);
             TCanvas canvas(&Image1->Picture());
@@ -339,8 +328,8 @@ void TFormCount::LoadAnimations() {
 }
 
 void TFormCount::DrawAccountPictures() {
-    const QImage icon = ProgramPng(QStringLiteral("Account48"));
-    const QImage lamp = ProgramPng(StateLampName(Online.UserState));
+    const QImage icon = OptionalPng(QStringLiteral("Account48"));
+    const QImage lamp = OptionalPng(StateLampName(Online.UserState));
     QPoint iconAt, lampAt;
     ImageControl* target = Image0;
     switch (Look()) {

@@ -44,17 +44,6 @@ constexpr int PageWidth = 710, PageHeight = 485;
 constexpr QPoint LampAt[4] = {{180, 91}, {410, 91}, {180, 165}, {410, 165}};
 const char* const NoDate = "00.00.0000";
 
-QImage OptionalPng(const QString& name, const QString& library = QString()) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, library, png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcAccountWindow) << e.what();
-        png = QImage();
-    }
-    return png;
-}
-
 QImage OptionalJpeg(const QString& name) {
     QImage jpeg;
     try {

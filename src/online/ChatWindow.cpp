@@ -75,16 +75,6 @@ void SetColours(QWidget* w, TColor text, std::optional<TColor> base = std::nullo
 }
 
 // A picture of the program; null when it is missing.
-QImage ProgramPng(const QString& name) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, QString(), png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcChat) << e.what();
-        png = QImage();
-    }
-    return png;
-}
 
 // The send button's glyph: a small arrow pointing right.
 QImage SendGlyph() {
@@ -250,7 +240,7 @@ void TFormChat::FillCaptions() {
 void TFormChat::DrawIcon() {
     QImage& pic = Image1->Picture();
     pic.fill(ToQColor(clBtnFace));
-    const QImage icon = ProgramPng(QStringLiteral("GChat048"));
+    const QImage icon = OptionalPng(QStringLiteral("GChat048"));
     if (!icon.isNull()) {
         TCanvas canvas(&pic);
         canvas.Draw(0, 0, icon);
@@ -273,7 +263,7 @@ void TFormChat::DrawRefreshButton(int state) {
     pic.fill(Qt::transparent);
     TCanvas canvas(&pic);
     const QImage png =
-        ProgramPng(state == 0 ? QStringLiteral("AdvButR") : QStringLiteral("AdvButG"));
+        OptionalPng(state == 0 ? QStringLiteral("AdvButR") : QStringLiteral("AdvButG"));
     const int shift = state == 2 ? 1 : 0;
     if (!png.isNull()) {
         canvas.Draw(shift, shift, png);
@@ -337,7 +327,7 @@ void TFormChat::RefreshChat() {
     }
     const bool atBottom = port_.ChatNewestAtBottom && *port_.ChatNewestAtBottom;
     const int32_t shown = port_.ChatShownNumber ? *port_.ChatShownNumber : 0;
-    const QImage mark = ProgramPng(QStringLiteral("GNew"));
+    const QImage mark = OptionalPng(QStringLiteral("GNew"));
     for (int n = 1; n <= TQivRecords::Count; ++n) {
         const TQivRecord& row = Rows[n];
         if (row.Nick == "#") continue;

@@ -80,17 +80,6 @@ QFont SerifFont(int nominal, bool bold) {
     return f;
 }
 
-QImage OptionalPng(const QString& name, const QString& library = QString()) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, library, png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcPassport) << e.what();
-        png = QImage();
-    }
-    return png;
-}
-
 // Text and field colours of a look: the purple look's own, else the
 // application's.
 void ColourLabel(QLabel* l, bool purple) {

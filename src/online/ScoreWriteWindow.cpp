@@ -70,17 +70,6 @@ QFont SerifFont(int nominal, bool bold = false) {
     return f;
 }
 
-QImage Png(const QString& name, const QString& library = QString()) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, library, png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcServerWrite) << e.what();
-        png = QImage();
-    }
-    return png;
-}
-
 } // namespace
 
 TFormServerWrite::TFormServerWrite(QWidget* parent)
@@ -178,7 +167,7 @@ void TFormServerWrite::RedrawResizedCaption() {
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect({0, 0, pic.width(), pic.height()});
     if (Look() == TWindowLook::Grey2) {
-        QImage plate = Png(QStringLiteral("GCap280"));
+        QImage plate = OptionalPng(QStringLiteral("GCap280"));
         if (!plate.isNull()) {
             ResizePngBilinear(plate, 265, 64);
             canvas.Draw(0, 0, plate);
@@ -190,12 +179,13 @@ void TFormServerWrite::RedrawResizedCaption() {
         canvas.Font.SetQ(FitFont(canvas.Font.Q(), text, pic.width() - 1));
         DrawShadowText(text, 0, pic.width(), 12, canvas, clYellow, 'c');
     } else {
-        QImage ribbon = Png(QStringLiteral("GLenta380x120"));
+        QImage ribbon = OptionalPng(QStringLiteral("GLenta380x120"));
         if (!ribbon.isNull()) {
             ResizePngBilinear(ribbon, 265, 100);
             canvas.Draw(0, 0, ribbon);
         }
-        QImage name = Png(QStringLiteral("GFormServerWL"), QString::fromLatin1(GraphicsLibrary));
+        QImage name =
+            OptionalPng(QStringLiteral("GFormServerWL"), QString::fromLatin1(GraphicsLibrary));
         if (!name.isNull()) {
             ResizePngBilinear(name, 265, 100);
             canvas.Draw(0, -14, name);
@@ -207,7 +197,7 @@ void TFormServerWrite::RedrawResizedCaption() {
 void TFormServerWrite::DrawIcon() {
     QImage& pic = Image1->Picture();
     pic.fill(ToQColor(clBtnFace));
-    const QImage icon = Png(QStringLiteral("Earth48"));
+    const QImage icon = OptionalPng(QStringLiteral("Earth48"));
     if (!icon.isNull()) {
         TCanvas canvas(&pic);
         canvas.Draw(0, 0, icon);
@@ -234,7 +224,7 @@ void TFormServerWrite::DrawScoreCard() {
         if (!Background.isNull()) canvas.Draw(-Image2->x(), -Image2->y(), Background);
     } else {
         pic.fill(ToQColor(clBtnFace));
-        QImage scroll = Png(QStringLiteral("GSvitok"));
+        QImage scroll = OptionalPng(QStringLiteral("GSvitok"));
         if (!scroll.isNull()) {
             ResizePngBilinear(scroll, CardWidth, GreyCardHeight);
             canvas.Draw(0, 0, scroll);

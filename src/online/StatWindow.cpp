@@ -163,16 +163,6 @@ void SetTextColour(QWidget* w, TColor colour) {
 
 // A picture of the program or of the graphics library; null when it is
 // missing (its art may land after the window does).
-QImage OptionalPng(const QString& name, const QString& library = QString()) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, library, png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcStat) << e.what();
-        png = QImage();
-    }
-    return png;
-}
 
 QString FigureText(const TQivStat& s, int row) {
     switch (row) {

@@ -67,16 +67,6 @@ QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold) 
 }
 
 // A picture of the program or of a library; null when it is missing.
-QImage OptionalPng(const QString& name, const QString& library = QString()) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, library, png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcTopTen) << e.what();
-        png = QImage();
-    }
-    return png;
-}
 
 QImage Icon48(const QString& name) {
     QImage icon = OptionalPng(name);

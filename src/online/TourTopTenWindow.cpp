@@ -59,17 +59,6 @@ QFont SerifFont(int nominal, bool bold) {
     return f;
 }
 
-QImage OptionalPng(const QString& name, const QString& library = QString()) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, library, png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcTourTop) << e.what();
-        png = QImage();
-    }
-    return png;
-}
-
 QString Text8(const std::string& s) {
     return CodePage::ToUnicode(s);
 }
