@@ -12,6 +12,7 @@
 #include "core/CoreState.h"
 #include "engine/Cards.h"
 #include "engine/RatingRules.h"
+#include "engine/TourClient.h"
 #include "platform/Array1.h"
 
 // Hands are declared for four players and 64 slots; this game uses players
@@ -37,14 +38,6 @@ enum class RoundCaption : uint8_t {
     Ok,             // "OK"
     NextRound,      // "Next Round"
     ToSumUpOfGame,  // "To sum up of game"
-};
-
-// The own tournament seat's record.
-struct AccountGameRecord {
-    int32_t Kon = 0;  // games played
-    int32_t KonL = 0; // games played in the current 25-game series
-    int32_t Score = 0;
-    double Rating = 0.0;
 };
 
 struct GameState {
@@ -146,7 +139,7 @@ struct GameState {
     // The signed-in account's game record: read and saved by the rating
     // game, read by the round and the end of game. Its one home.
     TQivGame CurrentGame;
-    AccountGameRecord MyTourClient; // the own tournament seat record
+    TQivClient MyTourClient; // the own tournament seat record
     // The LAN deal message built for the client at the last deal.
     std::string LanDealMessage;
 

@@ -20,6 +20,7 @@
 #include "game/OptionsWiring.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
+#include "game/TourSteps.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
 #include "online/StatWindow.h"
@@ -330,6 +331,7 @@ void WireMainCommands(TForm1& form) {
     CaptionSteps.DrawModeCaption = [f](bool network) { DrawModeCaption(*f, network); };
     EndOfGameSteps.RefreshSidePanels = [f] { RefreshSidePanels(*f); };
     EndOfGameSteps.DrawWaitBar = [f](int on) { DrawWaitBar(*f, on != 0); };
+    WireTournamentSteps();
     RatingGameSteps.AccountChanged = [f](uint8_t userState) {
         DrawMainAccountIcon(*f, userState);
         f->ShowMainScreen(0);

@@ -520,7 +520,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"CommandSteps.Download", "empty means the program's HTTP client"},
         {"RoundWindowSteps.SendMessage", "the LAN and relay protocols are not built yet"},
         {"EndOfGameSteps.ShowServerWriteWindow", "the World Top Ten send window is not built yet"},
-        {"EndOfGameSteps.ReadRatingPlace", "the tournament is not built yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
         {"RatingGameSteps.ShowAccountWindow", "the account window is not built yet"},

@@ -1,0 +1,305 @@
+#include "netplay/TourRelay.h"
+
+#include <QLoggingCategory>
+
+#include "engine/GameState.h"
+#include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
+#include "online/TourServer.h"
+#include "platform/CodePage.h"
+#include "words/Words.generated.h"
+
+Q_LOGGING_CATEGORY(lcRelay, "zorvak.netplay.relay", QtInfoMsg)
+
+TourRelayState TourRelay;
+
+void RelayEvents::StartRound(int mode) {
+    ::StartRound(mode);
+}
+
+int PlayerToActNext() {
+    const int seat1Player = Game.MySeat == 1 ? 2 : 1;
+    if (Game.RoundState == 1) return seat1Player; // seat 1 begins the round
+    switch (Game.Phase) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        // The trick's loser collects it.
+        return Game.Leader == "co" ? 2 : 1;
+    case 4:
+        // Seat 1 waits for the opponent to close a round whose last trick
+        // it took.
+        return 1;
+    default:
+        // Next round and sum-up are seat 1's.
+        return seat1Player;
+    }
+}
+
+// ---- Sending ----
+
+void TourRelayClient::SendTourMessage20(const std::string& text) {
+    const std::string frame = TourFrame20(text, Game.MySeat);
+    qCDebug(lcRelay) << "out" << QByteArray::fromStdString(frame);
+    events_.SendText(frame);
+}
+
+void TourRelayClient::SendChat(const std::string& text) {
+    if (text.empty()) return;
+    SendTourMessage20("s" + text);
+    events_.AddMemoLine(Game.MySeat, "s" + text);
+}
+
+void TourRelayClient::CSWrite(bool connectionActive) {
+    if (TourRelay.RelayState != 1 || !connectionActive) return;
+    SendTourMessage20("connect" + std::to_string(Game.MySeat));
+    TourRelay.RelayState = 2;
+    Game.GameNumber = 0;
+}
+
+// ---- The clock ----
+
+void TourRelayClient::GiveClockTo(int player) {
+    if (player != 1 && player != 2) return;
+    events_.DrawMoveTimer(3 - player, -1);
+    TourRelay.ClockOwner = uint8_t(player);
+    TourRelay.ClockSeconds = MoveClockSeconds;
+}
+
+void TourRelayClient::StopClock() {
+    events_.DrawMoveTimer(1, -1);
+    events_.DrawMoveTimer(2, -1);
+    TourRelay.ClockTimerOn = false;
+    events_.SetClockTimer(false);
+}
+
+void TourRelayClient::AfterLocalStep() {
+    if (!Game.TournamentGame || TourRelay.RelayState == 10) return;
+    if (Game.MySeat == 1 && Game.GameSummedUp) {
+        // Seat 1's sum-up has sent the result: the relay game is over.
+        TourRelay.RelayState = 10;
+        events_.SetChatEnabled(false);
+        StopClock();
+        return;
+    }
+    GiveClockTo(PlayerToActNext());
+}
+
+void TourRelayClient::TimerTimerTimer() {
+    if (!Game.TournamentGame || !TourRelay.ClockTimerOn) return;
+    if (TourRelay.ClockSeconds > 0) --TourRelay.ClockSeconds;
+    const int32_t left = TourRelay.ClockSeconds;
+    events_.DrawMoveTimer(TourRelay.ClockOwner, left);
+    // The opponent's clock running out is the opponent's to report.
+    if (TourRelay.ClockOwner != 2) return;
+    if (left > 7)
+        events_.PlaySound("STimerA");
+    else if (left >= 1)
+        events_.PlaySound("STimerB");
+    if (left > 0) return;
+    TourRelay.RelayState = 10;
+    SendTourMessage20("TOut");
+    TourRelay.ClockTimerOn = false;
+    events_.SetClockTimer(false);
+    events_.PlaySound("WWrongs");
+    Game.GameSummedUp = true;
+    EndGameHere();
+    events_.ShowAttention(W::RelayYourTimeIsUp(), W::RelayYouLose());
+}
+
+// ---- Ends of the game on this side ----
+
+void TourRelayClient::EndGameHere() {
+    events_.CloseConnection();
+    reader_.Clear();
+    events_.SetChatEnabled(false);
+    Game.Button7Enabled = false;
+    Game.Button8Enabled = true;
+    Game.Phase = 5;
+    events_.GameStateChanged();
+}
+
+void TourRelayClient::LostConnection() {
+    StopClock();
+    TourRelay.RelayState = 10; // reported once
+    Game.GameSummedUp = true;
+    EndGameHere();
+    events_.ShowAttention(W::RelayLostConnection(), QString());
+}
+
+void TourRelayClient::CSDisconnect() {
+    events_.SetChatEnabled(false);
+    if (events_.MenuScreenShowing() || TourRelay.RelayState == 10) return;
+    LostConnection();
+}
+
+void TourRelayClient::CSError() {
+    Game.ConnectFailed = true;
+    events_.CloseConnection();
+    reader_.Clear();
+    // In a running game the error is the end of the connection: the game
+    // must not wait for frames that will never come.
+    if (!events_.MenuScreenShowing() && TourRelay.RelayState != 10 && Game.TournamentGame) {
+        events_.SetChatEnabled(false);
+        LostConnection();
+    }
+}
+
+// ---- Reading ----
+
+void TourRelayClient::CSRead(std::string_view received) {
+    reader_.Append(received);
+    // A modal window opened by a frame runs the event loop: what arrives
+    // meanwhile waits in the reader for the loop below.
+    if (reading_) return;
+    reading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading_};
+    while (const auto frame = reader_.Next())
+        ActOn(*frame);
+}
+
+void TourRelayClient::ActOn(const std::string& frame) {
+    qCDebug(lcRelay) << "in" << QByteArray::fromStdString(frame);
+    const auto opponent = [] { return CodePage::ToUnicode(Game.PlayerNames[1]); };
+    switch (frame[0]) {
+    case 's': {
+        const int seat = FrameSenderSeat(frame);
+        if (seat == 0) return;
+        events_.PlaySound("WToMenK");
+        events_.AddMemoLine(seat, ChatTextOf(frame));
+        return;
+    }
+    case 'b':
+        ReadDeal(frame);
+        return;
+    case 'h':
+        ReadMove(frame);
+        return;
+    case 'O':
+        Game.Button7Enabled = true;
+        GiveClockTo(2);
+        events_.GameStateChanged();
+        return;
+    case 'e':
+        Game.Button7Enabled = true;
+        TourRelay.RelayState = 10;
+        events_.SetChatEnabled(false);
+        StopClock();
+        events_.GameStateChanged();
+        return;
+    case 'a':
+        if (TourRelay.RelayState == 10) return;
+        events_.PlaySound("WWrongs");
+        TourRelay.RelayState = 10;
+        Game.GameSummedUp = true;
+        StopClock();
+        EndGameHere();
+        events_.ShowAttention(W::RelayPlayer() + QLatin1Char(' ') + opponent() + QLatin1Char(' ') +
+                                  W::RelayInterrupted(),
+                              W::RelayYouWon());
+        return;
+    case 'T':
+        if (TourRelay.RelayState == 10) return;
+        events_.PlaySound("WKoGutX");
+        TourRelay.RelayState = 10;
+        Game.GameSummedUp = true;
+        StopClock();
+        EndGameHere();
+        events_.ShowAttention(W::RelayTimePlayer() + QLatin1Char(' ') + opponent() +
+                                  QLatin1Char(' ') + W::RelayTimeIsUp(),
+                              W::RelayYouWon());
+        return;
+    default:
+        return; // a frame of no known form
+    }
+}
+
+void TourRelayClient::ReadDeal(const std::string& frame) {
+    if (!IsValidRelayDeal(frame)) {
+        qCWarning(lcRelay) << "a damaged deal from the relay";
+        if (events_.MenuScreenShowing() || TourRelay.RelayState == 10) {
+            // Still in the lobby: the lobby's watcher reports the failure.
+            Game.ConnectFailed = true;
+            events_.CloseConnection();
+            reader_.Clear();
+            return;
+        }
+        LostConnection();
+        return;
+    }
+    const bool firstDeal = Game.GameNumber == 0;
+    // A tied round leaves both programs taking themselves for its winner;
+    // seat 1 leads the next round on both sides, as in the first.
+    const bool tiedRound =
+        !firstDeal && Game.TournamentGame && Game.CountingTotals[1] == Game.CountingTotals[2];
+
+    Game.TournamentGame = true;
+    for (int k = 1; k <= 32; ++k) {
+        Game.Deck[k] = frame.substr(size_t(2 * k - 1), 2);
+        Game.DeckRank[k] = uint8_t(frame[size_t(64 + k)] - '0');
+        Game.DeckCounting[k] = uint8_t(frame[size_t(96 + k)] - '0');
+    }
+    Game.TargetPoints = Tour.TourTable <= 5 ? 5 : 10;
+    for (int p = 1; p <= 2; ++p) {
+        Game.Hands[p].Fill(TStr2(Cards::Empty));
+        Game.HandRank[p].Fill(Cards::EmptyRank);
+        Game.HandCounting[p].Fill(Cards::EmptyCounting);
+        // Seat 1 plays deck cards 1-6, seat 2 cards 7-12.
+        const bool seat1Cards = (p == 2) == (Game.MySeat == 1);
+        const int first = seat1Cards ? 1 : 7;
+        for (int s = 1; s <= 6; ++s) {
+            Game.Hands[p][s] = Game.Deck[first + s - 1];
+            Game.HandRank[p][s] = Game.DeckRank[first + s - 1];
+            Game.HandCounting[p][s] = Game.DeckCounting[first + s - 1];
+        }
+        Game.HandCount[p] = 6;
+    }
+    Game.Trump = Cards::NoSuit;
+    Tour.LobbyTable = 0;
+    Tour.LobbySeat = 0;
+    if (firstDeal) events_.CloseLobby();
+    events_.LeaveMenuScreen();
+    Game.PlayerSlot = 8;
+    if (tiedRound) Game.RoundStarter = FirstStarterBySeat(Game.MySeat);
+    events_.StartRound(firstDeal ? 0 : 1);
+
+    TourRelay.ClockOwner = Game.MySeat == 1 ? 2 : 1;
+    TourRelay.ClockSeconds = MoveClockSeconds;
+    TourRelay.ClockTimerOn = true;
+    events_.SetClockTimer(true);
+    events_.GameStateChanged();
+}
+
+void TourRelayClient::ReadMove(const std::string& frame) {
+    if (frame.compare(0, 4, "hhod") == 0) {
+        const TStr2 card = frame.substr(4, 2);
+        // A card the opponent does not hold is no move.
+        if (!Cards::IsCard(card) || IndexOfCard(card, Game.Hands[1]) == 0) {
+            qCWarning(lcRelay) << "a move of a card the opponent does not hold";
+            return;
+        }
+        Game.RoundState = 2;
+        Game.Timer1Enabled = true;
+        if (SubmitRemoteCard(card, MoveSource::Relay) != MoveResult::Played) {
+            qCWarning(lcRelay) << "a move out of turn";
+            events_.GameStateChanged();
+            return;
+        }
+        GiveClockTo(PlayerToActNext());
+        events_.GameStateChanged();
+        return;
+    }
+    if (frame.compare(0, 8, "hsitkon2") == 0) {
+        Game.RoundState = 2;
+        Game.Button7Caption = RoundCaption::Ok;
+        Game.Timer1Enabled = true;
+        if (Game.Phase == 1) GiveClockTo(1);
+        if (Game.Phase == 2) GiveClockTo(2);
+        events_.GameStateChanged();
+    }
+}
