@@ -20,6 +20,7 @@
 #include "game/OptionsWiring.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
+#include "game/LobbyWiring.h"
 #include "game/TourSteps.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
@@ -332,6 +333,7 @@ void WireMainCommands(TForm1& form) {
     EndOfGameSteps.RefreshSidePanels = [f] { RefreshSidePanels(*f); };
     EndOfGameSteps.DrawWaitBar = [f](int on) { DrawWaitBar(*f, on != 0); };
     WireTournamentSteps();
+    WireTournamentLobby(form);
     RatingGameSteps.AccountChanged = [f](uint8_t userState) {
         DrawMainAccountIcon(*f, userState);
         f->ShowMainScreen(0);

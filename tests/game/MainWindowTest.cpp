@@ -36,6 +36,7 @@
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
+#include "netplay/TourLobby.h"
 #include "words/Words.generated.h"
 
 #include <map>
@@ -457,6 +458,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     RatingGameSteps = TRatingGameSteps{};
     TableView = TableViewState{};
     OptionsSteps = TOptionsSteps{};
+    LobbySteps = TLobbySteps{};
 
     // As the program starts: the seeded folder, the bundled libraries, the
     // fonts, the main window with the waiting window, shown and started.
@@ -513,6 +515,10 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"OptionsSteps.ShowPassportWindow", bool(OptionsSteps.ShowPassportWindow)},
         {"Button10 enabled", form.Button10->isEnabled()},
         {"MSpeed enabled", form.MSpeed->isEnabled()},
+        {"LobbySteps.ShowTopTen", bool(LobbySteps.ShowTopTen)},
+        {"LobbySteps.StartTournamentGame", bool(LobbySteps.StartTournamentGame)},
+        {"LobbySteps.ReadOwnPlace", bool(LobbySteps.ReadOwnPlace)},
+        {"ImTR click", bool(form.ImTR->OnClick)},
     };
     const std::map<std::string, const char*> leftEmpty = {
         {"NoticeSteps.ShowChatWindow", "the chat window is not built yet"},
@@ -526,6 +532,9 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
         {"OptionsSteps.ShowPassportWindow", "the passport window is not built yet"},
+        {"LobbySteps.ShowTopTen", "the tournament top ten window is not built yet"},
+        {"LobbySteps.StartTournamentGame", "the main window's relay game is not built yet"},
+        {"LobbySteps.ReadOwnPlace", "the tournament place request is not built yet"},
     };
     std::set<std::string> named;
     for (const auto& s : steps) {
@@ -550,5 +559,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TRoundWindowSteps), 3 * step);
     EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
     EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
+    EXPECT_EQ(sizeof(TLobbySteps), 3 * step);
     form.close();
 }
