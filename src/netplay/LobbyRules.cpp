@@ -9,7 +9,8 @@ TTableSeatViews TableSeatViews(int table, const std::string& nick1, const std::s
     const TSeatView take{W::MenuTakeThePlace(), !seated, uint8_t(seated ? 50 : 0)};
     auto view = [&](int seat, const std::string& nick, int32_t score, bool offered) {
         if (nick != "X") {
-            if (lobbyTable == table && lobbySeat == seat) return TSeatView{W::LobbyLogOff(), true, 0};
+            if (lobbyTable == table && lobbySeat == seat)
+                return TSeatView{W::LobbyLogOff(), true, 0};
             return TSeatView{CodePage::ToUnicode(nick) + QStringLiteral(" : ") +
                                  QString::number(score),
                              false, 50};

@@ -138,8 +138,8 @@ void SetLight(TQivCardsButton* b, bool enabled) {
     b->SetKLightSB(enabled ? 0 : 50);
 }
 
-void ShowLobbyBalloon(const QString& title, const QString& text,
-                      TALHintBalloonArrowPosition arrow, QWidget* control) {
+void ShowLobbyBalloon(const QString& title, const QString& text, TALHintBalloonArrowPosition arrow,
+                      QWidget* control) {
     ShowStyledTextBalloon(title, text, Core.FontDecor, TColor(0x000080), TColor(0x0000FF),
                           TColor(0xE1FFFF), TColor(0x0000FF), 5000, 9, 1, arrow, control);
 }
@@ -177,11 +177,11 @@ TLobbyLayout GreyLayout(TWindowLook look) {
     case TWindowLook::Grey1:
         return {{5, 5}, {80, 5}, 48, {887, 5}, {5, 55}, 65, {630, 100}, {720, 410}, 100, 450, 505};
     case TWindowLook::Grey3:
-        return {{30, 35}, {80, 5}, 116, {862, 35}, {5, 110}, 120, {630, 150}, {720, 455},
-                150, 500, 550};
+        return {{30, 35},   {80, 5},    116, {862, 35}, {5, 110}, 120,
+                {630, 150}, {720, 455}, 150, 500,       550};
     default:
-        return {{5, 13}, {80, 5}, 64, {887, 13}, {5, 71}, 81, {630, 116}, {720, 426}, 116, 466,
-                521};
+        return {{5, 13},    {80, 5},    64,  {887, 13}, {5, 71}, 81,
+                {630, 116}, {720, 426}, 116, 466,       521};
     }
 }
 
@@ -210,7 +210,7 @@ void OpenTournamentLobby(QWidget* parent) {
         ShowLinkMessage(W::LobbyLogInToAccount());
         return;
     }
-    if (Lobby.FTour) return; // one lobby at a time
+    if (Lobby.FTour && Lobby.FTour->isVisible()) return; // one lobby at a time
     auto* lobby = new TFTour(parent);
     Lobby.FTour = lobby;
     lobby->exec();
@@ -219,7 +219,7 @@ void OpenTournamentLobby(QWidget* parent) {
 void ReturnToLobby(QWidget* parent) {
     if (!Game.TournamentGame) return;
     Game.TournamentGame = false;
-    if (Lobby.FTour) return;
+    if (Lobby.FTour && Lobby.FTour->isVisible()) return;
     auto* lobby = new TFTour(parent);
     Lobby.FTour = lobby;
     lobby->exec();
@@ -459,9 +459,9 @@ void TFTour::SetCursors() {
     TSecondaryWindow::SetCursors();
     setCursor(ArrowCursor());
     for (int n = 1; n <= 10; ++n)
-        for (QWidget* w : {static_cast<QWidget*>(TableLabels[size_t(n)]),
-                           static_cast<QWidget*>(SeatA[size_t(n)]),
-                           static_cast<QWidget*>(SeatB[size_t(n)])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(TableLabels[size_t(n)]),
+              static_cast<QWidget*>(SeatA[size_t(n)]), static_cast<QWidget*>(SeatB[size_t(n)])})
             w->setCursor(HandCursor());
     for (TQivCardsButton* b : {ButtonUp, ButtonOk, ButtonTop})
         b->setCursor(HandCursor());
@@ -726,8 +726,7 @@ void TFTour::ClickSeat(int table, int seat) {
         // No usable address or port is a failed connection: the watcher
         // reports it and frees the seat.
         if (cs.Address.empty() || cs.Port == 0 || !cs.Open()) {
-            qCWarning(lcLobby) << "no relay at" << QByteArray::fromStdString(cs.Address)
-                               << cs.Port;
+            qCWarning(lcLobby) << "no relay at" << QByteArray::fromStdString(cs.Address) << cs.Port;
             Game.ConnectFailed = true;
         }
     }
@@ -772,9 +771,12 @@ void TFTour::ShowOwnTourData() {
     bool ok = false;
     int32_t place = -1;
     if (LobbySteps.ReadOwnPlace) place = LobbySteps.ReadOwnPlace(me.Score, ok);
-    OwnValues = {CodePage::ToUnicode(me.Nick),  QString::number(me.Score),
-                 ok ? QString::number(place) : NoConnect, QString::number(me.Rating),
-                 QString::number(me.Kon),       CodePage::ToUnicode(me.City)};
+    OwnValues = {CodePage::ToUnicode(me.Nick),
+                 QString::number(me.Score),
+                 ok ? QString::number(place) : NoConnect,
+                 QString::number(me.Rating),
+                 QString::number(me.Kon),
+                 CodePage::ToUnicode(me.City)};
     if (Look() != TWindowLook::Purple) {
         for (int row = 0; row < 6; ++row) {
             SG->Cells[0][size_t(row)] = OwnLabels[size_t(row)];

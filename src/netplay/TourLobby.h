@@ -17,8 +17,8 @@
 
 #include "core/SecondaryWindow.h"
 #include "engine/TourClient.h"
-#include "online/TourServer.h"
 #include "netplay/LobbyRules.h"
+#include "online/TourServer.h"
 
 class ImageControl;
 class QLabel;

@@ -25,6 +25,7 @@
 #include "game/SidePanels.h"
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
+#include "netplay/TourLobby.h"
 #include "netplay/WaitWindow.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
@@ -36,7 +37,6 @@
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
-#include "netplay/TourLobby.h"
 #include "words/Words.generated.h"
 
 #include <map>
