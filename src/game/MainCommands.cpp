@@ -14,6 +14,7 @@
 #include "engine/GameState.h"
 #include "extras/CalendarTiles.h"
 #include "game/EndOfGame.h"
+#include "game/LobbyWiring.h"
 #include "game/MainWindow.h"
 #include "game/MenuScreen.h"
 #include "game/Notices.h"
@@ -332,6 +333,7 @@ void WireMainCommands(TForm1& form) {
     EndOfGameSteps.RefreshSidePanels = [f] { RefreshSidePanels(*f); };
     EndOfGameSteps.DrawWaitBar = [f](int on) { DrawWaitBar(*f, on != 0); };
     WireTournamentSteps();
+    WireTournamentLobby(form);
     RatingGameSteps.AccountChanged = [f](uint8_t userState) {
         DrawMainAccountIcon(*f, userState);
         f->ShowMainScreen(0);

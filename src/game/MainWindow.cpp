@@ -50,6 +50,7 @@
 #include "game/TableLayout.h"
 #include "game/TopTenWindow.h"
 #include "game/WorldTopTenCommands.h"
+#include "netplay/TourLobby.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
 #include "options/Appliers.h"
@@ -748,6 +749,7 @@ void TForm1::Button8Click() {
         RoundWindowSteps.FinishGame(Game.GameResult, 1);
     else
         ReturnToMenu(*this);
+    if (Game.TournamentGame) ReturnToLobby(this);
 }
 
 void TForm1::UpdateHandCursor(QPoint at) {

@@ -26,6 +26,7 @@
 #include "game/SidePanels.h"
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
+#include "netplay/TourLobby.h"
 #include "netplay/WaitWindow.h"
 #include "online/AccountWindow.h"
 #include "online/OnlineState.h"
@@ -464,6 +465,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     TableView = TableViewState{};
     OptionsSteps = TOptionsSteps{};
     PassportSteps = TPassportSteps{};
+    LobbySteps = TLobbySteps{};
 
     // As the program starts: the seeded folder, the bundled libraries, the
     // fonts, the main window with the waiting window, shown and started.
@@ -524,6 +526,10 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"MSpeed enabled", form.MSpeed->isEnabled()},
         {"PassportSteps.ShowPassport", bool(PassportSteps.ShowPassport)},
         {"TableChannelSteps.SendRelay", bool(TableChannelSteps.SendRelay)},
+        {"LobbySteps.ShowTopTen", bool(LobbySteps.ShowTopTen)},
+        {"LobbySteps.StartTournamentGame", bool(LobbySteps.StartTournamentGame)},
+        {"LobbySteps.ReadOwnPlace", bool(LobbySteps.ReadOwnPlace)},
+        {"ImTR click", bool(form.ImTR->OnClick)},
     };
     const std::map<std::string, const char*> leftEmpty = {
         {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
@@ -533,6 +539,7 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
+        {"LobbySteps.StartTournamentGame", "the main window's relay game is not built yet"},
     };
     std::set<std::string> named;
     for (const auto& s : steps) {
@@ -561,5 +568,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     EXPECT_EQ(sizeof(TTableChannelSteps), 1 * step);
     EXPECT_EQ(sizeof(TOptionsSteps), 9 * step);
     EXPECT_EQ(sizeof(TAccountTabSteps), 2 * step);
+    EXPECT_EQ(sizeof(TLobbySteps), 3 * step);
     form.close();
 }

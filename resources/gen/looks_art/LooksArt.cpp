@@ -545,6 +545,9 @@ const WindowArt Windows[] = {
     // Account window: "MyAccount" names design 1; the caption is the club's.
     {"Acc1", "AccClubCaption", 770, 680, 320, "MyAccount", true, 300, nullptr, 0, 0, 0, "",
      "GIcon48Acc", Icon::Key, 15},
+    // Tournament lobby: the grey pictures read the same in every language.
+    {"Tour", "PanelOnlineTournament", 940, 550, 400, "WorldOnlineTournament", false, 600,
+     "GFormTourL", 450, 110, 55, "WORLD ONLINE TOURNAMENT", nullptr, Icon::Cup, 20},
 };
 
 QString StripName(const WindowArt& win) {
@@ -1026,7 +1029,33 @@ void IconStrip(const WindowArt& win) {
     SaveStrip(StripName(win), n, draw);
 }
 
+// The tournament server's state lamp (48 x 48): a globe on a green or a
+// red disc.
+void ServerLamp(bool on) {
+    QImage img(48, 48, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    Smooth(p);
+    QRadialGradient disc(QPointF(18, 16), 30);
+    disc.setColorAt(0, on ? QColor(170, 255, 170) : QColor(255, 170, 170));
+    disc.setColorAt(1, on ? QColor(0, 130, 30) : QColor(160, 0, 0));
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(3, 3, 42, 42));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1.6));
+    p.drawEllipse(QRectF(12, 8, 24, 32));
+    p.drawLine(QPointF(24, 6), QPointF(24, 42));
+    p.drawLine(QPointF(7, 24), QPointF(41, 24));
+    p.drawLine(QPointF(10, 15), QPointF(38, 15));
+    p.drawLine(QPointF(10, 33), QPointF(38, 33));
+    p.end();
+    Gen::SavePng(img, on ? QStringLiteral("GTourOn") : QStringLiteral("GTourOff"));
+}
+
 void MakeProgram() {
+    ServerLamp(true);
+    ServerLamp(false);
     for (int w : {150, 280, 300, 430, 550, 610})
         CaptionPlate(w);
     for (auto [w, h] : {std::pair{200, 100}, std::pair{280, 90}, std::pair{300, 100},
