@@ -81,6 +81,10 @@ public:
     // Without the main window's side the program stands at its menu.
     bool MenuScreenShowing() override { return Table ? Table->MenuScreenShowing() : true; }
     void StartRound(int mode) override {
+        if (Table) {
+            Table->StartRound(mode);
+            return;
+        }
         if (LobbySteps.StartTournamentGame) {
             LobbySteps.StartTournamentGame(mode);
             return;
@@ -122,16 +126,6 @@ void SetTextColour(QWidget* w, TColor colour) {
     w->setPalette(p);
 }
 
-QImage OptionalPng(const QString& name, const QString& library = QString()) {
-    QImage png;
-    try {
-        if (!LoadPngFromModule(name, library, png)) png = QImage();
-    } catch (const std::exception& e) {
-        qCWarning(lcLobby) << e.what();
-        png = QImage();
-    }
-    return png;
-}
 
 void SetLight(TQivCardsButton* b, bool enabled) {
     b->setEnabled(enabled);
