@@ -262,7 +262,7 @@ const char* BehaviourName(Hostile h) {
     return "?";
 }
 
-class HostileServer : public testing::TestWithParam<std::tuple<size_t, Hostile>> {
+class HostileServerBase : public testing::Test {
 protected:
     void SetUp() override {
         ResetWindowTestState();
@@ -282,6 +282,9 @@ protected:
     TempProgramFolder tmp;
     FakeDialogs dialogs;
 };
+
+class HostileServer : public HostileServerBase,
+                      public testing::WithParamInterface<std::tuple<size_t, Hostile>> {};
 
 } // namespace
 
@@ -320,3 +323,75 @@ INSTANTIATE_TEST_SUITE_P(EveryKindAndBehaviour, HostileServer,
                              return std::string(Kinds[std::get<0>(info.param)].name) + "_" +
                                     BehaviourName(std::get<1>(info.param));
                          });
+
+namespace {
+
+// An honest reply in a form the page's reader may not expect: with a byte
+// order mark, or in the 8-bit code page where UTF-8 is written.
+struct TextCase {
+    const char* name;
+    size_t kind; // in Kinds
+    std::string body;
+    std::function<void()> check;
+};
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+const TextCase TextCases[] = {
+    {"PublicAddressWithBom", 1, Bom + "1.2.3.4\r\n",
+     [] { EXPECT_EQ(GetPublicIp(), "1.2.3.4\r\n"); }},
+    {"ConfigurationPageWithBom", 0, Bom + "QivDownA=http://127.0.0.1:1/a.apk#",
+     [] {
+         EXPECT_TRUE(
+             FetchServerInfo(Servers.ConfigPageScrambled, "QivNewsA", "QivDownA", "QivStoreA"));
+         EXPECT_EQ(Core.DownloadLink, "http://127.0.0.1:1/a.apk");
+     }},
+    // The news texts in the code page: each byte that is no UTF-8 stands as
+    // a replacement character, and the texts stay where they were.
+    {"ConfigurationPageInCodePage", 0, "QivNewsA=Y#\xCF\xF0\xE8#b#c#",
+     [] {
+         EXPECT_TRUE(
+             FetchServerInfo(Servers.ConfigPageScrambled, "QivNewsA", "QivDownA", "QivStoreA"));
+         EXPECT_TRUE(Core.NewsPending);
+         EXPECT_EQ(Core.NewsLines[0].size(), 3);
+         EXPECT_EQ(Core.NewsLines[1], QStringLiteral("b"));
+         EXPECT_EQ(Core.NewsLines[2], QStringLiteral("c"));
+     }},
+    {"NewsPageWithBom", 6, Bom + "QivNews00042",
+     [] {
+         EXPECT_TRUE(CheckNews());
+         EXPECT_EQ(Notices.LatestNewsNumber, 42);
+     }},
+    {"PlaylistWithBom", 2, Bom + "A~a.mp3\r\nB~b.mp3\r\nC~c.mp3\r\nD~d.mp3\r\nE~e.mp3\r\n",
+     [] {
+         QWidget form;
+         LoadMusicPlaylist(form);
+         EXPECT_TRUE(MusicPlayer.Create);
+         EXPECT_EQ(MusicPlayer.Max, 5);
+     }},
+    // A playlist in the code page is no playlist: nothing of it is played.
+    {"PlaylistInCodePage", 2,
+     "\xC0~a.mp3\r\n\xC1~b.mp3\r\n\xC2~c.mp3\r\n\xC3~d.mp3\r\n\xC4~e.mp3\r\n",
+     [] {
+         QWidget form;
+         LoadMusicPlaylist(form);
+         EXPECT_FALSE(MusicPlayer.Create);
+         EXPECT_EQ(MusicPlayer.Max, 0);
+     }},
+};
+
+class HostileServerText : public HostileServerBase {};
+
+} // namespace
+
+TEST_F(HostileServerText, RepliesWithAByteOrderMarkOrInTheCodePageReadAsThePageMeans) {
+    for (const TextCase& c : TextCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        HostileHttpServer server(Hostile::Body, c.body);
+        Kinds[c.kind].prepare(server.Url(""), tmp);
+        c.check();
+        server.Stop();
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+}
