@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <algorithm>
+#include <chrono>
 
 Q_LOGGING_CATEGORY(lcAdv, "zorvak.extras.adverts")
 
@@ -32,11 +33,13 @@ constexpr int SlotLefts = 5;
 constexpr int SlotTops[AdvertSlots] = {115, 200, 285, 370};
 
 // The index and each picture: a silent server holds the window for seconds.
-HttpOptions AdvertRequest(int64_t maxBytes) {
+constexpr long AdvertTotalMs = 15000;
+
+HttpOptions AdvertRequest(int64_t maxBytes, long totalMs = AdvertTotalMs) {
     HttpOptions o;
-    o.connectTimeoutMs = 5000;
+    o.connectTimeoutMs = std::min(5000L, totalMs);
     o.readTimeoutMs = 5000;
-    o.totalTimeoutMs = 15000;
+    o.totalTimeoutMs = totalMs;
     o.maxBytes = maxBytes;
     return o;
 }
@@ -256,6 +259,10 @@ bool TFormAdv::LoadAdverts() {
     if (Info.AdvertsLoaded) {
         Rng::SeedRandomly();
         const auto picks = PickAdverts(*count);
+        // The four pictures share one wait: a slow or silent picture server
+        // must not hold the window four times over.
+        using SteadyClock = std::chrono::steady_clock;
+        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(AdvertTotalMs);
         for (int i = 0; i < AdvertSlots; ++i) {
             char nnn[4];
             std::snprintf(nnn, sizeof nnn, "%03d", picks[size_t(i)]);
@@ -269,9 +276,12 @@ bool TFormAdv::LoadAdverts() {
             QImage& pic = AdvertPictures[size_t(i)];
             pic = QImage();
             const std::string picture = AdvertValue(index, head + "I=");
-            if (IsHttpUrl(picture)) {
+            const long left = long(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now())
+                    .count());
+            if (IsHttpUrl(picture) && left > 0) {
                 HttpClient http;
-                const HttpResponse r = http.Get(picture, AdvertRequest(int64_t(2) << 20));
+                const HttpResponse r = http.Get(picture, AdvertRequest(int64_t(2) << 20, left));
                 if (r.ok && !pic.loadFromData(QByteArray::fromStdString(r.body), "PNG"))
                     pic = QImage();
             }

@@ -92,6 +92,13 @@ WebReply WebClient::PostBody(const std::string& url, const std::string& body, We
     r.status = h.status;
     r.ok = h.ok;
     r.error = h.error;
+    // The service answers every request with a page of text: a reply that
+    // says it has none (204) is no answer, or an empty one would pass for
+    // the service's "done" (a sign-in that checked nothing).
+    if (r.ok && h.status != 200) {
+        r.ok = false;
+        r.error = "HTTP status " + std::to_string(h.status) + " from the service";
+    }
     if (h.ok)
         r.text =
             charset == WebCharset::Declared && DeclaresUtf8(h.contentType)

@@ -86,7 +86,7 @@ enum class WebCharset {
 };
 
 struct WebReply {
-    bool ok = false;  // a 2xx reply arrived
+    bool ok = false;  // a 200 reply arrived
     long status = 0;  // the HTTP status, 0 when none arrived
     std::string text; // the reply as 8-bit text
     std::string error;

@@ -226,6 +226,12 @@ HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& o,
         curl_easy_setopt(c.get(), CURLOPT_POSTFIELDS, postBody->data());
     }
     HttpResponse r = Perform(c.get(), errorBuffer, t);
+    // No request asks for a range: a 206 is a piece of a reply, not one.
+    if (r.ok && r.status == 206) {
+        r.ok = false;
+        r.failure = HttpFailure::Status;
+        r.error = "HTTP status 206 for a whole reply";
+    }
     // What came of a failed transfer is no reply.
     if (r.failure == HttpFailure::None || r.failure == HttpFailure::Status)
         r.body = std::move(body);

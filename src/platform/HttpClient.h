@@ -23,7 +23,7 @@ enum class HttpFailure {
 };
 
 struct HttpResponse {
-    bool ok = false;  // a 2xx reply without transport error
+    bool ok = false;  // a 2xx reply (not 206) without transport error
     long status = 0;  // the HTTP status, 0 when none arrived
     std::string body; // the bytes as received
     std::string error;

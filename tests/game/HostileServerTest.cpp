@@ -1,0 +1,397 @@
+// Every kind of web request the program makes, against a server that
+// misbehaves: each gives up within its own limits, takes nothing from the
+// bad reply, says nothing to the player, and leaves the files it would
+// replace as they were.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+
+#include "WindowTestState.h"
+#include "core/ServerPages.h"
+#include "extras/AdvertsWindow.h"
+#include "extras/InfoState.h"
+#include "fakes/FakeHttpServer.h"
+#include "fakes/HostileHttpServer.h"
+#include "game/MusicPlayer.h"
+#include "online/Accounts.h"
+#include "online/GameStats.h"
+#include "online/ServerTables.h"
+#include "online/WebTransport.h"
+#include "options/AddOns.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string ReadFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+// A web-service client with the short waits the tests use.
+WebClient& ShortClient() {
+    static WebClient client;
+    client.ConnectTimeoutMs = 1000;
+    client.ReadTimeoutMs = 1000;
+    client.TotalTimeoutMs = 3000;
+    return client;
+}
+
+// The honest server of a kind whose second request goes to the hostile one.
+std::unique_ptr<FakeHttpServer> IndexServer;
+
+struct RequestKind {
+    const char* name;
+    // Points the program's address for this request at `site` (scheme, host
+    // and port, no slash) and seeds what the request could replace.
+    std::function<void(const std::string& site, const TempProgramFolder& tmp)> prepare;
+    // Makes the request; true when the program took nothing from the reply.
+    std::function<bool()> tookNothing;
+    // A file of the shared folder the request would replace, and what the
+    // test put there.
+    const char* localFile = nullptr;
+    const char* localBytes = nullptr;
+};
+
+const RequestKind Kinds[] = {
+    {"ConfigurationPage",
+     [](const std::string& site, const TempProgramFolder&) {
+         Servers.ConfigPageScrambled = ScrambleText(site + "/config", Servers.ScrambleKeyPages);
+     },
+     [] {
+         // The four readers share one fetch, as during the start-up.
+         ServerPageStore store;
+         const UseServerPages kept(store);
+         FetchServerInfo(Servers.ConfigPageScrambled, "QivNewsA", "QivDownA", "QivStoreA");
+         bool chatOn = false;
+         std::string top;
+         FetchTopTenServerPath(Servers.ConfigPageScrambled, 1, chatOn, top);
+         std::string stat, acc;
+         FetchStatPath(Servers.ConfigPageScrambled, stat);
+         FetchAccPath(Servers.ConfigPageScrambled, acc);
+         return Core.DownloadLink.empty() && Core.StoreLink.empty() && !Core.NewsPending &&
+                top == "old" && chatOn && stat.empty() && acc.empty();
+     }},
+    {"PublicAddressPage",
+     [](const std::string& site, const TempProgramFolder&) { Servers.SiteAddress = site + "/"; },
+     [] { return GetPublicIp().empty(); }},
+    {"MusicPlaylist",
+     [](const std::string& site, const TempProgramFolder&) { Servers.SiteAddress = site + "/"; },
+     [] {
+         QWidget form;
+         LoadMusicPlaylist(form);
+         return !MusicPlayer.Create && MusicPlayer.N == 0;
+     }},
+    {"StatisticsPost",
+     [](const std::string& site, const TempProgramFolder&) { Core.StatServer = site + "/stat"; },
+     [] {
+         bool ok = true;
+         PostGameStat12(ShortClient(), Core.StatServer, 32, 1, 1, ok);
+         return !ok;
+     }},
+    {"ServiceTable",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/top"; },
+     [] {
+         TQivRecords rows;
+         bool ok = true;
+         ReadServerTable(ShortClient(), Core.TopTenServer, TableChat, rows, ok);
+         return !ok || (rows[1].Nick.empty() && rows[1].Score == 0);
+     }},
+    {"AccountSignIn",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
+     [] {
+         TQivUser user;
+         bool ok = true;
+         LogIn(ShortClient(), Core.TopTenServer, "Anna", "pw", user, ok);
+         return !ok;
+     }},
+    {"NewsCheck",
+     [](const std::string& site, const TempProgramFolder&) {
+         Notices.NewsPageScrambled = ScrambleText(site + "/news", Servers.ScrambleKeyNews);
+         WriteFile(Folders::SharedFolder() + NewsStateFileName, "12\r\n");
+     },
+     [] {
+         const bool found = CheckNews();
+         SaveNewsNoticeState();
+         return !found && Notices.LatestNewsNumber == 0;
+     },
+     NewsStateFileName, "12\r\n"},
+    {"ChatCheck",
+     [](const std::string& site, const TempProgramFolder&) {
+         Core.TopTenServer = site + "/chat";
+         WriteFile(Folders::SharedFolder() + ChatStateFileName, "7\r\n1\r\n0\r\n");
+     },
+     [] {
+         const WebTimeouts shortWait(SharedWebClient(), 1000, 1000);
+         SharedWebClient().TotalTimeoutMs = 3000;
+         const bool found = CheckChat();
+         SaveChatNoticeState();
+         SharedWebClient().TotalTimeoutMs = WebClient().TotalTimeoutMs;
+         return !found && Notices.ChatLastNumber == 0;
+     },
+     ChatStateFileName, "7\r\n1\r\n0\r\n"},
+    {"AddOnDownload",
+     [](const std::string& site, const TempProgramFolder&) {
+         AddOns.SiteAddress = site;
+         AddOns.Download.connectTimeoutMs = 1000;
+         AddOns.Download.readTimeoutMs = 1000;
+         AddOns.Download.totalTimeoutMs = 3000;
+         WriteFile(Folders::SharedFolder() + "QivCards06A.dll", "older library");
+     },
+     [] { return !FetchAddOnFile(1); }, "QivCards06A.dll", "older library"},
+    {"StationList",
+     [](const std::string& site, const TempProgramFolder&) {
+         Servers.SiteAddress = site + "/";
+         Core.RadioListFromServer = true;
+         WriteFile(Folders::SharedFolder() + RadioServerListFileName, "older list\r\n");
+     },
+     [] {
+         LoadRadioDefaults();
+         return !Notices.RadioState.CanUse;
+     },
+     RadioServerListFileName, "older list\r\n"},
+    {"AdvertsIndex",
+     [](const std::string& site, const TempProgramFolder&) {
+         Info.AdvertIndexAddress = ScrambleText(site + "/adv.txt", Servers.ScrambleKeyNews);
+     },
+     [] {
+         TFormAdv window;
+         window.LoadAdverts();
+         return !Info.AdvertsLoaded && Info.AdvertNames[1] == QStringLiteral("No Connect") &&
+                window.AdvertPictures[0].isNull();
+     }},
+    {"AdvertPictures",
+     [](const std::string& site, const TempProgramFolder&) {
+         // An honest index whose pictures lie on the hostile server.
+         std::string index = "SecAdv0000=004##";
+         for (int i = 1; i <= 4; ++i) {
+             const std::string n = "SecAdv00" + std::to_string(i);
+             index += n + "N=Advert##" + n + "L=http://127.0.0.1:1/##" + n + "I=" + site + "/p" +
+                      std::to_string(i) + ".png##";
+         }
+         IndexServer = std::make_unique<FakeHttpServer>();
+         IndexServer->SetPage("/adv.txt", index);
+         Info.AdvertIndexAddress =
+             ScrambleText(IndexServer->Url("/adv.txt"), Servers.ScrambleKeyNews);
+     },
+     [] {
+         TFormAdv window;
+         window.LoadAdverts();
+         for (const QImage& picture : window.AdvertPictures)
+             if (!picture.isNull()) return false;
+         return Info.AdvertsLoaded && Info.AdvertNames[1] == QStringLiteral("Advert");
+     }},
+    {"Avatar",
+     [](const std::string& site, const TempProgramFolder&) {
+         Online.AvatarFolder = ScrambleText(site + "/photo/", Servers.ScrambleKeyAccounts);
+         Online.OwnAvatar = QImage(3, 3, QImage::Format_RGB32);
+     },
+     [] { return !DownloadAvatar("Anna", 1) && Online.OwnAvatar.width() == 3; }},
+};
+
+const Hostile Behaviours[] = {
+    Hostile::EndlessBody,
+    Hostile::HugeLength,
+    Hostile::SlowDrip,
+    Hostile::SilentAfterAccept,
+    Hostile::SilentAfterRequest,
+    Hostile::StallMidBody,
+    Hostile::CutMidBody,
+    Hostile::BadChunks,
+    Hostile::ChunkOverflow,
+    Hostile::RedirectFile,
+    Hostile::RedirectFtp,
+    Hostile::RedirectGopher,
+    Hostile::RedirectOtherPort,
+    Hostile::RedirectLoop,
+    Hostile::NoContent,
+    Hostile::PartialContent,
+    Hostile::Garbage,
+};
+
+const char* BehaviourName(Hostile h) {
+    switch (h) {
+    case Hostile::EndlessBody:
+        return "EndlessBody";
+    case Hostile::HugeLength:
+        return "HugeLength";
+    case Hostile::SlowDrip:
+        return "SlowDrip";
+    case Hostile::SilentAfterAccept:
+        return "SilentAfterAccept";
+    case Hostile::SilentAfterRequest:
+        return "SilentAfterRequest";
+    case Hostile::StallMidBody:
+        return "StallMidBody";
+    case Hostile::CutMidBody:
+        return "CutMidBody";
+    case Hostile::BadChunks:
+        return "BadChunks";
+    case Hostile::ChunkOverflow:
+        return "ChunkOverflow";
+    case Hostile::RedirectFile:
+        return "RedirectFile";
+    case Hostile::RedirectFtp:
+        return "RedirectFtp";
+    case Hostile::RedirectGopher:
+        return "RedirectGopher";
+    case Hostile::RedirectOtherPort:
+        return "RedirectOtherPort";
+    case Hostile::RedirectLoop:
+        return "RedirectLoop";
+    case Hostile::NoContent:
+        return "NoContent";
+    case Hostile::PartialContent:
+        return "PartialContent";
+    case Hostile::Garbage:
+        return "Garbage";
+    case Hostile::Body:
+        return "Body";
+    }
+    return "?";
+}
+
+class HostileServerBase : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetWindowTestState();
+        Info = InfoState{};
+        AddOns = AddOnState{};
+        MusicPlayer = TMyMediaPL{};
+        Servers.StartUpConnectTimeoutMs = 1000;
+        Servers.StartUpReadTimeoutMs = 1000;
+    }
+    void TearDown() override {
+        IndexServer.reset();
+        ResetWindowTestState();
+        Info = InfoState{};
+        AddOns = AddOnState{};
+        MusicPlayer = TMyMediaPL{};
+    }
+    TempProgramFolder tmp;
+    FakeDialogs dialogs;
+};
+
+class HostileServer : public HostileServerBase,
+                      public testing::WithParamInterface<std::tuple<size_t, Hostile>> {};
+
+} // namespace
+
+TEST_P(HostileServer, TheRequestGivesUpTakesNothingAndKeepsTheLocalFile) {
+    const RequestKind& kind = Kinds[std::get<0>(GetParam())];
+    // The body a piece of which some behaviours send: what an honest reply
+    // of each kind could hold, so that a reply taken in part would show.
+    const std::string body = "QivNewsA=Y#a#b#c#QivDownA=http://127.0.0.1:1/a.apk#1.2.3.4\r\n"
+                             "Artist~Song.mp3\r\nArtist~Song.mp3\r\n";
+    HostileHttpServer server(std::get<1>(GetParam()), body);
+    kind.prepare(server.Url(""), tmp);
+    if (kind.localFile) {
+        ASSERT_EQ(ReadFile(tmp.Shared() + kind.localFile), kind.localBytes);
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(kind.tookNothing());
+    // A hang guard, not a measure: the longest limit of any request is 15 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(40));
+    server.Stop();
+
+    EXPECT_GE(server.Connections(), 1);
+    if (kind.localFile) {
+        EXPECT_EQ(ReadFile(tmp.Shared() + kind.localFile), kind.localBytes);
+        // No temporary copy left beside it either.
+        EXPECT_EQ(QDir(tmp.Shared()).entryList(QDir::Files).size(), qsizetype(1))
+            << QDir(tmp.Shared()).entryList(QDir::Files).join(' ').toStdString();
+    }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindAndBehaviour, HostileServer,
+                         testing::Combine(testing::Range(size_t(0), std::size(Kinds)),
+                                          testing::ValuesIn(Behaviours)),
+                         [](const testing::TestParamInfo<std::tuple<size_t, Hostile>>& info) {
+                             return std::string(Kinds[std::get<0>(info.param)].name) + "_" +
+                                    BehaviourName(std::get<1>(info.param));
+                         });
+
+namespace {
+
+// An honest reply in a form the page's reader may not expect: with a byte
+// order mark, or in the 8-bit code page where UTF-8 is written.
+struct TextCase {
+    const char* name;
+    size_t kind; // in Kinds
+    std::string body;
+    std::function<void()> check;
+};
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+const TextCase TextCases[] = {
+    {"PublicAddressWithBom", 1, Bom + "1.2.3.4\r\n",
+     [] { EXPECT_EQ(GetPublicIp(), "1.2.3.4\r\n"); }},
+    {"ConfigurationPageWithBom", 0, Bom + "QivDownA=http://127.0.0.1:1/a.apk#",
+     [] {
+         EXPECT_TRUE(
+             FetchServerInfo(Servers.ConfigPageScrambled, "QivNewsA", "QivDownA", "QivStoreA"));
+         EXPECT_EQ(Core.DownloadLink, "http://127.0.0.1:1/a.apk");
+     }},
+    // The news texts in the code page: each byte that is no UTF-8 stands as
+    // a replacement character, and the texts stay where they were.
+    {"ConfigurationPageInCodePage", 0, "QivNewsA=Y#\xCF\xF0\xE8#b#c#",
+     [] {
+         EXPECT_TRUE(
+             FetchServerInfo(Servers.ConfigPageScrambled, "QivNewsA", "QivDownA", "QivStoreA"));
+         EXPECT_TRUE(Core.NewsPending);
+         EXPECT_EQ(Core.NewsLines[0].size(), 3);
+         EXPECT_EQ(Core.NewsLines[1], QStringLiteral("b"));
+         EXPECT_EQ(Core.NewsLines[2], QStringLiteral("c"));
+     }},
+    {"NewsPageWithBom", 6, Bom + "QivNews00042",
+     [] {
+         EXPECT_TRUE(CheckNews());
+         EXPECT_EQ(Notices.LatestNewsNumber, 42);
+     }},
+    {"PlaylistWithBom", 2, Bom + "A~a.mp3\r\nB~b.mp3\r\nC~c.mp3\r\nD~d.mp3\r\nE~e.mp3\r\n",
+     [] {
+         QWidget form;
+         LoadMusicPlaylist(form);
+         EXPECT_TRUE(MusicPlayer.Create);
+         EXPECT_EQ(MusicPlayer.Max, 5);
+     }},
+    // A playlist in the code page is no playlist: nothing of it is played.
+    {"PlaylistInCodePage", 2,
+     "\xC0~a.mp3\r\n\xC1~b.mp3\r\n\xC2~c.mp3\r\n\xC3~d.mp3\r\n\xC4~e.mp3\r\n",
+     [] {
+         QWidget form;
+         LoadMusicPlaylist(form);
+         EXPECT_FALSE(MusicPlayer.Create);
+         EXPECT_EQ(MusicPlayer.Max, 0);
+     }},
+};
+
+class HostileServerText : public HostileServerBase {};
+
+} // namespace
+
+TEST_F(HostileServerText, RepliesWithAByteOrderMarkOrInTheCodePageReadAsThePageMeans) {
+    for (const TextCase& c : TextCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        HostileHttpServer server(Hostile::Body, c.body);
+        Kinds[c.kind].prepare(server.Url(""), tmp);
+        c.check();
+        server.Stop();
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+}
