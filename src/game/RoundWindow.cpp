@@ -279,6 +279,8 @@ void PressRoundButtonOnWindow(TForm1& form) {
 }
 
 void StartLocalGame(TForm1& form) {
+    // A tournament game left by its exit button is over: this one is local.
+    LeaveTournamentGame(form);
     Win.MenuScreenShowing = false;
     try {
         StartRoundOnWindow(form, 0);

@@ -34,6 +34,7 @@ bool g_onTable = false;
 // What arrived on the relay connection while a handler at the table was
 // under way, and whether the connection was lost meanwhile.
 std::string g_pendingBytes;
+bool g_pendingError = false;
 bool g_pendingDisconnect = false;
 QTimer* g_retry = nullptr;
 
@@ -134,6 +135,10 @@ void DeliverPending() {
         g_pendingBytes.clear();
         TournamentRelay().CSRead(bytes);
     }
+    if (g_pendingError) {
+        g_pendingError = false;
+        TournamentRelay().CSError();
+    }
     if (g_pendingDisconnect) {
         g_pendingDisconnect = false;
         TournamentRelay().CSDisconnect();
@@ -156,6 +161,10 @@ void WireTournamentPlay(TForm1& form) {
         g_pendingDisconnect = true;
         DeliverPending();
     };
+    CS().OnError = [](const QString&) {
+        g_pendingError = true;
+        DeliverPending();
+    };
     g_retry = new QTimer(&form);
     g_retry->setSingleShot(true);
     g_retry->setInterval(30);
@@ -174,6 +183,7 @@ void WireTournamentPlay(TForm1& form) {
         g_events.reset();
         CS().OnRead = [] { TournamentRelay().CSRead(CS().ReceiveText()); };
         CS().OnDisconnect = [] { TournamentRelay().CSDisconnect(); };
+        CS().OnError = [](const QString&) { TournamentRelay().CSError(); };
     });
 }
 
@@ -199,6 +209,7 @@ void LeaveTournamentGame(TForm1& form) {
     CS().Close();
     TournamentRelay().DropPending();
     g_pendingBytes.clear();
+    g_pendingError = false;
     g_pendingDisconnect = false;
     SetChat(form, false);
 }

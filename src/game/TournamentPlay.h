@@ -21,8 +21,9 @@ void StartTournamentGame(TForm1& form);
 // who must act next, or stops when seat 1 has summed the game up.
 void TournamentStepTaken();
 
-// The player leaves a tournament game's table: the clock stops, the relay
-// connection closes, the game is no tournament game any more.
+// The player leaves a tournament game's table, or starts a local game after
+// one: the clock stops, the relay connection closes, the game is no
+// tournament game any more. Nothing happens outside a tournament game.
 void LeaveTournamentGame(TForm1& form);
 
 // The window's handler of TimerTimer (1000 ms): one tick of the move clock.

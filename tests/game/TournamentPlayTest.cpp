@@ -447,6 +447,14 @@ TEST_F(TournamentPlayTest, EachEndOfTheGameShowsItsMessageOnlyAfterTheGameStoppe
         // The game is left with "Exit to menu" as after a sum-up.
         EXPECT_TRUE(Game.GameSummedUp);
         EXPECT_TRUE(form.Button8->isEnabled());
+        if (c.ending == RelayGone) {
+            // A local game after it is no tournament game.
+            StartNewPlayerGame(form, "Carl", "");
+            EXPECT_FALSE(Game.TournamentGame);
+            EXPECT_TRUE(Game.TableActive);
+            EXPECT_EQ(Game.PlayerNames[1], "PC");
+            EXPECT_FALSE(form.ImTimer1->isVisibleTo(&form));
+        }
         opponent.reset();
         CS().Close();
     }
