@@ -19,11 +19,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QTimer>
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcTournamentPlay, "zorvak.game.tournament")
 
 namespace {
 
