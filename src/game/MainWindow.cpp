@@ -49,6 +49,7 @@
 #include "game/StartUp.h"
 #include "game/TableLayout.h"
 #include "game/TopTenWindow.h"
+#include "game/TournamentPlay.h"
 #include "game/WorldTopTenCommands.h"
 #include "netplay/TourLobby.h"
 #include "online/OnlineState.h"
@@ -151,6 +152,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     WireScoreAndChatWindows(*this);
     WireWorldTopTen(*this);
     WireLanPlay(*this);
+    WireTournamentPlay(*this);
     WireAccountWindow(*this);
     mediaPlayer_ = std::make_unique<MidiPlayer>(MidiOutput);
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
@@ -583,6 +585,7 @@ void TForm1::QuitClick() {
                             Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
         return;
     CloseLanSocketOnQuit();
+    LeaveTournamentGame(*this);
     SaveGameGif(*this);
     // The recording's felt gives way to the menu's background.
     RefreshSidePanels(*this);
@@ -777,7 +780,7 @@ void TForm1::ImageCards2MouseUp(Qt::MouseButton button, QPoint at) {
     if (Game.Phase == 2 && Game.RoundState == 2 && slot != 0) {
         const bool legal = !(Game.Leader == "co" && MustFollowSuit(slot));
         if (legal && Core.SaluteCards) PlayClickRipple();
-        SubmitMove(2, slot, MoveSource::Mouse);
+        if (SubmitMove(2, slot, MoveSource::Mouse) == MoveResult::Played) TournamentStepTaken();
         SyncRoundControls();
     }
     UpdateHandCursor(at);

@@ -18,6 +18,7 @@
 #include "game/Scoreboard.h"
 #include "game/SidePanels.h"
 #include "game/TableLayout.h"
+#include "game/TournamentPlay.h"
 #include "online/OnlineState.h"
 #include "platform/Checked.h"
 #include "platform/Dialogs.h"
@@ -265,7 +266,9 @@ void PressRoundButtonOnWindow(TForm1& form) {
     const bool deals =
         Game.Button7Enabled && Game.RoundState == 2 && Game.Phase == 6 && !Game.TournamentGame;
     if (deals) BeforeDeal(form);
+    const bool pressed = Game.Button7Enabled;
     PressRoundButton();
+    if (pressed) TournamentStepTaken();
     // A scored round ends its recording.
     if (form.TimerGIF->isActive() && Game.Phase >= 4) {
         CaptureGifFrame(form);
@@ -276,6 +279,8 @@ void PressRoundButtonOnWindow(TForm1& form) {
 }
 
 void StartLocalGame(TForm1& form) {
+    // A tournament game left by its exit button is over: this one is local.
+    LeaveTournamentGame(form);
     Win.MenuScreenShowing = false;
     try {
         StartRoundOnWindow(form, 0);

@@ -102,6 +102,8 @@ public:
 
     // Frames received and not yet whole.
     size_t PendingBytes() const { return reader_.Pending(); }
+    // Forgets them (the connection was closed on this side).
+    void DropPending() { reader_.Clear(); }
 
 private:
     void ActOn(const std::string& frame);

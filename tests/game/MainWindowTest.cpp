@@ -534,7 +534,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
     const std::map<std::string, const char*> leftEmpty = {
         {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
         {"CommandSteps.Download", "empty means the program's HTTP client"},
-        {"TableChannelSteps.SendRelay", "the tournament relay is not wired to the table yet"},
         {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},

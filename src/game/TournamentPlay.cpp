@@ -1,0 +1,220 @@
+#include "game/TournamentPlay.h"
+
+#include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/LinkMessage.h"
+#include "core/Resources.h"
+#include "engine/GameState.h"
+#include "engine/RoundEngine.h"
+#include "game/LanPlay.h"
+#include "game/MainWindow.h"
+#include "game/NamePlates.h"
+#include "game/RoundWindow.h"
+#include "game/TableLayout.h"
+#include "game/TableMemo.h"
+#include "netplay/TournamentRelay.h"
+#include "online/TourServer.h"
+#include "platform/CodePage.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+TForm1* g_form = nullptr;
+// The table shows the relay's game (its last round start was laid out here).
+bool g_onTable = false;
+
+// What arrived on the relay connection while a handler at the table was
+// under way, and whether the connection was lost meanwhile.
+std::string g_pendingBytes;
+bool g_pendingError = false;
+bool g_pendingDisconnect = false;
+QTimer* g_retry = nullptr;
+
+void SetChat(TForm1& form, bool on) {
+    form.Edit1->setEnabled(on);
+    form.BitBtn1->setEnabled(on);
+}
+
+// The two dials: squares as high as their player's name plate, at its top,
+// a little right of it; shown empty.
+void ShowMoveDials(TForm1& form) {
+    for (int p = 1; p <= 2; ++p) {
+        ImageControl* dial = TimerImage(form, p);
+        const TZones4& z = TableView.PlateZone;
+        const int side = z.Bottom[p] - z.Top[p];
+        dial->SetBounds(z.Right[p] + ScaleSize(10), z.Top[p], side, side);
+        dial->show();
+        dial->raise();
+        DrawMoveTimer(form, p, -1);
+    }
+}
+
+// A round of the relay's game starts on the window: the engine's round with
+// the table around it, then the opponents of the table with their photos,
+// the dials and the chat.
+void StartTournamentRound(TForm1& form, int mode) {
+    Win.MenuScreenShowing = false;
+    StartRoundOnWindow(form, mode);
+    LoadTournamentOpponents(2);
+    for (int p = 1; p <= 2; ++p)
+        DrawNamePlate(form, p, Game.PlayerNames[p], 'y');
+    ShowMoveDials(form);
+    g_onTable = true;
+    form.SyncRoundControls();
+}
+
+// The relay's events on the main window.
+class WindowRelayEvents : public RelayEvents {
+public:
+    explicit WindowRelayEvents(TForm1& form) : form_(form) {}
+
+    void PlaySound(std::string_view name) override {
+        PlayWavResource(QString::fromLatin1(name.data(), qsizetype(name.size())), false,
+                        Core.SoundOn);
+    }
+    void AddMemoLine(int key, const std::string& text) override {
+        ::AddMemoLine(form_, key, CodePage::ToUnicode(text));
+    }
+    void DrawMoveTimer(int player, int seconds) override {
+        ::DrawMoveTimer(form_, player, seconds);
+    }
+    void ShowAttention(const QString& line1, const QString& line2) override {
+        // No click, tick or frame acts on the ended game while it shows.
+        BusyGuard busy;
+        form_.SyncRoundControls();
+        ShowLinkMessage(line1, line2);
+    }
+    void CloseLobby() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || !d->isVisible()) continue;
+            const QString cls = QString::fromLatin1(d->metaObject()->className());
+            if (cls == QLatin1String("TFTour") || d->objectName() == QLatin1String("FTour"))
+                d->done(QDialog::Accepted);
+        }
+    }
+    void LeaveMenuScreen() override { Win.MenuScreenShowing = false; }
+    bool MenuScreenShowing() override { return Win.MenuScreenShowing; }
+    void StartRound(int mode) override { StartTournamentRound(form_, mode); }
+    void SetChatEnabled(bool on) override { SetChat(form_, on); }
+    void SetClockTimer(bool on) override {
+        if (on)
+            form_.TimerTimer->start();
+        else
+            form_.TimerTimer->stop();
+    }
+    void GameStateChanged() override { form_.SyncRoundControls(); }
+
+private:
+    TForm1& form_;
+};
+
+std::unique_ptr<WindowRelayEvents> g_events;
+
+// A card in flight or a handler at the table waiting in a modal window:
+// the relay's frames wait for it, as the LAN messages do.
+bool TableBusy() {
+    return TableView.CardInFlight || (BusyGuard::Active() && Game.TableActive);
+}
+
+void DeliverPending() {
+    if (TableBusy()) {
+        if (g_retry) g_retry->start();
+        return;
+    }
+    if (!g_pendingBytes.empty()) {
+        const std::string bytes = std::move(g_pendingBytes);
+        g_pendingBytes.clear();
+        TournamentRelay().CSRead(bytes);
+    }
+    if (g_pendingError) {
+        g_pendingError = false;
+        TournamentRelay().CSError();
+    }
+    if (g_pendingDisconnect) {
+        g_pendingDisconnect = false;
+        TournamentRelay().CSDisconnect();
+    }
+}
+
+} // namespace
+
+void WireTournamentPlay(TForm1& form) {
+    g_form = &form;
+    g_events = std::make_unique<WindowRelayEvents>(form);
+    SetTournamentRelayWindow(g_events.get());
+
+    // The reads and the loss of the connection go through the wait above.
+    CS().OnRead = [] {
+        g_pendingBytes += CS().ReceiveText();
+        DeliverPending();
+    };
+    CS().OnDisconnect = [] {
+        g_pendingDisconnect = true;
+        DeliverPending();
+    };
+    CS().OnError = [](const QString&) {
+        g_pendingError = true;
+        DeliverPending();
+    };
+    g_retry = new QTimer(&form);
+    g_retry->setSingleShot(true);
+    g_retry->setInterval(30);
+    QObject::connect(g_retry, &QTimer::timeout, &form, [] { DeliverPending(); });
+
+    TableChannelSteps.SendRelay = [](const std::string& text) {
+        TournamentRelay().SendTourMessage20(text);
+    };
+    QObject::connect(form.TimerTimer, &QTimer::timeout, &form, [&form] { TimerTimerTimer(form); });
+    QObject::connect(&form, &QObject::destroyed, [f = &form] {
+        if (g_form != f) return;
+        g_form = nullptr;
+        g_retry = nullptr;
+        SetTournamentRelayWindow(nullptr);
+        TableChannelSteps.SendRelay = nullptr;
+        g_events.reset();
+        CS().OnRead = [] { TournamentRelay().CSRead(CS().ReceiveText()); };
+        CS().OnDisconnect = [] { TournamentRelay().CSDisconnect(); };
+        CS().OnError = [](const QString&) { TournamentRelay().CSError(); };
+    });
+}
+
+void StartTournamentGame(TForm1& form) {
+    if (!Game.TournamentGame) return;
+    if (!(g_onTable && Game.TableActive && !Win.MenuScreenShowing)) StartTournamentRound(form, 0);
+    if (TourRelay.ClockTimerOn && !form.TimerTimer->isActive()) form.TimerTimer->start();
+}
+
+void TournamentStepTaken() {
+    TournamentRelay().AfterLocalStep();
+    if (g_form) g_form->SyncRoundControls();
+}
+
+void LeaveTournamentGame(TForm1& form) {
+    if (!Game.TournamentGame && !CS().Active()) return;
+    form.TimerTimer->stop();
+    TourRelay.ClockTimerOn = false;
+    // The game is over for this side: a loss of the connection is no news.
+    if (TourRelay.RelayState != 0) TourRelay.RelayState = 10;
+    Game.TournamentGame = false;
+    g_onTable = false;
+    CS().Close();
+    TournamentRelay().DropPending();
+    g_pendingBytes.clear();
+    g_pendingError = false;
+    g_pendingDisconnect = false;
+    SetChat(form, false);
+}
+
+void TimerTimerTimer(TForm1& form) {
+    // The own clock does not run out under a window that a handler at the
+    // table waits in; it does once the window has closed.
+    if (BusyGuard::Active() && TourRelay.ClockOwner == 2 && TourRelay.ClockSeconds <= 1) return;
+    TournamentRelay().TimerTimerTimer();
+    if (!TourRelay.ClockTimerOn) form.TimerTimer->stop();
+}
