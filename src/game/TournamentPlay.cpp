@@ -12,7 +12,8 @@
 #include "game/RoundWindow.h"
 #include "game/TableLayout.h"
 #include "game/TableMemo.h"
-#include "netplay/TournamentRelay.h"
+#include "netplay/RelaySocket.h"
+#include "netplay/TourLobby.h"
 #include "online/TourServer.h"
 #include "platform/CodePage.h"
 
@@ -147,7 +148,7 @@ void DeliverPending() {
 void WireTournamentPlay(TForm1& form) {
     g_form = &form;
     g_events = std::make_unique<WindowRelayEvents>(form);
-    SetTournamentRelayWindow(g_events.get());
+    SetTournamentTableEvents(g_events.get());
 
     // The reads and the loss of the connection go through the wait above.
     CS().OnRead = [] {
@@ -167,6 +168,12 @@ void WireTournamentPlay(TForm1& form) {
     g_retry->setInterval(30);
     QObject::connect(g_retry, &QTimer::timeout, &form, [] { DeliverPending(); });
 
+    // The lobby's deal reaches the table through the events above; this is
+    // the lobby's own way in.
+    if (!LobbySteps.StartTournamentGame)
+        LobbySteps.StartTournamentGame = [](int) {
+            if (g_form) StartTournamentGame(*g_form);
+        };
     TableChannelSteps.SendRelay = [](const std::string& text) {
         TournamentRelay().SendTourMessage20(text);
     };
@@ -175,7 +182,7 @@ void WireTournamentPlay(TForm1& form) {
         if (g_form != f) return;
         g_form = nullptr;
         g_retry = nullptr;
-        SetTournamentRelayWindow(nullptr);
+        SetTournamentTableEvents(nullptr);
         TableChannelSteps.SendRelay = nullptr;
         g_events.reset();
         CS().OnRead = [] { TournamentRelay().CSRead(CS().ReceiveText()); };

@@ -126,7 +126,6 @@ void SetTextColour(QWidget* w, TColor colour) {
     w->setPalette(p);
 }
 
-
 void SetLight(TQivCardsButton* b, bool enabled) {
     b->setEnabled(enabled);
     b->SetKLightSB(enabled ? 0 : 50);
@@ -195,6 +194,9 @@ TourRelayClient& TournamentRelay() {
 }
 
 void SetTournamentTableEvents(RelayEvents* events) {
+    // The client is bound to the connection first, so that a window may put
+    // its own handlers on the connection after this.
+    TournamentRelay();
     RelayEventsOfTheProgram().Table = events;
 }
 

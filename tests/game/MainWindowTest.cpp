@@ -538,7 +538,6 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
         {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
         {"RatingGameSteps.Pause", "empty means a blocking sleep"},
         {"TableView.FlightSleep", "empty means a blocking sleep"},
-        {"LobbySteps.StartTournamentGame", "the main window's relay game is not built yet"},
     };
     std::set<std::string> named;
     for (const auto& s : steps) {
