@@ -4,6 +4,7 @@
 #include "core/DrawHelpers.h"
 #include "core/FontScale.h"
 #include "core/Fonts.h"
+#include "core/GifAnimator.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
 #include "core/Resources.h"
@@ -15,6 +16,7 @@
 #include "platform/Shell.h"
 #include "words/Words.generated.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
@@ -74,10 +76,16 @@ TFormAbout::TFormAbout(QWidget* parent)
     label(Label9, this, "Label9", 180, 200, 250, 15);
     label(Label10, this, "Label10", 180, 215, 250, 48);
     Label10->setWordWrap(true);
-    label(Label11, PanelLinks, "Label11", 5, 20, 240, 15);
-    label(LabelSite, PanelLinks, "LabelSite", 5, 35, 240, 18);
-    label(Label12, PanelLinks, "Label12", 5, 66, 240, 15);
-    label(LabelMail, PanelLinks, "LabelMail", 5, 81, 240, 18);
+    label(Label11, PanelLinks, "Label11", 5, 35, 240, 15);
+    label(LabelSite, PanelLinks, "LabelSite", 5, 50, 240, 18);
+    label(Label12, PanelLinks, "Label12", 100, 81, 145, 15);
+    label(LabelMail, PanelLinks, "LabelMail", 100, 96, 145, 18);
+    RxGIFAn1 = new TGifAnimator(PanelLinks, QStringLiteral("RxGIFAn1"));
+    RxGIFAn1->setGeometry(60, 5, 130, 28);
+    RxGIFAn1->LoadFromResource(QStringLiteral("GAboutSite"));
+    RxGIFAn2 = new TGifAnimator(PanelLinks, QStringLiteral("RxGIFAn2"));
+    RxGIFAn2->setGeometry(56, 78, 35, 35);
+    RxGIFAn2->LoadFromResource(QStringLiteral("GAboutMail"));
     for (QLabel* l : {Label2, Label3, LabelSite, LabelMail, Label11, Label12})
         l->setAlignment(Qt::AlignCenter);
     LabelSite->installEventFilter(this);
@@ -159,6 +167,11 @@ void TFormAbout::showEvent(QShowEvent* e) {
     }
     TSecondaryWindow::showEvent(e);
     if (!first) return;
+    // With animation off both pictures stand on their first frame.
+    for (TGifAnimator* g : {RxGIFAn1, RxGIFAn2}) {
+        g->SetFrameIndex(0);
+        g->SetAnimate(Core.GifAnimationOn);
+    }
     PaintBox(Image3);
     PaintBox(ImageCap);
     PaintBox(Image2);
@@ -181,6 +194,12 @@ void TFormAbout::showEvent(QShowEvent* e) {
     LabelMail->setText(QString::fromStdString(Info.AboutMailAddress));
     FillTexts();
     Button1->setText(W::SignInOk());
+}
+
+void TFormAbout::closeEvent(QCloseEvent* e) {
+    RxGIFAn1->SetAnimate(false);
+    RxGIFAn2->SetAnimate(false);
+    TSecondaryWindow::closeEvent(e);
 }
 
 void TFormAbout::changeEvent(QEvent* e) {

@@ -6,6 +6,7 @@
 #include "core/SecondaryWindow.h"
 
 class ImageControl;
+class TGifAnimator;
 class QLabel;
 class QFrame;
 class TQivCardsButton;
@@ -28,6 +29,9 @@ public:
     QLabel* LabelMail = nullptr;
     QFrame* Bevel1 = nullptr;
     QFrame* PanelLinks = nullptr; // the link box
+    // The link box's animated pictures over the site link and beside the mail.
+    TGifAnimator* RxGIFAn1 = nullptr;
+    TGifAnimator* RxGIFAn2 = nullptr;
     TQivCardsButton* Button1 = nullptr;
 
     void LabelSiteClick();
@@ -37,6 +41,7 @@ protected:
     void LayoutForLook(TWindowLook look) override;
     void SetCursors() override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -152,8 +152,9 @@ TEST_F(ResourcesTest, PlayWavResourceHonoursSoundOn) {
 
 TEST_F(ResourcesTest, EveryGameSoundIsAShortDistinctWav) {
     std::set<QByteArray> seen;
-    for (const char* name : {"WOpenFo", "WToMenK", "WWrongs", "WHodsDo", "WKoGood", "WKoBads",
-                             "WTasoKo", "WKoloNo", "WKoBadX", "WKoGutX", "STimerA", "STimerB"}) {
+    for (const char* name :
+         {"WOpenFo", "WToMenK", "WWrongs", "WHodsDo", "WKoGood", "WKoBads", "WTasoKo", "WKoloNo",
+          "WKoBadX", "WKoGutX", "STimerA", "STimerB", "WFiBest", "WFiGood", "WFiBads"}) {
         QByteArray wav;
         ASSERT_TRUE(ResourceModules::Load(QString(), ResourceModules::Type::Rcdata, name, wav))
             << name;

@@ -46,7 +46,7 @@ QSize JpegSize(const QString& name, const QString& library) {
 }
 
 const QStringList PictureCodes = {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze"};
-const char* const ClubLetters[] = {"A", "B", "C", "E", "F", "G"};
+const char* const ClubLetters[] = {"A", "B", "C", "D", "E", "F", "G"};
 
 TEST(ResultsArtTest, ProgramAnimationsHaveTheirSizesAndFrames) {
     struct Case {

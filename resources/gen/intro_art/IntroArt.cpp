@@ -1,5 +1,6 @@
 // The title screen's pictures and the stock's plaque, drawn in code:
-// - "Logo" (64 x 64): two fanned aces on a navy disc with a gold rim;
+// - "Logo" (64 x 64): two fanned aces on a navy disc with a gold rim, and
+//   the same as the program's 48 x 48 icon picture "GIcon48";
 // - "ImageList1_0".."ImageList1_3" (60 x 70): the runners, green gift boxes
 //   tied with a gold ribbon, bearing a heart, a diamond, a spade and a club;
 //   a clear margin all round, so the trail they leave on silver stays clean;
@@ -274,7 +275,10 @@ QImage GifFelt() {
 }
 
 void Make() {
-    Gen::SavePng(Logo(), QStringLiteral("Logo"));
+    const QImage logo = Logo();
+    Gen::SavePng(logo, QStringLiteral("Logo"));
+    Gen::SavePng(logo.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                 QStringLiteral("GIcon48"));
     const Suit suits[4] = {Suit::Heart, Suit::Diamond, Suit::Spade, Suit::Club};
     for (int i = 0; i < 4; ++i)
         Gen::SavePng(GiftBox(suits[i]), QStringLiteral("ImageList1_%1").arg(i));

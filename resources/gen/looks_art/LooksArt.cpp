@@ -548,6 +548,9 @@ const WindowArt Windows[] = {
     // Tournament lobby: the grey pictures read the same in every language.
     {"Tour", "PanelOnlineTournament", 940, 550, 400, "WorldOnlineTournament", false, 600,
      "GFormTourL", 450, 110, 55, "WORLD ONLINE TOURNAMENT", nullptr, Icon::Cup, 20},
+    // World Top Ten viewer: it shares the send window's cup and ribbon name.
+    {"TopTen", "WorldTopTenTitle", 830, 645, 400, "WorldTopTen1", false, 520, nullptr, 0, 0, 0,
+     "WORLD TOP TEN", "GIcon48WT", Icon::Cup, 20},
 };
 
 QString StripName(const WindowArt& win) {
@@ -1086,6 +1089,33 @@ void MakeLibrary() {
     const WindowArt wait = {"Wait", "PleaseWait", 540,        70, 0, "", false, 0, nullptr, 0, 0, 0,
                             "",     nullptr,      Icon::Gear, 1};
     PurpleBackground(wait);
+    // The tournament top ten has no purple look: only its grey names.
+    const WindowArt tour = {"TourTop10",
+                            "",
+                            640,
+                            0,
+                            0,
+                            "OnlineTopTen",
+                            false,
+                            520,
+                            "GFormTopTenL",
+                            480,
+                            88,
+                            44,
+                            "ONLINE TOP TEN",
+                            nullptr,
+                            Icon::Cup,
+                            1};
+    Design1Name(tour, QString(), QString::fromLatin1(tour.PlainText));
+    Design3Plain(tour);
+    // The profile editor names design 1 on its own: "MyAccountR"<code>.
+    auto profile = words.find(QStringLiteral("ProfileMyAccount"));
+    if (profile == words.end()) Gen::Fail("no word ProfileMyAccount");
+    const WindowArt acc2 = {
+        "Acc2",  "ProfileMyAccount", 770, 0, 0, "MyAccountR", true, 610, nullptr, 0, 0, 0, "",
+        nullptr, Icon::Key,          1};
+    for (int i = 0; i < 8; ++i)
+        Design1Name(acc2, QString::fromLatin1(Codes[i]), profile->second[i]);
 }
 
 void Make() {

@@ -21,6 +21,8 @@ Field FieldOf(char letter) {
         return {QColor(150, 64, 196), QColor(50, 8, 84), QColor(240, 190, 255)};
     case 'C':
         return {QColor(40, 160, 80), QColor(6, 66, 30), QColor(170, 255, 190)};
+    case 'D':
+        return {QColor(230, 140, 30), QColor(110, 46, 4), QColor(255, 226, 150)};
     case 'E':
         return {QColor(96, 116, 150), QColor(22, 30, 54), QColor(200, 220, 255)};
     case 'F':
@@ -248,6 +250,37 @@ void DrawSymbol(QPainter& p, char letter, QPointF c, double s, int f) {
             p.drawPath(SuitPath(i, at, s * 0.2));
         }
         GoldShape(p, Star(c, s * 0.15, t * 2 * Pi * -0.5), std::max(0.5, s / 50));
+        break;
+    }
+    case 'D': {
+        // The mobile table: a telephone whose screen deals a card, the
+        // suit sign changing as the card turns.
+        const QRectF body(c.x() - s * 0.24, c.y() - s * 0.42, s * 0.48, s * 0.84);
+        QPainterPath phone;
+        phone.addRoundedRect(body, s * 0.08, s * 0.08);
+        Silver(p, phone, std::max(0.8, s / 30));
+        const QRectF screen = body.adjusted(s * 0.05, s * 0.1, -s * 0.05, -s * 0.14);
+        QLinearGradient glass(screen.topLeft(), screen.bottomLeft());
+        glass.setColorAt(0, QColor(20, 90, 40));
+        glass.setColorAt(1, QColor(4, 40, 16));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glass);
+        p.drawRect(screen);
+        p.setBrush(QColor(40, 44, 56));
+        p.drawEllipse(QPointF(c.x(), body.bottom() - s * 0.07), s * 0.035, s * 0.035);
+        const double turn = std::cos(t * 2 * Pi);
+        const double cw = screen.width() * 0.62 * std::max(0.08, std::fabs(turn));
+        const QRectF card(c.x() - cw / 2, screen.center().y() - screen.height() * 0.34, cw,
+                          screen.height() * 0.68);
+        p.setPen(QPen(QColor(60, 40, 10), std::max(0.5, s / 60)));
+        p.setBrush(turn > 0 ? QBrush(QColor(252, 250, 240)) : QBrush(field.Light));
+        p.drawRoundedRect(card, s * 0.03, s * 0.03);
+        if (turn > 0.25) {
+            const int suit = (f * 4 / ClubFrames) % 4;
+            p.setPen(Qt::NoPen);
+            p.setBrush(SuitColour(suit));
+            p.drawPath(SuitPath(suit, card.center(), s * 0.2 * turn));
+        }
         break;
     }
     case 'E': {

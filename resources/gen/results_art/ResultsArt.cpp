@@ -2,7 +2,8 @@
 //
 // "program":  the animations "GPw" (sign-in), "GClubA".."GClubG" (club
 //             emblems), "GGenCount" (score sheet), "GEndBest", "GEndGood",
-//             "GEndBads" (end of cycle), "GTopTen" (local top ten) and the
+//             "GEndBads" (end of cycle), "GTopTen" (local top ten),
+//             "GQivsGIF" (the account's Qivs tab) and the
 //             pictures "GMedal", "GPlace01".."GPlace10", "GQivs128",
 //             "GQivsT128", "Account48", "LampR24", "LampY24", "LampG24".
 // "library":  "GifA".."GifG", the purple look's club medallions, in the
@@ -816,6 +817,35 @@ void MakeLamp(const QString& name, const QColor& colour) {
     Gen::SavePng(img, name);
 }
 
+// ---- "GQivsGIF": a Qivs coin turning over above a little stack ----
+
+void MakeQivsSpin() {
+    constexpr int N = 24;
+    std::vector<QImage> frames;
+    for (int f = 0; f < N; ++f) {
+        QImage img = Blank(128, 128);
+        QPainter p(&img);
+        Smooth(p);
+        // The stack the coin stands over.
+        for (int k = 0; k < 4; ++k) {
+            const QRectF rim(34, 104 - k * 6, 60, 14);
+            p.setPen(QPen(GoldEdge, 1));
+            p.setBrush(GoldGradient(rim));
+            p.drawEllipse(rim);
+        }
+        // Its shadow shrinks as the coin rises.
+        const double t = double(f) / N;
+        const double lift = std::sin(t * Pi);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, int(70 - 30 * lift)));
+        p.drawEllipse(QPointF(64, 92), 26 - 8 * lift, 4);
+        DrawCoin(p, QPointF(64, 52 - 14 * lift), 34, std::cos(t * 2 * Pi));
+        p.end();
+        frames.push_back(img);
+    }
+    SaveAnimation(frames, Delays(N, 6), QStringLiteral("GQivsGIF"), true);
+}
+
 void MakeProgram() {
     MakePw();
     for (char letter : ClubLetters)
@@ -829,6 +859,7 @@ void MakeProgram() {
     MakeMedal();
     MakePlaces();
     MakeQivs();
+    MakeQivsSpin();
     MakeAccount();
     MakeLamp(QStringLiteral("LampR24"), QColor(220, 24, 24));
     MakeLamp(QStringLiteral("LampY24"), QColor(246, 196, 0));

@@ -170,6 +170,34 @@ void Make() {
             Mix(b, Bell(Note(n), 0.65, 0.25, Chime), 0.2);
         Gen::SaveWav(Finish(b), Rate, "WKoGutX");
     }
+    // The end of a cycle, best result: a fanfare climbing to a held, bright chord.
+    {
+        Buffer b = Silence(1.4);
+        int notes[] = {67, 72, 76, 79};
+        for (int i = 0; i < 4; ++i)
+            Mix(b, Bell(Note(notes[i]), 0.3, 0.1, Chime), 0.11 * i);
+        for (int n : {72, 76, 79, 84})
+            Mix(b, Bell(Note(n), 1.0, 0.35, Chime), 0.48, 0.8f);
+        Gen::SaveWav(Finish(b), Rate, "WFiBest");
+    }
+    // A good result (the top ten): a friendly rising third and fifth.
+    {
+        Buffer b = Silence(1.0);
+        Mix(b, Bell(Note(69), 0.35, 0.12, Chime), 0.0);
+        Mix(b, Bell(Note(73), 0.35, 0.12, Chime), 0.14);
+        for (int n : {69, 73, 76})
+            Mix(b, Bell(Note(n), 0.7, 0.25, Soft), 0.3, 0.8f);
+        Gen::SaveWav(Finish(b), Rate, "WFiGood");
+    }
+    // A bad result: a slow sigh down a minor scale with a dull close.
+    {
+        Buffer b = Silence(1.3);
+        int notes[] = {65, 63, 62, 58};
+        for (int i = 0; i < 4; ++i)
+            Mix(b, Bell(Note(notes[i]), 0.55, 0.22, Soft), 0.22 * i);
+        Mix(b, Glide(160, 110, 0.5, 0.2), 0.75, 0.5f);
+        Gen::SaveWav(Finish(b), Rate, "WFiBads");
+    }
     // The move timer: a high tick and a lower tock.
     {
         Buffer a = Bell(2000, 0.035, 0.006, {{1, 1}, {2.7, 0.3}});

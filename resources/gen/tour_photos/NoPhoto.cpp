@@ -1,4 +1,5 @@
-// "GAcNoM" and "GAcNoF": 100 x 100 stand-ins for a missing photo, a grey
+// "GAcNoM" and "GAcNoF": stand-ins for a missing member photo, at the photo's
+// own 200 x 250, a grey
 // head-and-shoulders silhouette on a blue (man) or rose (woman) ground; the
 // woman's has long hair.
 #include "GenCommon.h"
@@ -11,13 +12,16 @@
 namespace {
 
 QImage Silhouette(const QColor& top, const QColor& bottom, bool longHair) {
-    QImage img(100, 100, QImage::Format_RGB32);
+    QImage img(200, 250, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 100);
+    QLinearGradient g(0, 0, 0, img.height());
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
     p.fillRect(img.rect(), g);
+    // The figure is drawn on a 100-unit square standing on the bottom edge.
+    p.scale(2, 2);
+    p.translate(0, 25);
     const QColor figure(0xE8, 0xE8, 0xEC);
     p.setPen(Qt::NoPen);
     if (longHair) {
