@@ -11,7 +11,9 @@
 #include "netplay/LanProtocol.h"
 
 inline bool IsKnownLanForm(const std::string& m) {
-    const auto starts = [&m](std::string_view head) { return m.compare(0, head.size(), head) == 0; };
+    const auto starts = [&m](std::string_view head) {
+        return m.compare(0, head.size(), head) == 0;
+    };
     if (starts("qiv")) return m.size() == Lan::HandshakeSize;
     if (starts("connect2")) return m.size() == Lan::HandshakeAnswerSize;
     if (starts("hhod")) return m.size() == Lan::MoveSize;

@@ -125,15 +125,17 @@ TEST_F(RadioTest, AStationNotInTheCountryStartsTheFirstAndOneStreamStaysAlive) {
     EXPECT_EQ(most, 1);
     EXPECT_EQ(alive, 1);
     // A logo the library lacks falls back to the radio's own.
-    if (!ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty())
+    if (!ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty()) {
         EXPECT_EQ(w.DrawnLogo, QLatin1String(RadioUnknownLogo));
+    }
     // Plus and Minus stay in their range.
     Notices.RadioState.Volume = 90;
     w.ButtonPlusClick();
     w.ButtonPlusClick();
     EXPECT_EQ(Notices.RadioState.Volume, 100);
-    if (!ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty())
+    if (!ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty()) {
         EXPECT_EQ(w.DrawnVolume, "RRADIO_VOLUME10");
+    }
     w.Image1Click();
     EXPECT_FALSE(Notices.RadioState.Enabled);
     EXPECT_EQ(alive, 0);
