@@ -67,6 +67,18 @@ std::string AdvertValue(const std::string& index, const std::string& key) {
     return index.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
+TAdvertEntry AdvertEntry(const std::string& index, int number) {
+    char nnn[4];
+    std::snprintf(nnn, sizeof nnn, "%03d", std::clamp(number, 0, 999));
+    const std::string head = std::string("SecAdv") + nnn;
+    TAdvertEntry e;
+    e.Name = QString::fromUtf8(AdvertValue(index, head + "N="));
+    e.Link = AdvertValue(index, head + "L=");
+    if (e.Link.size() > size_t(AdvertLinkLimit)) e.Link.clear();
+    e.Picture = AdvertValue(index, head + "I=");
+    return e;
+}
+
 std::array<int, AdvertSlots> PickAdverts(int count) {
     std::array<int, AdvertSlots> picks{};
     for (int i = 0; i < AdvertSlots; ++i) {
@@ -264,18 +276,14 @@ bool TFormAdv::LoadAdverts() {
         using SteadyClock = std::chrono::steady_clock;
         const auto deadline = SteadyClock::now() + std::chrono::milliseconds(AdvertTotalMs);
         for (int i = 0; i < AdvertSlots; ++i) {
-            char nnn[4];
-            std::snprintf(nnn, sizeof nnn, "%03d", picks[size_t(i)]);
-            const std::string head = std::string("SecAdv") + nnn;
-            Info.AdvertNames[i + 1] = QString::fromUtf8(AdvertValue(index, head + "N="));
-            std::string link = AdvertValue(index, head + "L=");
-            if (link.size() > size_t(AdvertLinkLimit)) link.clear();
-            Info.AdvertLinks[i + 1] = link;
+            const TAdvertEntry entry = AdvertEntry(index, picks[size_t(i)]);
+            Info.AdvertNames[i + 1] = entry.Name;
+            Info.AdvertLinks[i + 1] = entry.Link;
             // Each picture on its own: one that fails leaves its slot empty
             // and the others as they come.
             QImage& pic = AdvertPictures[size_t(i)];
             pic = QImage();
-            const std::string picture = AdvertValue(index, head + "I=");
+            const std::string& picture = entry.Picture;
             const long left = long(
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now())
                     .count());

@@ -26,6 +26,15 @@ inline constexpr int AdvertLinkLimit = 255;
 std::optional<int> AdvertCount(const std::string& index);
 // The value of `key` at its first place in the index; empty when missing.
 std::string AdvertValue(const std::string& index, const std::string& key);
+// Entry `number` (1..999) of the index: its name, its link (empty when
+// longer than AdvertLinkLimit) and its picture's address, each empty when
+// missing.
+struct TAdvertEntry {
+    QString Name;
+    std::string Link;
+    std::string Picture;
+};
+TAdvertEntry AdvertEntry(const std::string& index, int number);
 // Four distinct entry numbers 1..count (count of 4 or more) from Rng.
 std::array<int, AdvertSlots> PickAdverts(int count);
 

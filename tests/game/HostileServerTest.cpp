@@ -20,6 +20,8 @@
 #include "online/Accounts.h"
 #include "online/GameStats.h"
 #include "online/ServerTables.h"
+#include "online/TourServer.h"
+#include "online/TourTopTen.h"
 #include "online/WebTransport.h"
 #include "options/AddOns.h"
 #include "support/FakeDialogs.h"
@@ -191,6 +193,85 @@ const RequestKind Kinds[] = {
          for (const QImage& picture : window.AdvertPictures)
              if (!picture.isNull()) return false;
          return Info.AdvertsLoaded && Info.AdvertNames[1] == QStringLiteral("Advert");
+     }},
+    {"AccountRegister",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
+     [] {
+         TQivUser user;
+         user.Nick = "Anna";
+         return RegisterAccount(ShortClient(), Core.TopTenServer, user) == 2;
+     }},
+    {"AccountGameRecord",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
+     [] {
+         TQivGame game;
+         game.Kon = 77;
+         const TQivGame before = game;
+         bool ok = true;
+         ReadGameRecord(ShortClient(), Core.TopTenServer, "Anna", "pw", "zv", game, ok);
+         const bool saved =
+             SaveGameRecord(ShortClient(), Core.TopTenServer, "Anna", "pw", "zv", before);
+         return !ok && game == before && !saved;
+     }},
+    {"AccountBalanceAndProfile",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
+     [] {
+         bool read = true, changed = true, profile = true;
+         (void)ReadQivsBalance(ShortClient(), Core.TopTenServer, "Anna", read);
+         (void)ChangeQivsBalance(ShortClient(), Core.TopTenServer, "Anna", 5, changed);
+         TInfo14 info;
+         info.About = "kept";
+         ReadProfileInfo(ShortClient(), Core.TopTenServer, "Anna", info, profile);
+         return !read && !changed && !profile && info.About == "kept";
+     }},
+    {"WorldRecordWrite",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/top"; },
+     [] {
+         bool ok = true;
+         const int32_t place = WriteServerRecord(ShortClient(), Core.TopTenServer, 32, "Anna",
+                                                 "Town", "RU", 10, "M", "0", "0", ok);
+         return !ok && place == -1;
+     }},
+    {"TourTables",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/tour"; },
+     [] {
+         TQivTables tables;
+         bool ok = true;
+         ReadTourTables(ShortClient(), Core.TopTenServer, 32, tables, ok);
+         return !ok && tables == TQivTables{};
+     }},
+    {"TourSeat",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/tour"; },
+     [] {
+         bool answered = true, ok = true;
+         const int taken = RegisterSeat(ShortClient(), Core.TopTenServer, 32, 1, 1, SeatTake,
+                                        TQivClient{}, answered);
+         TQivClient client;
+         client.Nick = "kept";
+         ReadSeatClient(ShortClient(), Core.TopTenServer, 32, 1, 1, client, ok);
+         return taken == 1 && !answered && !ok && client.Nick.empty();
+     }},
+    {"TourInfoAndPlace",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/tour"; },
+     [] {
+         bool infoOk = true, placeOk = true;
+         std::string text = "kept";
+         const char state = ReadServerInfo(ShortClient(), Core.TopTenServer, 32, text, infoOk);
+         int32_t games = 3, rating = 4;
+         const int32_t score =
+             ReadRatingPlace(ShortClient(), Core.TopTenServer, 32, "Anna", games, rating, placeOk);
+         return state == 'X' && text.empty() && !infoOk && score == -1 && games == 3 &&
+                rating == 4 && !placeOk;
+     }},
+    {"TourTopTen",
+     [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/t10"; },
+     [] {
+         TQivRecords rows;
+         bool read = true, written = true;
+         ReadTourTop10(ShortClient(), Core.TopTenServer, 32, "s", rows, read);
+         const int32_t place =
+             WriteTourValue(ShortClient(), Core.TopTenServer, 32, "s", 7, written);
+         return !read && !written && place == -1;
      }},
     {"Avatar",
      [](const std::string& site, const TempProgramFolder&) {
