@@ -88,14 +88,18 @@ inline void StateFilesFuzzOne(const uint8_t* data, size_t size) {
         const TRadio& r = Notices.RadioState;
         FuzzCheck(r.Volume <= 100 && r.Volume % 10 == 0);
         FuzzCheck(r.KakStations < RadioCountryCount);
+        // A byte the code page lacks is not kept: from the first file the
+        // program writes on, the state and the file stay as they are.
         SaveRadioDefaults();
         const std::string written = FuzzReadFile(path);
+        Notices = NoticesState{};
+        LoadRadioDefaults();
         const TRadio taken = Notices.RadioState;
+        SaveRadioDefaults();
+        FuzzCheck(FuzzReadFile(path) == written);
         Notices = NoticesState{};
         LoadRadioDefaults();
         FuzzCheck(Notices.RadioState == taken);
-        SaveRadioDefaults();
-        FuzzCheck(FuzzReadFile(path) == written);
     } else {
         const QString path = UserFilePath();
         FuzzCheck(FuzzWriteFile(path, bytes));

@@ -145,7 +145,8 @@ bool CheckNews() {
     else
         qCInfo(lcNotices) << "news page not read:" << r.status << r.error.c_str();
     Notices.LatestNewsNumber = newest;
-    return opened < newest;
+    // 0 is "no page or no number": never news, whatever the file holds.
+    return newest > 0 && opened < newest;
 }
 
 void SaveNewsNoticeState() {
@@ -183,7 +184,8 @@ bool CheckChat() {
     const int32_t newest = ok ? rows[1].Score : 0;
     Notices.ChatLastNumber = newest;
     Notices.ChatShownNumber = seen;
-    return seen < newest;
+    // 0 is a failed read: never a new message, whatever the file holds.
+    return newest > 0 && seen < newest;
 }
 
 void SaveChatNoticeState() {

@@ -128,6 +128,9 @@ TEST_F(NoticesTest, NewsIsNewOnlyWhenThePageNumberIsAboveTheOpenedOne) {
         {"0", 200, "QivNews12a45", false, 0},
         {"0", 200, "QivNews", false, 0},
         {"11", 500, "QivNews00012", false, 0},
+        // A damaged file below zero: a page that has no number is still nothing new.
+        {"-3\r\n", 500, "QivNews00012", false, 0},
+        {"-3\r\n", 200, "no marker here", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page + " / " + std::to_string(c.status));
@@ -195,6 +198,8 @@ TEST_F(NoticesTest, ChatIsNewOnlyWhenTheBoardIsAheadOfTheSeenMessage) {
         {"5\r\n1\r\n1\r\n", {9}, FakeQivTables::Mode::Fail, false, 0, 5, true, true},
         {"5\r\n1\r\n1\r\n", {9}, FakeQivTables::Mode::Damaged, false, 0, 5, true, true},
         {"5\r\n1\r\n1\r\n", {9}, FakeQivTables::Mode::Refuse, false, 0, 5, true, true},
+        // A damaged file below zero and a board that cannot be read: nothing new.
+        {"-2\r\n0\r\n0\r\n", {9}, FakeQivTables::Mode::Fail, false, 0, -2, false, false},
     };
     int i = 0;
     for (const auto& c : cases) {
