@@ -194,7 +194,9 @@ void HostMessage(const std::string& m, int gameId, LanPeerEvents& events) {
 }
 
 void ClientMessage(const std::string& m, LanPeerEvents& events) {
-    if (Game.ConnectStage == 1 && StartsWith(m, AnswerHead)) {
+    // Only a whole answer: a longer one would bring a longer name.
+    if (Game.ConnectStage == 1 && m.size() == Lan::HandshakeAnswerSize &&
+        StartsWith(m, AnswerHead)) {
         std::string name;
         Lan::ParseHandshakeAnswer(m, name);
         Game.ConnectStage = 2;
