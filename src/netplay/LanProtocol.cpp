@@ -109,25 +109,46 @@ void StreamFramer::Append(std::string_view bytes) {
     if (buffer_.size() > cap_) {
         qCWarning(lcLan) << "dropping" << buffer_.size() << "bytes of unread messages";
         dropped_ += buffer_.size();
+        ++overflows_;
         buffer_.clear();
     }
 }
 
 bool StreamFramer::Next(std::string& message) {
-    while (!buffer_.empty()) {
-        const PeelResult r = peeler_(buffer_);
-        if (r.kind == PeelResult::Wait) return false;
-        if (r.kind == PeelResult::Garbage || r.length == 0 || r.length > buffer_.size()) {
-            // Step over one byte: a known form may begin right after it.
+    // Garbage is stepped over a byte at a time (a known form may begin right
+    // after it) and erased at once, so a long run of it costs no more than
+    // one pass.
+    size_t start = 0;
+    bool got = false;
+    while (start < buffer_.size()) {
+        const std::string_view rest = std::string_view(buffer_).substr(start);
+        const PeelResult r = peeler_(rest);
+        if (r.kind == PeelResult::Wait || r.kind == PeelResult::Held) break;
+        if (r.kind == PeelResult::Garbage || r.length == 0 || r.length > rest.size()) {
             ++dropped_;
-            buffer_.erase(0, 1);
+            ++start;
             continue;
         }
-        message = buffer_.substr(0, r.length);
-        buffer_.erase(0, r.length);
-        return true;
+        message = std::string(rest.substr(0, r.length));
+        start += r.length;
+        got = true;
+        break;
     }
-    return false;
+    buffer_.erase(0, start);
+    return got;
+}
+
+bool StreamFramer::Holding() const {
+    return !buffer_.empty() && peeler_(buffer_).kind == PeelResult::Held;
+}
+
+bool StreamFramer::TakeHeld(std::string& message) {
+    if (buffer_.empty()) return false;
+    const PeelResult r = peeler_(buffer_);
+    if (r.kind != PeelResult::Held || r.length == 0 || r.length > buffer_.size()) return false;
+    message = buffer_.substr(0, r.length);
+    buffer_.erase(0, r.length);
+    return true;
 }
 
 PeelResult PeelLanMessage(std::string_view b) {
@@ -149,6 +170,7 @@ PeelResult PeelLanMessage(std::string_view b) {
         const size_t most = std::min(b.size(), Lan::ChatMessageMax);
         for (size_t i = 1; i < most; ++i)
             if (BeginsOtherMessage(b.substr(i))) return {PeelResult::Message, i};
+        if (most < Lan::ChatMessageMax) return {PeelResult::Held, most};
         return {PeelResult::Message, most};
     }
     default:
@@ -234,6 +256,12 @@ void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events)
     if (m.empty()) return;
     const int role = Game.NetRole;
     if (role != 1 && role != 2) return;
+    // A peer that has not shaken hands is heard only for its handshake: what
+    // else it sends is nobody's game.
+    if (Game.ConnectStage < 2 && !StartsWith(m, role == 1 ? "qiv" : AnswerHead)) {
+        qCInfo(lcLan) << "ignoring a message before the handshake";
+        return;
+    }
     if (m[0] == 's') {
         if (m.size() <= Lan::ChatMessageMax) events.ChatReceived(role, m);
         return;

@@ -57,9 +57,11 @@ bool ParseHandshakeAnswer(std::string_view message, std::string& name);
 
 // How long the message at the front of `buffer` is: its length when it is
 // all there; Wait when the front may be the start of a message still
-// arriving; Garbage when it begins no known form.
+// arriving; Garbage when it begins no known form; Held when the front is a
+// message of `length` bytes that has no length of its own and may still
+// grow: it waits for more bytes, and is whole once the stream goes quiet.
 struct PeelResult {
-    enum Kind { Message, Wait, Garbage } kind;
+    enum Kind { Message, Wait, Garbage, Held } kind;
     size_t length = 0;
 };
 using MessagePeeler = std::function<PeelResult(std::string_view buffer)>;
@@ -76,21 +78,30 @@ public:
     void Append(std::string_view bytes);
     // The next whole message, or false when none is complete yet.
     bool Next(std::string& message);
+    // True when the front is a held message (see PeelResult::Held).
+    bool Holding() const;
+    // The stream went quiet: takes the held message at the front as whole.
+    bool TakeHeld(std::string& message);
     void Clear() { buffer_.clear(); }
     size_t Pending() const { return buffer_.size(); }
+    size_t Cap() const { return cap_; }
     // Bytes dropped so far (garbage and overflow).
     size_t Dropped() const { return dropped_; }
+    // How often the buffer grew past the cap.
+    size_t Overflows() const { return overflows_; }
 
 private:
     MessagePeeler peeler_;
     size_t cap_;
     std::string buffer_;
     size_t dropped_ = 0;
+    size_t overflows_ = 0;
 };
 
-// The LAN protocol's forms. Chat has no length: it runs to the end of what
-// has arrived, at most 16 bytes, and stops earlier where the rest begins a
-// move, a round start, a handshake, a deal or "abort".
+// The LAN protocol's forms. Chat has no length: it runs to at most 16
+// bytes, and stops earlier where the rest begins a move, a round start, a
+// handshake, a deal or "abort". A chat shorter than that at the end of what
+// has arrived is held: the rest of it may still be on its way.
 PeelResult PeelLanMessage(std::string_view buffer);
 
 class LanFramer : public StreamFramer {
@@ -124,8 +135,9 @@ public:
 };
 
 // Acts on one whole message for Game.NetRole (1 host, 2 client). Malformed
-// messages, moves of cards player 1 does not hold or out of turn, and
-// messages out of their stage are ignored.
+// messages, moves of cards player 1 does not hold or out of turn, messages
+// out of their stage, and everything but the handshake (or its answer)
+// before the handshake are ignored.
 void DispatchLanMessage(const std::string& message, int gameId, LanPeerEvents& events);
 
 // True while a LAN game of `role` is running: the table is active, the role

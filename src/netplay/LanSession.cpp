@@ -20,6 +20,15 @@ constexpr int BusyRetryMs = 20;
 LanSession::LanSession(TServerSocket* server, TClientSocket* client, LanSessionEvents& events,
                        int gameId)
     : server_(server), client_(client), events_(events), gameId_(gameId) {
+    for (Inbox* in : {&fromClient_, &fromHost_}) {
+        in->quietTimer.setSingleShot(true);
+        QObject::connect(&in->quietTimer, &QTimer::timeout, this, [this, in] {
+            in->quiet = true;
+            Pump();
+        });
+    }
+    handshakeTimer_.setSingleShot(true);
+    QObject::connect(&handshakeTimer_, &QTimer::timeout, this, [this] { HandshakeTimedOut(); });
     if (server_) {
         server_->OnClientConnect = [this](TCustomWinSocket* p) { ClientConnected(p); };
         server_->OnClientRead = [this](TCustomWinSocket* p) { ClientRead(p); };
@@ -33,6 +42,7 @@ LanSession::LanSession(TServerSocket* server, TClientSocket* client, LanSessionE
         };
     }
     if (client_) {
+        if (client_->Socket()) client_->Socket()->setReadBufferSize(limits_.SocketReadBuffer);
         client_->OnConnect = [this] { HostConnected(); };
         client_->OnRead = [this] { HostRead(); };
         client_->OnDisconnect = [this] { HostGone(); };
@@ -64,8 +74,29 @@ void LanSession::ForgetClosedPeer() {
     const auto& peers = server_->Connections();
     if (std::find(peers.begin(), peers.end(), peer_) == peers.end()) {
         peer_ = nullptr;
-        hostFramer_.Clear();
+        fromClient_.Clear();
+        handshakeTimer_.stop();
     }
+}
+
+void LanSession::Inbox::Clear() {
+    framer.Clear();
+    quietTimer.stop();
+    quiet = false;
+    floodClock.invalidate();
+    floodBytes = 0;
+}
+
+bool LanSession::Take(Inbox& in, const std::string& bytes) {
+    if (!in.floodClock.isValid() || in.floodClock.elapsed() >= limits_.FloodWindowMs) {
+        in.floodClock.start();
+        in.floodBytes = 0;
+    }
+    in.floodBytes += bytes.size();
+    const size_t overflows = in.framer.Overflows();
+    in.framer.Append(bytes);
+    in.quiet = false;
+    return in.floodBytes <= limits_.FloodBytes && in.framer.Overflows() == overflows;
 }
 
 bool LanSession::Send(const std::string& message) {
@@ -84,8 +115,9 @@ bool LanSession::Send(const std::string& message) {
 
 void LanSession::Reset() {
     peer_ = nullptr;
-    hostFramer_.Clear();
-    clientFramer_.Clear();
+    handshakeTimer_.stop();
+    fromClient_.Clear();
+    fromHost_.Clear();
 }
 
 // ---- Host ----
@@ -101,20 +133,39 @@ void LanSession::ClientConnected(TCustomWinSocket* peer) {
         return;
     }
     peer_ = peer;
-    hostFramer_.Clear();
+    peer->setReadBufferSize(limits_.SocketReadBuffer);
+    fromClient_.Clear();
+    handshakeTimer_.start(limits_.HandshakeTimeoutMs);
 }
 
 void LanSession::ClientRead(TCustomWinSocket* peer) {
     const std::string bytes = ReceiveText(peer);
     if (peer != peer_) return;
-    hostFramer_.Append(bytes);
+    if (!Take(fromClient_, bytes)) return DropClient(peer, "it floods");
     Pump();
+}
+
+void LanSession::DropClient(TCustomWinSocket* peer, const char* why) {
+    qCWarning(lcLan) << "dropping the client:" << why;
+    // Closing it runs its disconnect event: the game ends as if it had gone.
+    peer->abort();
+    // Should the event not have come, the session forgets it all the same.
+    if (peer == peer_) ClientGone(peer);
+}
+
+void LanSession::HandshakeTimedOut() {
+    ForgetClosedPeer();
+    if (!peer_) return;
+    bool shook = true;
+    events_.Around([&] { shook = Game.NetRole != 1 || Game.ConnectStage >= 2; });
+    if (!shook) DropClient(peer_, "no handshake in time");
 }
 
 void LanSession::ClientGone(TCustomWinSocket* peer) {
     if (peer != peer_) return;
     peer_ = nullptr;
-    hostFramer_.Clear();
+    handshakeTimer_.stop();
+    fromClient_.Clear();
     events_.Around([&] {
         if (Game.NetRole != 1) return;
         if (Game.ConnectStage == 2) {
@@ -134,19 +185,23 @@ void LanSession::ClientGone(TCustomWinSocket* peer) {
 
 void LanSession::HostConnected() {
     events_.Around([&] {
-        clientFramer_.Clear();
+        fromHost_.Clear();
         if (Game.NetRole == 2 && Game.ConnectStage == 1)
             Send(Lan::BuildHandshake(gameId_, Club.CurrentSlot[0]));
     });
 }
 
 void LanSession::HostRead() {
-    clientFramer_.Append(client_->ReceiveText());
+    if (!Take(fromHost_, client_->ReceiveText())) {
+        qCWarning(lcLan) << "dropping the host: it floods";
+        // As a broken connection: the game ends, or the connection failed.
+        return HostError();
+    }
     Pump();
 }
 
 void LanSession::HostGone() {
-    clientFramer_.Clear();
+    fromHost_.Clear();
     events_.Around([&] {
         if (Game.NetRole != 2) return;
         events_.PeerLeft(LanGameInProgress(2));
@@ -169,19 +224,20 @@ void LanSession::HostError() {
 void LanSession::Pump() {
     if (pumping_) return;
     pumping_ = true;
-    PumpFramer(hostFramer_);
-    PumpFramer(clientFramer_);
+    PumpInbox(fromClient_);
+    PumpInbox(fromHost_);
     pumping_ = false;
 }
 
-void LanSession::PumpFramer(LanFramer& framer) {
+void LanSession::PumpInbox(Inbox& in) {
+    LanFramer& framer = in.framer;
     for (;;) {
         bool busy = false, got = false;
         std::string message;
         events_.Around([&] {
             busy = events_.Busy();
             if (busy) return;
-            got = framer.Next(message);
+            got = framer.Next(message) || (in.quiet && framer.TakeHeld(message));
             if (!got) return;
             qCDebug(lcLan) << "received" << QByteArray::fromStdString(message);
             DispatchLanMessage(message, gameId_, events_);
@@ -196,6 +252,11 @@ void LanSession::PumpFramer(LanFramer& framer) {
             }
             return;
         }
-        if (!got) return;
+        if (!got) break;
     }
+    // A chat line waits for its tail until the stream has been quiet a while.
+    if (framer.Holding() && !in.quiet)
+        in.quietTimer.start(limits_.ChatQuietMs);
+    else
+        in.quietTimer.stop();
 }

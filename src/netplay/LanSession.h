@@ -7,7 +7,15 @@
 //
 // The host holds one client: a further connection is closed at once, and
 // only the connection that came first (and then shook hands) is listened to.
+//
+// A peer is dropped (its connection closed, as if it had gone) when it
+// floods: more unread bytes than the framer holds, or more bytes in a moment
+// than any honest peer sends. The host also drops a client that has not
+// shaken hands within a few seconds, so that a silent connection cannot keep
+// the seat from a real player.
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -38,6 +46,21 @@ public:
     virtual void ConnectFailed() {}
 };
 
+// The session's limits; a test may shorten the times.
+struct LanLimits {
+    // A client that has not shaken hands this long after connecting is dropped.
+    int HandshakeTimeoutMs = 10000;
+    // A chat line shorter than its longest form is taken as whole once no
+    // further byte has come for this long (its tail may be in a later read).
+    int ChatQuietMs = 100;
+    // More than FloodBytes within FloodWindowMs is a flood. An honest peer
+    // sends a few hundred bytes at a user's action.
+    size_t FloodBytes = 32 * 1024;
+    int FloodWindowMs = 1000;
+    // The most bytes a socket reads ahead of the session.
+    qint64 SocketReadBuffer = 64 * 1024;
+};
+
 class LanSession : public QObject {
 public:
     // Either socket may be null (a test side has only its own). The
@@ -58,10 +81,26 @@ public:
     // Forgets the connections and their buffers (the sockets were closed).
     void Reset();
 
-    LanFramer& HostFramer() { return hostFramer_; }
-    LanFramer& ClientFramer() { return clientFramer_; }
+    LanFramer& HostFramer() { return fromClient_.framer; }
+    LanFramer& ClientFramer() { return fromHost_.framer; }
+    LanLimits& Limits() { return limits_; }
 
 private:
+    // What one connection has sent and not been acted on yet.
+    struct Inbox {
+        LanFramer framer;
+        QTimer quietTimer;
+        // No byte came for ChatQuietMs: a held chat line is whole.
+        bool quiet = false;
+        QElapsedTimer floodClock;
+        size_t floodBytes = 0;
+        void Clear();
+    };
+    // Takes a read into the inbox; false when the peer floods.
+    bool Take(Inbox& in, const std::string& bytes);
+    void DropClient(TCustomWinSocket* peer, const char* why);
+    void HandshakeTimedOut();
+
     void ClientConnected(TCustomWinSocket* peer);
     void ClientRead(TCustomWinSocket* peer);
     void ClientGone(TCustomWinSocket* peer);
@@ -69,7 +108,7 @@ private:
     void HostRead();
     void HostGone();
     void HostError();
-    void PumpFramer(LanFramer& framer);
+    void PumpInbox(Inbox& in);
     void ForgetClosedPeer();
 
     TServerSocket* server_;
@@ -77,8 +116,10 @@ private:
     LanSessionEvents& events_;
     int gameId_;
     TCustomWinSocket* peer_ = nullptr;
-    LanFramer hostFramer_;   // from the host's client
-    LanFramer clientFramer_; // from the client's host
+    LanLimits limits_;
+    Inbox fromClient_; // the host's, from its client
+    Inbox fromHost_;   // the client's, from its host
+    QTimer handshakeTimer_;
     bool pumping_ = false;
     bool retryPending_ = false;
 };

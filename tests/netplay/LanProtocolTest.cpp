@@ -42,14 +42,18 @@ struct PeerRecorder : LanPeerEvents {
     std::vector<std::string> log;
 };
 
-std::vector<std::string> PeelAll(const std::vector<std::string>& chunks) {
+// Each chunk is one read. The stream goes quiet after the last read, and
+// after each one when `quietBetween` (a chat line held for its tail is taken
+// as it stands then).
+std::vector<std::string> PeelAll(const std::vector<std::string>& chunks, bool quietBetween = true) {
     LanFramer f;
     std::vector<std::string> out;
-    for (const auto& c : chunks) {
-        f.Append(c);
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        f.Append(chunks[i]);
         std::string m;
         while (f.Next(m))
             out.push_back(m);
+        if ((quietBetween || i + 1 == chunks.size()) && f.TakeHeld(m)) out.push_back(m);
     }
     return out;
 }
@@ -123,6 +127,25 @@ TEST(LanProtocolTest, ChatStopsWhereTheNextMessageBegins) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(PeelAll(c.chunks), c.want) << c.chunks[0];
+}
+
+TEST(LanProtocolTest, AChatLineSplitAcrossReadsIsHeldForItsTail) {
+    const std::string move = Lan::BuildMove(C("As"));
+    const struct {
+        std::vector<std::string> chunks;
+        std::vector<std::string> want;
+    } cases[] = {
+        {{"sHel", "lo"}, {"sHello"}},
+        {{"s", "H", "e", "y"}, {"sHey"}},
+        // The tail ends where the next message begins, even one split too.
+        {{"shi", "t", "hh", "od" + move.substr(4)}, {"shit", move}},
+        {{"sab", "cab", "ort"}, {"sabc", "abort"}},
+        // A joined line still ends at its longest form.
+        {{"s" + std::string(10, 'x'), std::string(5, 'x') + "o"},
+         {"s" + std::string(15, 'x'), "o"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PeelAll(c.chunks, false), c.want) << c.chunks[0];
 }
 
 TEST(LanProtocolTest, FramerDropsWhatBeginsNoFormAndCapsItsBuffer) {
@@ -273,6 +296,23 @@ TEST_F(LanDispatchTest, MovesOfCardsPlayerOneDoesNotHoldAreIgnored) {
         EXPECT_EQ(Game.HandCount[1], 5);
         // A local move is not sent back on a remote one.
         EXPECT_TRUE(table.With("send").empty());
+    }
+}
+
+TEST_F(LanDispatchTest, NothingButTheHandshakeIsHeardBeforeIt) {
+    for (int role : {1, 2}) {
+        RoundForPlayer1(role);
+        Game.ConnectStage = 1;
+        Game.Button7Enabled = false;
+        rec.log.clear();
+        for (const std::string& m : {std::string("shello"), std::string("o"),
+                                     Lan::BuildMove(C("Ac")), std::string("hsitkon2")})
+            Dispatch(m);
+        EXPECT_TRUE(rec.log.empty()) << "role " << role;
+        EXPECT_EQ(Game.HandCount[1], 6);
+        EXPECT_FALSE(Game.Button7Enabled);
+        Dispatch(role == 1 ? Handshake() : "connect2" + Name20);
+        EXPECT_EQ(Game.ConnectStage, 2);
     }
 }
 

@@ -1,0 +1,104 @@
+#pragma once
+// One side of a LAN game in a test process: its own game state, swapped in
+// around every socket event of its session, playing through the same engine
+// calls the window makes.
+#include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
+#include "engine/TableRecorder.h"
+#include "netplay/LanSession.h"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace LanTest {
+
+struct Side : LanSessionEvents, TableRecorder {
+    explicit Side(int role) : role(role) {
+        SetTableEvents(nullptr); // installed only while this side runs
+        game.NetRole = uint8_t(role);
+        game.ConnectStage = 1;
+        game.PlayerSlot = 6;
+        game.LanClientAwaitingDeal = role == 2;
+        club.CurrentSlot[0] = Lan::WireName(role == 1 ? "Hostess" : "Guest");
+        club.CurrentSlot[3] = "  0";
+    }
+
+    // ---- the session's events ----
+    void Around(const std::function<void()>& run) override {
+        Enter();
+        run();
+        Leave();
+    }
+    void Send(const std::string& m) override { session->Send(m); }
+    void HandshakeAccepted() override { accepted = true; }
+    void HandshakeAnswered() override { answered = true; }
+    void DealReceived() override { StartRound(1); }
+    void ChatReceived(int key, const std::string& m) override {
+        chats.push_back(std::to_string(key) + m);
+    }
+    void PeerLeft(bool inProgress) override {
+        left = true;
+        leftInProgress = inProgress;
+        leftText = InterruptedGameText(role);
+    }
+    // ---- the engine's messages ----
+    void SendMessage(MessageChannel c, const std::string& m) override {
+        if (c == MessageChannel::Lan) session->Send(m);
+    }
+    void DrawTableCard(int p) override { played.push_back(std::to_string(p) + Game.TableCard[p]); }
+
+    void Enter() {
+        std::swap(Game, game);
+        std::swap(Club, club);
+        SetTableEvents(this);
+    }
+    void Leave() {
+        SetTableEvents(nullptr);
+        std::swap(Game, game);
+        std::swap(Club, club);
+    }
+
+    // One step a player would take now, as the window's handlers take it:
+    // the round button when it is enabled, else a legal card of the own hand.
+    bool Act(std::mt19937& rnd) {
+        bool acted = false;
+        Around([&] {
+            if (!Game.TableActive || Game.GameSummedUp) return;
+            if (Game.Button7Enabled) {
+                PressRoundButton();
+                acted = true;
+                return;
+            }
+            if (Game.RoundState != 2 || Game.Phase != 2) return;
+            std::vector<int> legal;
+            const bool leads = Game.Leader == "me";
+            for (int s = 1; s <= 6; ++s)
+                if (Cards::IsCard(Game.Hands[2][s]) && (leads || !MustFollowSuit(s)))
+                    legal.push_back(s);
+            if (legal.empty()) return;
+            const int slot = legal[rnd() % legal.size()];
+            acted = SubmitMove(2, slot, MoveSource::Mouse) == MoveResult::Played;
+        });
+        return acted;
+    }
+
+    int role;
+    GameState game;
+    ClubState club;
+    std::unique_ptr<LanSession> session;
+    bool accepted = false, answered = false, left = false, leftInProgress = false;
+    QString leftText;
+    std::vector<std::string> chats, played;
+};
+
+// Played cards as "player card", in the other side's numbering.
+inline std::vector<std::string> Mirrored(const std::vector<std::string>& cards) {
+    std::vector<std::string> r;
+    for (const auto& c : cards)
+        r.push_back(std::string(1, c[0] == '1' ? '2' : '1') + c.substr(1));
+    return r;
+}
+
+} // namespace LanTest
