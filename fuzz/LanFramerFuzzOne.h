@@ -34,10 +34,21 @@ inline void LanFramerFuzzOne(const uint8_t* data, size_t size) {
         const size_t piece = 1 + (step + at) % 40;
         framer.Append(bytes.substr(at, piece));
         at += piece;
-        while (framer.Next(m)) {
-            FuzzCheck(IsKnownLanForm(m));
-            yielded += m.size();
-        }
+        const auto drain = [&] {
+            while (framer.Next(m)) {
+                FuzzCheck(IsKnownLanForm(m));
+                yielded += m.size();
+            }
+        };
+        drain();
+        // Every fifth piece the stream goes quiet, and at its end: a chat
+        // held for its tail is taken as it is.
+        if (at >= bytes.size() || (step + at) % 5 == 0)
+            while (framer.TakeHeld(m)) {
+                FuzzCheck(IsKnownLanForm(m) && m[0] == 's');
+                yielded += m.size();
+                drain();
+            }
         FuzzCheck(framer.Pending() <= 4096);
     }
     FuzzCheck(yielded + framer.Dropped() + framer.Pending() == bytes.size());

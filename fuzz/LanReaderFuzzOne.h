@@ -354,6 +354,14 @@ inline void LanReaderFuzzOne(const uint8_t* data, size_t size) {
         framer.Append(chunk);
         while (framer.Next(m))
             act(m);
+        // Every fifth piece the stream goes quiet, and at its end: a chat
+        // held for its tail is taken as it is.
+        if (at >= bytes.size() || (step + at) % 5 == 0)
+            while (framer.TakeHeld(m)) {
+                act(m);
+                while (framer.Next(m))
+                    act(m);
+            }
     }
     SetTableEvents(nullptr);
 }
