@@ -16,7 +16,6 @@
 #include "netplay/TourRelay.h"
 #include "online/OnlineState.h"
 #include "online/ServerTables.h"
-#include "online/StatWindow.h"
 #include "online/WebTransport.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -223,60 +221,12 @@ void ReturnToLobby(QWidget* parent) {
 
 // ---- The own-results grid ----
 
-TLobbyGrid::TLobbyGrid(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("SG"));
-    resize(GridSize());
-}
-
-TRect TLobbyGrid::CellRect(int col, int row) const {
-    const int left = col * (ColWidth + 1);
-    const int top = row * (RowHeight + 1);
-    return {left, top, left + ColWidth, top + RowHeight};
-}
-
-QSize TLobbyGrid::GridSize() const {
-    const TRect last = CellRect(ColCount - 1, RowCount - 1);
-    return {last.Right + 1 + 2, last.Bottom + 1 + 2};
+TLobbyGrid::TLobbyGrid(QWidget* parent)
+    : TShadedGrid({{ColWidth, ColWidth}, RowCount, RowHeight, &TLobbyGrid::RowColour, 13}, parent) {
 }
 
 TColor TLobbyGrid::RowColour(int row) {
     return row % 2 == 0 ? TColor(0xCCCCFF) : TColor(0xCCFFCC);
-}
-
-void TLobbyGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
-    TRect r = CellRect(col, row);
-    r.Left -= 4;
-    canvas.Font.SetQ(font());
-    canvas.Font.Color = clNavy;
-    canvas.Pen.Color = TColor(0x808080);
-    canvas.Pen.Style = TPenStyle::psSolid;
-    canvas.Brush.Style = TBrushStyle::bsClear;
-    canvas.Rectangle(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
-    DrawGradientRowsTall(RowColour(row), clWhite, r.Left, r.Top, r.Right, r.Bottom, canvas);
-    const QString& text = Cells[size_t(col)][size_t(row)];
-    if (text.isEmpty()) return;
-    canvas.Brush.Style = TBrushStyle::bsClear;
-    if (col == 0)
-        canvas.TextOut(r.Left + 5, r.Top + 13, text);
-    else
-        DrawTextRight(text, r.Right - 5, r.Top + 13, canvas);
-}
-
-QImage TLobbyGrid::Render() const {
-    const QSize outer = GridSize();
-    QImage face(outer.width() - 2, outer.height() - 2, QImage::Format_RGB32);
-    face.fill(ToQColor(clWindow));
-    TCanvas canvas(&face);
-    for (int row = 0; row < RowCount; ++row)
-        for (int col = 0; col < ColCount; ++col)
-            SGDrawCell(canvas, col, row);
-    return face;
-}
-
-void TLobbyGrid::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), ToQColor(clBtnShadow));
-    p.drawImage(1, 1, Render());
 }
 
 // ---- The window ----
