@@ -47,15 +47,6 @@ TThankLayout ThankLayout(TWindowLook look) {
     return {500, {25, 30}, 80, 100, 110, 140, 247, 272, 297, 299, 357, 382, 409, 460};
 }
 
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold, bool italic) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    f.setItalic(italic);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 } // namespace
 
 TFormThank::TFormThank(QWidget* parent)

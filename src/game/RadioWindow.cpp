@@ -47,14 +47,6 @@ TRadioLayout RadioLayout(TWindowLook look) {
     return {320, 105, 205, 230, 255, 290};
 }
 
-QFont SerifFont(int nominal, bool bold = false) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 // A picture of the radio library; null when the library or the picture is
 // missing.
 QImage RadioPicture(const QString& name) {

@@ -110,20 +110,6 @@ TournamentRelayEvents& RelayEventsOfTheProgram() {
     return *events;
 }
 
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
-void SetTextColour(QWidget* w, TColor colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToQColor(colour));
-    w->setPalette(p);
-}
-
 void SetLight(TQivCardsButton* b, bool enabled) {
     b->setEnabled(enabled);
     b->SetKLightSB(enabled ? 0 : 50);

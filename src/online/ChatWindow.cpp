@@ -58,14 +58,6 @@ TChatLayout ChatLayout(TWindowLook look) {
     return {725, 5, {5, 40}, 135, 640, 670, 690};
 }
 
-QFont SerifFont(int nominal, bool bold = false) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 void SetColours(QWidget* w, TColor text, std::optional<TColor> base = std::nullopt) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, ToQColor(text));

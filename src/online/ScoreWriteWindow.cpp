@@ -62,14 +62,6 @@ struct TCardRows {
 constexpr TCardRows GreyRows{60, 110, 90, 150, 195, 180, 235, 257, 295, 317};
 constexpr TCardRows PurpleRows{10, 60, 40, 100, 145, 130, 185, 207, 245, 267};
 
-QFont SerifFont(int nominal, bool bold = false) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 } // namespace
 
 TFormServerWrite::TFormServerWrite(QWidget* parent)

@@ -69,20 +69,6 @@ int PurpleRowTop(int k) {
     return 161 + 24 * k + (k >= 5 ? k - 4 : 0);
 }
 
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold = false) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
-void SetTextColour(QWidget* w, TColor colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToQColor(colour));
-    w->setPalette(p);
-}
-
 // A picture of the program or of the graphics library; null when it is
 // missing (its art may land after the window does).
 

@@ -58,14 +58,6 @@ constexpr QSize PurpleSize(830, 645);
 constexpr QPoint PurpleImage1At(180, 85);
 constexpr QPoint PurpleImage2At(190, 440);
 
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 // A picture of the program or of a library; null when it is missing.
 
 QImage Icon48(const QString& name) {

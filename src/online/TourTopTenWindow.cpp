@@ -51,14 +51,6 @@ TTourLayout TourLayout(TWindowLook look) {
     }
 }
 
-QFont SerifFont(int nominal, bool bold) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 QString Text8(const std::string& s) {
     return CodePage::ToUnicode(s);
 }
