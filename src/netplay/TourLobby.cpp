@@ -7,6 +7,7 @@
 #include "core/HintBalloon.h"
 #include "core/ImageControl.h"
 #include "core/LinkMessage.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/ServerPages.h"
 #include "core/SkinButton.h"
@@ -228,16 +229,10 @@ TFTour::TFTour(QWidget* parent)
 
     Image0->SetBounds(80, 5, 780, 48);
     Panel1->setGeometry(5, 55, 930, 6);
-    Image2 = new ImageControl(this, QStringLiteral("Image2"));
-    Image2->SetTransparent(false);
-    Image2->SetBounds(5, 5, 48, 48);
-    Image3 = new ImageControl(this, QStringLiteral("Image3"));
-    Image3->SetTransparent(false);
-    Image3->SetBounds(887, 5, 48, 48);
+    Image2 = NewOpaqueImage(this, QStringLiteral("Image2"), 5, 5, 48, 48);
+    Image3 = NewOpaqueImage(this, QStringLiteral("Image3"), 887, 5, 48, 48);
     Image3->installEventFilter(this);
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(600, 100, 320, 360);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), 600, 100, 320, 360);
     Image1->hide();
     SG = new TLobbyGrid(this);
     SG->move(630, 150);
@@ -253,12 +248,7 @@ TFTour::TFTour(QWidget* parent)
 
     for (int n = 1; n <= 10; ++n) {
         const QString num = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-        auto make = [this](const QString& name) {
-            auto* b = new TQivCardsButton(this);
-            b->setObjectName(name);
-            b->SetHeightSB(D30);
-            return b;
-        };
+        auto make = [this](const QString& name) { return NewSkinButton(this, name); };
         TableLabels[size_t(n)] = make(QStringLiteral("ButtonT") + num);
         TableLabels[size_t(n)]->setEnabled(false);
         SeatA[size_t(n)] = make(QStringLiteral("ButtonT") + num + QLatin1Char('a'));
@@ -275,12 +265,7 @@ TFTour::TFTour(QWidget* parent)
             b->OnMouseLeave = [](TQivCardsButton*) { CloseHintBalloons(); };
         }
     }
-    auto bottom = [this](const QString& name) {
-        auto* b = new TQivCardsButton(this);
-        b->setObjectName(name);
-        b->SetHeightSB(D45);
-        return b;
-    };
+    auto bottom = [this](const QString& name) { return NewSkinButton(this, name, D45); };
     ButtonUp = bottom(QStringLiteral("ButtonUp"));
     ButtonOk = bottom(QStringLiteral("ButtonOk"));
     ButtonTop = bottom(QStringLiteral("ButtonTop"));

@@ -5,6 +5,7 @@
 #include "core/FontScale.h"
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/Settings.h"
 #include "core/SkinButton.h"
@@ -97,9 +98,7 @@ TFStat::TFStat(QWidget* parent)
 
     Image0->SetBounds(55, 5, 320, 48);
     Panel1->setGeometry(10, 55, 400, 6);
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(5, 5, 48, 48);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), 5, 5, 48, 48);
 
     SG = new TStatGrid(this);
     SG->move(10, 65);
@@ -123,13 +122,9 @@ TFStat::TFStat(QWidget* parent)
         ValueLabels[size_t(k)] = value;
     }
 
-    Button2 = new TQivCardsButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->SetHeightSB(D30);
+    Button2 = NewSkinButton(this, QStringLiteral("Button2"));
     OnButtonClick(Button2, [this] { Button2Click(); });
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     OnButtonClick(Button1, [this] { close(); });
 }
 
