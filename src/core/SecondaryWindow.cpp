@@ -159,6 +159,25 @@ int SlotFontSize(int nominal, const QString& slot) {
     return ScaleFontSize(nominal, slot.toStdString());
 }
 
+QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold, bool italic) {
+    QFont f(family);
+    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
+    f.setBold(bold);
+    f.setItalic(italic);
+    AddCjkFallback(f, CurrentLanguage());
+    return f;
+}
+
+QFont SerifFont(int nominal, bool bold) {
+    return SlotFont(Core.FontSerif, nominal, "serif", bold);
+}
+
+void SetTextColour(QWidget* w, TColor colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, ToQColor(colour));
+    w->setPalette(p);
+}
+
 namespace {
 
 QString Library() {

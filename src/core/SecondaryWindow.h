@@ -12,6 +12,7 @@
 
 #include <QCursor>
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -60,6 +61,14 @@ void FallBackToDesign2();
 // The font size of a slot ("decor", "serif", "fixed", "conew") scaled by its
 // percentage; 0 for another slot.
 int SlotFontSize(int nominal, const QString& slot);
+// A font of `family` at a nominal pixel height scaled by the slot's
+// percentage (at least one pixel), in the faces of the interface language.
+QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold = false,
+               bool italic = false);
+// The same in the serif family (Core.FontSerif) and slot.
+QFont SerifFont(int nominal, bool bold = false);
+// The colour of a control's own text (its palette's WindowText).
+void SetTextColour(QWidget* w, TColor colour);
 
 // The caption of a window in the grey looks, drawn into its caption area
 // (Image0) after clearing it with the button face.

@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
@@ -99,9 +100,7 @@ TFormAdv::TFormAdv(QWidget* parent)
     Image0->SetBounds(60, 10, 280, 90);
     Panel1->setGeometry(5, 105, 390, 6);
     auto image = [this](ImageControl*& c, const char* name, int x, int y, int w, int h) {
-        c = new ImageControl(this, QString::fromLatin1(name));
-        c->SetTransparent(false);
-        c->SetBounds(x, y, w, h);
+        c = NewOpaqueImage(this, QString::fromLatin1(name), x, y, w, h);
         c->Picture() = QImage(w, h, QImage::Format_ARGB32);
         c->Picture().fill(ToQColor(clBtnFace));
         c->setMouseTracking(true);
@@ -136,9 +135,7 @@ TFormAdv::TFormAdv(QWidget* parent)
     };
     setMouseTracking(true);
 
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     Button1->SetLightFont(true);
     OnButtonClick(Button1, [this] { close(); });
 }

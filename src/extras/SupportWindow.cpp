@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
@@ -47,15 +48,6 @@ TThankLayout ThankLayout(TWindowLook look) {
     return {500, {25, 30}, 80, 100, 110, 140, 247, 272, 297, 299, 357, 382, 409, 460};
 }
 
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold, bool italic) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    f.setItalic(italic);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 } // namespace
 
 TFormThank::TFormThank(QWidget* parent)
@@ -66,9 +58,7 @@ TFormThank::TFormThank(QWidget* parent)
     Image0->SetBounds(58, 5, 420, 48);
     Panel1->setGeometry(5, 55, 470, 6);
     auto image = [this](ImageControl*& c, const char* name, int x, int y, int w, int h) {
-        c = new ImageControl(this, QString::fromLatin1(name));
-        c->SetTransparent(false);
-        c->SetBounds(x, y, w, h);
+        c = NewOpaqueImage(this, QString::fromLatin1(name), x, y, w, h);
         c->Picture() = QImage(w, h, QImage::Format_ARGB32);
     };
     image(Image1, "Image1", 5, 5, 48, 48);
@@ -95,9 +85,7 @@ TFormThank::TFormThank(QWidget* parent)
     LabelBg->setAlignment(Qt::AlignCenter);
     LabelBg->setWordWrap(true);
     LabelBg->setGeometry(90, 140, 300, 80);
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     OnButtonClick(Button1, [this] { close(); });
 }
 

@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/HintBalloon.h"
 #include "core/ImageControl.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
@@ -45,14 +46,6 @@ TRadioLayout RadioLayout(TWindowLook look) {
         break;
     }
     return {320, 105, 205, 230, 255, 290};
-}
-
-QFont SerifFont(int nominal, bool bold = false) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
 }
 
 // A picture of the radio library; null when the library or the picture is
@@ -99,9 +92,7 @@ TFormRadio::TFormRadio(QWidget* parent)
     Panel1->hide();
 
     auto image = [this](ImageControl*& c, const char* name, int w, int h) {
-        c = new ImageControl(this, QString::fromLatin1(name));
-        c->SetTransparent(false);
-        c->SetBounds(0, 0, w, h);
+        c = NewOpaqueImage(this, QString::fromLatin1(name), 0, 0, w, h);
         c->Picture() = QImage(w, h, QImage::Format_ARGB32);
         c->Picture().fill(ToQColor(clBtnFace));
     };
@@ -124,9 +115,7 @@ TFormRadio::TFormRadio(QWidget* parent)
             [this](int i) { ComboBox2Click(i); });
 
     auto button = [this](TQivCardsButton*& b, const char* name) {
-        b = new TQivCardsButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->SetHeightSB(D30);
+        b = NewSkinButton(this, QString::fromLatin1(name));
     };
     button(ButtonMinus, "ButtonMinus");
     button(ButtonPlus, "ButtonPlus");

@@ -25,11 +25,7 @@
 Q_LOGGING_CATEGORY(lcResults, "zorvak.game.results")
 
 QFont ResultsFont(const QString& family, int nominal, const char* slot, bool bold) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
+    return SlotFont(family, nominal, slot, bold);
 }
 
 TCountLayout CountLayout(TWindowLook look) {
@@ -130,12 +126,6 @@ constexpr int WindowWidth = 325;
 
 // A program picture, or a null picture when the program lacks it (the art
 // of a picture may land later than the window that shows it).
-
-void SetLabelColour(QLabel* label, TColor colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, ToQColor(colour));
-    label->setPalette(p);
-}
 
 } // namespace
 
@@ -265,7 +255,7 @@ void TFormCount::LayoutForLook(TWindowLook look) {
     const int titleLeft = purple ? 55 : 63;
     const int valueLeft = 200;
     Label1->setGeometry(label1Left, l.Label1Top, 305, 25);
-    SetLabelColour(Label1, purple ? clYellow : clMaroon);
+    SetTextColour(Label1, purple ? clYellow : clMaroon);
     // Each text keeps to its box, drawn smaller where the face here is wider
     // than the one the sheet was laid out for; the fit starts from the
     // nominal fonts, as the boxes differ between the looks.
@@ -281,8 +271,8 @@ void TFormCount::LayoutForLook(TWindowLook look) {
         QLabel* value = ValueLabels[i];
         value->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)], 73, 25);
         value->setFont(FitFont(value->font(), value->text(), value->width(), value->height()));
-        SetLabelColour(title, purple ? clYellow : clWindowText);
-        SetLabelColour(value, purple ? clYellow : clWindowText);
+        SetTextColour(title, purple ? clYellow : clWindowText);
+        SetTextColour(value, purple ? clYellow : clWindowText);
     }
     Button1->setGeometry(2, l.Button1Top, 315, 30);
     RxGIFAn1->setGeometry(l.Gif1At.x(), l.Gif1At.y(), 100, 90);

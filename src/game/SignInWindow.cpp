@@ -62,15 +62,8 @@ QStyle* PasswordStyle() {
     return style;
 }
 
-QFont FontOf(const QString& family, int nominal, const char* slot, bool bold) {
-    QFont f(family);
-    AddCjkFallback(f, CurrentLanguage());
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    return f;
-}
-
-void SetTextColour(QWidget* w, TColor colour) {
+// Labels, buttons and boxes alike: every text role of the palette.
+void SetControlTextColour(QWidget* w, TColor colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, ToQColor(colour));
     p.setColor(QPalette::ButtonText, ToQColor(colour));
@@ -315,19 +308,19 @@ void TFormPassword::PrepareForShow() {
 
 void TFormPassword::ApplyFonts() {
     const QString serif = Core.FontSerif, decor = Core.FontDecor;
-    setFont(FontOf(serif, 16, "serif", false));
+    setFont(SlotFont(serif, 16, "serif", false));
     for (QWidget* w :
          std::initializer_list<QWidget*>{Label1, Label2, Label3, Label5, Label6, Label7})
-        w->setFont(FontOf(serif, 20, "serif", false));
+        w->setFont(SlotFont(serif, 20, "serif", false));
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, SpinEdit1})
-        w->setFont(FontOf(serif, 20, "serif", true));
-    Label4->setFont(FontOf(serif, 16, "serif", false));
-    Edit5->setFont(FontOf(serif, 16, "serif", true));
+        w->setFont(SlotFont(serif, 20, "serif", true));
+    Label4->setFont(SlotFont(serif, 16, "serif", false));
+    Edit5->setFont(SlotFont(serif, 16, "serif", true));
     for (QLineEdit* e : EditIP)
-        e->setFont(FontOf(serif, 16, "serif", true));
+        e->setFont(SlotFont(serif, 16, "serif", true));
     for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button4})
-        w->setFont(FontOf(decor, 20, "decor", true));
-    Button3->setFont(FontOf(decor, 16, "decor", true));
+        w->setFont(SlotFont(decor, 20, "decor", true));
+    Button3->setFont(SlotFont(decor, 16, "decor", true));
 }
 
 void TFormPassword::LayoutForLook(TWindowLook look) {
@@ -378,8 +371,8 @@ void TFormPassword::LayoutForLook(TWindowLook look) {
     const TColor labels = purple ? ButtonFontColour : clBlue;
     for (QWidget* w : std::initializer_list<QWidget*>{
              Label1, Label2, Label3, Label5, Label6, Label7, RadioGroup1, RadioServer, RadioClient})
-        SetTextColour(w, labels);
-    SetTextColour(Label4, clRed);
+        SetControlTextColour(w, labels);
+    SetControlTextColour(Label4, clRed);
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
         SetBoxColours(e, purple ? EditColour : clWhite, purple ? clYellow : clBlack);
     for (QLineEdit* e : EditIP)

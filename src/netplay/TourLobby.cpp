@@ -7,6 +7,7 @@
 #include "core/HintBalloon.h"
 #include "core/ImageControl.h"
 #include "core/LinkMessage.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/ServerPages.h"
 #include "core/SkinButton.h"
@@ -16,7 +17,6 @@
 #include "netplay/TourRelay.h"
 #include "online/OnlineState.h"
 #include "online/ServerTables.h"
-#include "online/StatWindow.h"
 #include "online/WebTransport.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -110,20 +109,6 @@ public:
 TournamentRelayEvents& RelayEventsOfTheProgram() {
     static auto* events = new TournamentRelayEvents(CS());
     return *events;
-}
-
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
-void SetTextColour(QWidget* w, TColor colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToQColor(colour));
-    w->setPalette(p);
 }
 
 void SetLight(TQivCardsButton* b, bool enabled) {
@@ -223,60 +208,12 @@ void ReturnToLobby(QWidget* parent) {
 
 // ---- The own-results grid ----
 
-TLobbyGrid::TLobbyGrid(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("SG"));
-    resize(GridSize());
-}
-
-TRect TLobbyGrid::CellRect(int col, int row) const {
-    const int left = col * (ColWidth + 1);
-    const int top = row * (RowHeight + 1);
-    return {left, top, left + ColWidth, top + RowHeight};
-}
-
-QSize TLobbyGrid::GridSize() const {
-    const TRect last = CellRect(ColCount - 1, RowCount - 1);
-    return {last.Right + 1 + 2, last.Bottom + 1 + 2};
+TLobbyGrid::TLobbyGrid(QWidget* parent)
+    : TShadedGrid({{ColWidth, ColWidth}, RowCount, RowHeight, &TLobbyGrid::RowColour, 13}, parent) {
 }
 
 TColor TLobbyGrid::RowColour(int row) {
     return row % 2 == 0 ? TColor(0xCCCCFF) : TColor(0xCCFFCC);
-}
-
-void TLobbyGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
-    TRect r = CellRect(col, row);
-    r.Left -= 4;
-    canvas.Font.SetQ(font());
-    canvas.Font.Color = clNavy;
-    canvas.Pen.Color = TColor(0x808080);
-    canvas.Pen.Style = TPenStyle::psSolid;
-    canvas.Brush.Style = TBrushStyle::bsClear;
-    canvas.Rectangle(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
-    DrawGradientRowsTall(RowColour(row), clWhite, r.Left, r.Top, r.Right, r.Bottom, canvas);
-    const QString& text = Cells[size_t(col)][size_t(row)];
-    if (text.isEmpty()) return;
-    canvas.Brush.Style = TBrushStyle::bsClear;
-    if (col == 0)
-        canvas.TextOut(r.Left + 5, r.Top + 13, text);
-    else
-        DrawTextRight(text, r.Right - 5, r.Top + 13, canvas);
-}
-
-QImage TLobbyGrid::Render() const {
-    const QSize outer = GridSize();
-    QImage face(outer.width() - 2, outer.height() - 2, QImage::Format_RGB32);
-    face.fill(ToQColor(clWindow));
-    TCanvas canvas(&face);
-    for (int row = 0; row < RowCount; ++row)
-        for (int col = 0; col < ColCount; ++col)
-            SGDrawCell(canvas, col, row);
-    return face;
-}
-
-void TLobbyGrid::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), ToQColor(clBtnShadow));
-    p.drawImage(1, 1, Render());
 }
 
 // ---- The window ----
@@ -292,16 +229,10 @@ TFTour::TFTour(QWidget* parent)
 
     Image0->SetBounds(80, 5, 780, 48);
     Panel1->setGeometry(5, 55, 930, 6);
-    Image2 = new ImageControl(this, QStringLiteral("Image2"));
-    Image2->SetTransparent(false);
-    Image2->SetBounds(5, 5, 48, 48);
-    Image3 = new ImageControl(this, QStringLiteral("Image3"));
-    Image3->SetTransparent(false);
-    Image3->SetBounds(887, 5, 48, 48);
+    Image2 = NewOpaqueImage(this, QStringLiteral("Image2"), 5, 5, 48, 48);
+    Image3 = NewOpaqueImage(this, QStringLiteral("Image3"), 887, 5, 48, 48);
     Image3->installEventFilter(this);
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(600, 100, 320, 360);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), 600, 100, 320, 360);
     Image1->hide();
     SG = new TLobbyGrid(this);
     SG->move(630, 150);
@@ -317,12 +248,7 @@ TFTour::TFTour(QWidget* parent)
 
     for (int n = 1; n <= 10; ++n) {
         const QString num = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-        auto make = [this](const QString& name) {
-            auto* b = new TQivCardsButton(this);
-            b->setObjectName(name);
-            b->SetHeightSB(D30);
-            return b;
-        };
+        auto make = [this](const QString& name) { return NewSkinButton(this, name); };
         TableLabels[size_t(n)] = make(QStringLiteral("ButtonT") + num);
         TableLabels[size_t(n)]->setEnabled(false);
         SeatA[size_t(n)] = make(QStringLiteral("ButtonT") + num + QLatin1Char('a'));
@@ -339,12 +265,7 @@ TFTour::TFTour(QWidget* parent)
             b->OnMouseLeave = [](TQivCardsButton*) { CloseHintBalloons(); };
         }
     }
-    auto bottom = [this](const QString& name) {
-        auto* b = new TQivCardsButton(this);
-        b->setObjectName(name);
-        b->SetHeightSB(D45);
-        return b;
-    };
+    auto bottom = [this](const QString& name) { return NewSkinButton(this, name, D45); };
     ButtonUp = bottom(QStringLiteral("ButtonUp"));
     ButtonOk = bottom(QStringLiteral("ButtonOk"));
     ButtonTop = bottom(QStringLiteral("ButtonTop"));

@@ -18,6 +18,7 @@
 #include "core/SecondaryWindow.h"
 #include "engine/TourClient.h"
 #include "netplay/LobbyRules.h"
+#include "online/ShadedGrid.h"
 #include "online/TourServer.h"
 
 class ImageControl;
@@ -75,8 +76,8 @@ void OpenTournamentLobby(QWidget* parent);
 void ReturnToLobby(QWidget* parent);
 
 // The own-results grid of the grey looks: 2 columns of 147 and 6 rows of 48
-// pixels, each cell shaded from its row's colour to white in a grey frame.
-class TLobbyGrid : public QWidget {
+// pixels, the text 13 pixels below a cell's top.
+class TLobbyGrid : public TShadedGrid {
     Q_OBJECT
 public:
     static constexpr int ColCount = 2;
@@ -84,18 +85,8 @@ public:
     static constexpr int ColWidth = 147;
     static constexpr int RowHeight = 48;
     explicit TLobbyGrid(QWidget* parent = nullptr);
-    std::array<std::array<QString, RowCount>, ColCount> Cells; // [col][row]
-    TRect CellRect(int col, int row) const;
-    QSize GridSize() const;
-    QImage Render() const;
     // $CCCCFF on even rows, $CCFFCC on odd ones.
     static TColor RowColour(int row);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    void SGDrawCell(TCanvas& canvas, int col, int row) const;
 };
 
 class TFTour : public TSecondaryWindow {

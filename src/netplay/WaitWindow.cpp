@@ -24,18 +24,6 @@
 
 Q_LOGGING_CATEGORY(lcWait, "zorvak.netplay.wait", QtInfoMsg)
 
-namespace {
-
-QFont FontOf(const QString& family, int nominal, const char* slot, bool bold) {
-    QFont f(family);
-    AddCjkFallback(f, CurrentLanguage());
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
-
 TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormWait"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -98,10 +86,10 @@ TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
 
 void TFormWait::ApplyFonts() {
     for (TQivCardsButton* b : {Button1, Button2})
-        b->setFont(FontOf(Core.FontDecor, 20, "decor", true));
+        b->setFont(SlotFont(Core.FontDecor, 20, "decor", true));
     // The labels take the decor font's name at the serif slot's size.
     for (QLabel* l : {Label1, Label2, Label3, Label4})
-        l->setFont(FontOf(Core.FontDecor, 16, "serif", false));
+        l->setFont(SlotFont(Core.FontDecor, 16, "serif", false));
 }
 
 bool TFormWait::Purple() const {

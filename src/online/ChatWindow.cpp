@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
@@ -58,14 +59,6 @@ TChatLayout ChatLayout(TWindowLook look) {
     return {725, 5, {5, 40}, 135, 640, 670, 690};
 }
 
-QFont SerifFont(int nominal, bool bold = false) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 void SetColours(QWidget* w, TColor text, std::optional<TColor> base = std::nullopt) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, ToQColor(text));
@@ -99,13 +92,9 @@ TFormChat::TFormChat(TChatPort port, QWidget* parent)
     setMouseTracking(true);
 
     Image0->SetBounds(80, 5, 550, 48);
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(5, 5, 48, 48);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), 5, 5, 48, 48);
 
-    Image2 = new ImageControl(this, QStringLiteral("Image2"));
-    Image2->SetTransparent(false);
-    Image2->SetBounds(5, 70, BoardWidth, BoardHeight);
+    Image2 = NewOpaqueImage(this, QStringLiteral("Image2"), 5, 70, BoardWidth, BoardHeight);
 
     Image3 = new ImageControl(this, QStringLiteral("Image3"));
     Image3->setMouseTracking(true);
@@ -124,9 +113,7 @@ TFormChat::TFormChat(TChatPort port, QWidget* parent)
     Edit1->setMaxLength(ChatMaxText);
     Edit1->installEventFilter(this);
 
-    Button3 = new TQivCardsButton(this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->SetHeightSB(D30);
+    Button3 = NewSkinButton(this, QStringLiteral("Button3"));
     Button3->SetGlyph(SendGlyph());
     connect(Button3, &QAbstractButton::clicked, this, [this] { SendChatMessage(); });
 
@@ -137,13 +124,9 @@ TFormChat::TFormChat(TChatPort port, QWidget* parent)
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
 
-    Button2 = new TQivCardsButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->SetHeightSB(D30);
+    Button2 = NewSkinButton(this, QStringLiteral("Button2"));
     OnButtonClick(Button2, [this] { Button2Click(); });
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     OnButtonClick(Button1, [this] { close(); });
 
     Timer1 = new QTimer(this);

@@ -72,14 +72,6 @@ constexpr int Label1Top = 65, Edit1Top = 93, Label2Top = 119, ComboBox1Top = 147
 constexpr int LabelHeight = 28, FieldHeight = 26;
 constexpr int EditWidth = 170, BoxWidth = 200, LampLeft = 175;
 
-QFont SerifFont(int nominal, bool bold) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, SlotFontSize(nominal, QStringLiteral("serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 // Text and field colours of a look: the purple look's own, else the
 // application's.
 void ColourLabel(QLabel* l, bool purple) {

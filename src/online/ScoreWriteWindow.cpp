@@ -7,6 +7,7 @@
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
 #include "core/LinkMessage.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
@@ -62,14 +63,6 @@ struct TCardRows {
 constexpr TCardRows GreyRows{60, 110, 90, 150, 195, 180, 235, 257, 295, 317};
 constexpr TCardRows PurpleRows{10, 60, 40, 100, 145, 130, 185, 207, 245, 267};
 
-QFont SerifFont(int nominal, bool bold = false) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 } // namespace
 
 TFormServerWrite::TFormServerWrite(QWidget* parent)
@@ -81,26 +74,17 @@ TFormServerWrite::TFormServerWrite(QWidget* parent)
     EscCloses = false;
 
     Image0->SetBounds(55, 0, 265, 48);
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(5, 5, 48, 48);
-    Image2 = new ImageControl(this, QStringLiteral("Image2"));
-    Image2->SetTransparent(false);
-    Image2->SetBounds(5, PurpleCardTop, CardWidth, PurpleCardHeight);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), 5, 5, 48, 48);
+    Image2 = NewOpaqueImage(this, QStringLiteral("Image2"), 5, PurpleCardTop, CardWidth,
+                            PurpleCardHeight);
     RxGIFAn1 = new TGifAnimator(this, QStringLiteral("RxGIFAn1"));
     RxGIFAn1->setGeometry(215, 130, 60, 75);
 
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     OnButtonClick(Button1, [this] { SendScoreToTopTen(); });
-    Button2 = new TQivCardsButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->SetHeightSB(D30);
+    Button2 = NewSkinButton(this, QStringLiteral("Button2"));
     connect(Button2, &QAbstractButton::clicked, this, [this] { Button2Click(); });
-    Button3 = new TQivCardsButton(this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->SetHeightSB(D30);
+    Button3 = NewSkinButton(this, QStringLiteral("Button3"));
     OnButtonClick(Button3, [this] { close(); });
 }
 

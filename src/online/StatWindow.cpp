@@ -5,6 +5,7 @@
 #include "core/FontScale.h"
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/Settings.h"
 #include "core/SkinButton.h"
@@ -18,99 +19,21 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcStat, "zorvak.online.stat")
 
-// ---- The gradient of the grid cells ----
-
-void DrawGradientRowsTall(TColor colour1, TColor colour2, int x1, int yTop, int x2, int yBottom,
-                          TCanvas& canvas) {
-    const int n = yBottom - yTop;
-    if (n < 1) return;
-    colour1 = ColorToRGB(colour1);
-    colour2 = ColorToRGB(colour2);
-    auto blend = [n](int c1, int c2, int i) -> uint8_t {
-        // One row has no second colour to blend to.
-        if (n == 1) return uint8_t(c1);
-        const long double v = std::nearbyint(c1 - static_cast<long double>(c1 - c2) / (n - 1) * i);
-        return uint8_t(std::clamp(v, 0.0L, 255.0L));
-    };
-    for (int i = 0; i < n; ++i) {
-        canvas.Pen.Color = RGBColor(blend(GetRValue(colour1), GetRValue(colour2), i),
-                                    blend(GetGValue(colour1), GetGValue(colour2), i),
-                                    blend(GetBValue(colour1), GetBValue(colour2), i));
-        canvas.Rectangle(x1, yTop + i, x2, yBottom + i + 1);
-    }
-}
-
 // ---- The grid ----
 
-TStatGrid::TStatGrid(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("SG"));
-    resize(GridSize());
-}
-
-TRect TStatGrid::CellRect(int col, int row) const {
-    int left = 0;
-    for (int c = 0; c < col; ++c)
-        left += ColWidths[size_t(c)] + 1;
-    const int top = row * (DefaultRowHeight + 1);
-    return {left, top, left + ColWidths[size_t(col)], top + DefaultRowHeight};
-}
-
-QSize TStatGrid::GridSize() const {
-    const TRect last = CellRect(ColCount - 1, RowCount - 1);
-    // The last grid lines and a one-pixel border on every side.
-    return {last.Right + 1 + 2, last.Bottom + 1 + 2};
-}
+TStatGrid::TStatGrid(QWidget* parent)
+    : TShadedGrid({{248, 148}, RowCount, 24, &TStatGrid::RowColour, 5}, parent) {}
 
 TColor TStatGrid::RowColour(int row) {
     if (row <= 1) return RGBColor(255, 204, 204);
     if (row <= 3) return RGBColor(204, 255, 204);
     return RGBColor(204, 204, 255);
-}
-
-void TStatGrid::DrawCell(TCanvas& canvas, int col, int row) const {
-    TRect r = CellRect(col, row);
-    r.Left -= 4;
-    canvas.Font.SetQ(font());
-    canvas.Font.Color = clNavy;
-    canvas.Brush.Color = clWindow;
-    canvas.Pen.Color = clGray;
-    canvas.Pen.Style = TPenStyle::psSolid;
-    canvas.Brush.Style = TBrushStyle::bsClear;
-    canvas.Rectangle(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
-    DrawGradientRowsTall(RowColour(row), clWhite, r.Left, r.Top, r.Right, r.Bottom, canvas);
-    const QString& text = Cells[size_t(col)][size_t(row)];
-    if (text.isEmpty()) return;
-    if (col == 0)
-        canvas.TextOut(r.Left + 5, r.Top + 5, text);
-    else
-        DrawTextRight(text, r.Right - 5, r.Top + 5, canvas);
-}
-
-QImage TStatGrid::Render() const {
-    const QSize outer = GridSize();
-    QImage face(outer.width() - 2, outer.height() - 2, QImage::Format_RGB32);
-    face.fill(ToQColor(clWindow));
-    TCanvas canvas(&face);
-    // Row by row, as a grid paints: each cell's lower edges spill into the
-    // row below, which then covers them.
-    for (int row = 0; row < RowCount; ++row)
-        for (int col = 0; col < ColCount; ++col)
-            DrawCell(canvas, col, row);
-    return face;
-}
-
-void TStatGrid::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), ToQColor(clBtnShadow));
-    p.drawImage(1, 1, Render());
 }
 
 // ---- The window ----
@@ -147,20 +70,6 @@ int PurpleRowTop(int k) {
     return 161 + 24 * k + (k >= 5 ? k - 4 : 0);
 }
 
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold = false) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
-void SetTextColour(QWidget* w, TColor colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToQColor(colour));
-    w->setPalette(p);
-}
-
 // A picture of the program or of the graphics library; null when it is
 // missing (its art may land after the window does).
 
@@ -189,9 +98,7 @@ TFStat::TFStat(QWidget* parent)
 
     Image0->SetBounds(55, 5, 320, 48);
     Panel1->setGeometry(10, 55, 400, 6);
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(5, 5, 48, 48);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), 5, 5, 48, 48);
 
     SG = new TStatGrid(this);
     SG->move(10, 65);
@@ -215,13 +122,9 @@ TFStat::TFStat(QWidget* parent)
         ValueLabels[size_t(k)] = value;
     }
 
-    Button2 = new TQivCardsButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->SetHeightSB(D30);
+    Button2 = NewSkinButton(this, QStringLiteral("Button2"));
     OnButtonClick(Button2, [this] { Button2Click(); });
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     OnButtonClick(Button1, [this] { close(); });
 }
 

@@ -9,6 +9,7 @@
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
 #include "core/LinkMessage.h"
+#include "core/NewControls.h"
 #include "core/Resample.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
@@ -57,14 +58,6 @@ constexpr QSize PurpleSize(830, 645);
 // The purple look's controls.
 constexpr QPoint PurpleImage1At(180, 85);
 constexpr QPoint PurpleImage2At(190, 440);
-
-QFont SlotFont(const QString& family, int nominal, const char* slot, bool bold) {
-    QFont f(family);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, slot))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
 
 // A picture of the program or of a library; null when it is missing.
 
@@ -189,26 +182,19 @@ TFormServerRead::TFormServerRead(QWidget* parent)
     IconAt = QPoint(45, 32);
     IconFrames = 20;
 
-    Image01 = new ImageControl(this, QStringLiteral("Image01"));
-    Image01->SetTransparent(false);
-    Image01->SetBounds(5, 5, 48, 48);
+    Image01 = NewOpaqueImage(this, QStringLiteral("Image01"), 5, 5, 48, 48);
     Image0->SetBounds(60, 5, 520, 48);
     Panel1->setGeometry(5, 55, 630, 6);
 
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(PurpleImage1At.x(), PurpleImage1At.y(), 520, 351);
-    Image2 = new ImageControl(this, QStringLiteral("Image2"));
-    Image2->SetTransparent(false);
-    Image2->SetBounds(5, 80, 630, 500);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), PurpleImage1At.x(), PurpleImage1At.y(),
+                            520, 351);
+    Image2 = NewOpaqueImage(this, QStringLiteral("Image2"), 5, 80, 630, 500);
     Image2->setMouseTracking(true);
     Image2->OnMouseDown = [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) {
         if (b == Qt::LeftButton) Image2MouseDown(at);
     };
     Image2->OnMouseMove = [this](QPoint at, Qt::KeyboardModifiers) { Image2MouseMove(at); };
-    Image4 = new ImageControl(this, QStringLiteral("Image4"));
-    Image4->SetTransparent(false);
-    Image4->SetBounds(702, 132, 100, 100);
+    Image4 = NewOpaqueImage(this, QStringLiteral("Image4"), 702, 132, 100, 100);
     Image4->setMouseTracking(true);
     Image4->OnMouseUp = [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) {
         if (b == Qt::LeftButton) Image4MouseUp(at);
@@ -219,13 +205,9 @@ TFormServerRead::TFormServerRead(QWidget* parent)
                           (at.y() >= 70 && at.y() <= 90));
         Image4->setCursor(box ? HandCursor() : ArrowCursor());
     };
-    Image5 = new ImageControl(this, QStringLiteral("Image5"));
-    Image5->SetTransparent(false);
-    Image5->SetBounds(727, 360, 48, 48);
+    Image5 = NewOpaqueImage(this, QStringLiteral("Image5"), 727, 360, 48, 48);
 
-    Image3 = new ImageControl(this, QStringLiteral("Image3"));
-    Image3->SetTransparent(false);
-    Image3->SetBounds(595, 12, 32, 32);
+    Image3 = NewOpaqueImage(this, QStringLiteral("Image3"), 595, 12, 32, 32);
     Image3->setMouseTracking(true);
     Image3->OnMouseDown = [this](Qt::MouseButton, QPoint, Qt::KeyboardModifiers) {
         DrawRefreshButton(QStringLiteral("AdvButG"), true);
@@ -250,13 +232,9 @@ TFormServerRead::TFormServerRead(QWidget* parent)
     RxGIFAn1 = new TGifAnimator(this, QStringLiteral("RxGIFAn1"));
     RxGIFAn1->setGeometry(500, 415, 60, 75);
 
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     OnButtonClick(Button1, [this] { close(); });
-    Button2 = new TQivCardsButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->SetHeightSB(D30);
+    Button2 = NewSkinButton(this, QStringLiteral("Button2"));
     OnButtonClick(Button2, [this] { Button2Click(); });
 
     Timer1 = new QTimer(this);

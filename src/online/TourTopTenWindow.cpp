@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
+#include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
@@ -51,14 +52,6 @@ TTourLayout TourLayout(TWindowLook look) {
     }
 }
 
-QFont SerifFont(int nominal, bool bold) {
-    QFont f(Core.FontSerif);
-    f.setPixelSize(std::max(1, int(ScaleFontSize(nominal, "serif"))));
-    f.setBold(bold);
-    AddCjkFallback(f, CurrentLanguage());
-    return f;
-}
-
 QString Text8(const std::string& s) {
     return CodePage::ToUnicode(s);
 }
@@ -92,14 +85,10 @@ TOwnPlaceView OwnPlaceView(int32_t place, bool read) {
 TFormTourTop10::TFormTourTop10(QWidget* parent)
     : TSecondaryWindow(QStringLiteral("FormTourTop10"), QString(), parent) {
     designedSize_ = QSize(640, 621);
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
-    Image1->SetTransparent(false);
-    Image1->SetBounds(5, 13, 48, 48);
+    Image1 = NewOpaqueImage(this, QStringLiteral("Image1"), 5, 13, 48, 48);
     Image3 = new ImageControl(this, QStringLiteral("Image3"));
     Image3->hide();
-    Image2 = new ImageControl(this, QStringLiteral("Image2"));
-    Image2->SetTransparent(false);
-    Image2->SetBounds(5, 81, 630, 500);
+    Image2 = NewOpaqueImage(this, QStringLiteral("Image2"), 5, 81, 630, 500);
 
     RG = new QGroupBox(this);
     RG->setObjectName(QStringLiteral("RG"));
@@ -118,9 +107,7 @@ TFormTourTop10::TFormTourTop10(QWidget* parent)
     RxGIFAn1 = new TGifAnimator(this, QStringLiteral("RxGIFAn1"));
     RxGIFAn1->setGeometry(460, 390, 60, 75);
 
-    Button1 = new TQivCardsButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->SetHeightSB(D30);
+    Button1 = NewSkinButton(this, QStringLiteral("Button1"));
     OnButtonClick(Button1, [this] { close(); });
 }
 

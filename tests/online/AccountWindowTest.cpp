@@ -25,6 +25,7 @@
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
+#include "support/TestLibrary.h"
 #include "words/Words.generated.h"
 
 #include <QBuffer>
@@ -278,8 +279,7 @@ protected:
     // The graphics library with the window's purple and design 1 and 3
     // pictures (plain colours).
     void WriteLibrary() {
-        using PeWriter::Key;
-        std::vector<PeWriter::Resource> res;
+        TestLibrary lib;
         auto encode = [](const QImage& img, const char* format) {
             QByteArray b;
             QBuffer buf(&b);
@@ -287,24 +287,19 @@ protected:
             img.save(&buf, format, 100);
             return b;
         };
-        auto add = [&](const char* type, uint16_t typeId, const char* name, QByteArray data) {
-            res.push_back({typeId ? Key::Number(typeId) : Key::Text(type), Key::Text(name), 0,
-                           std::vector<uint8_t>(data.begin(), data.end())});
-        };
         QImage bg(770, 680, QImage::Format_RGB32);
         bg.fill(QColor(20, 40, 200));
-        add("JPEG", 0, "GFormAcc1", encode(bg, "JPEG"));
+        lib.Add("JPEG", 0, "GFormAcc1", encode(bg, "JPEG"));
         QImage caption(770, 110, QImage::Format_ARGB32);
         caption.fill(Qt::transparent);
-        add("", PeWriter::RtRcdata, "GFormAcc1Eng", encode(caption, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GFormAcc1Eng", encode(caption, "PNG"));
         QImage strip(15 * 48, 48, QImage::Format_ARGB32);
         strip.fill(QColor(250, 120, 0));
-        add("", PeWriter::RtRcdata, "GIcon48Acc", encode(strip, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GIcon48Acc", encode(strip, "PNG"));
         QImage name(300, 48, QImage::Format_ARGB32);
         name.fill(QColor(255, 0, 255));
-        add("", PeWriter::RtRcdata, "MyAccountEng", encode(name, "PNG"));
-        const auto b = PeWriter::Build(res, PeWriter::Format::Pe32Plus);
-        folder.Write(GraphicsLibrary, std::string(b.begin(), b.end()));
+        lib.Add("", PeWriter::RtRcdata, "MyAccountEng", encode(name, "PNG"));
+        folder.Write(GraphicsLibrary, lib.Image());
         ResourceModules::ClearCache();
     }
     size_t Saves() const {

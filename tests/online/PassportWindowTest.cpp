@@ -14,6 +14,7 @@
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
+#include "support/TestLibrary.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,8 +27,6 @@
 #include <QTimer>
 
 namespace {
-
-using PeWriter::Key;
 
 const QColor BackgroundBlue(20, 40, 200);
 const QColor Design1Magenta(255, 0, 255);
@@ -81,25 +80,20 @@ protected:
 
     // The graphics library with the passport window's pictures.
     void WriteLibrary() {
-        std::vector<PeWriter::Resource> res;
-        auto add = [&](const char* type, uint16_t typeId, const char* name, QByteArray data) {
-            res.push_back({typeId ? Key::Number(typeId) : Key::Text(type), Key::Text(name), 0,
-                           std::vector<uint8_t>(data.begin(), data.end())});
-        };
+        TestLibrary lib;
         QImage bg(300, 475, QImage::Format_RGB32);
         bg.fill(BackgroundBlue);
-        add("JPEG", 0, "GFormPass", Encode(bg, "JPEG"));
+        lib.Add("JPEG", 0, "GFormPass", Encode(bg, "JPEG"));
         QImage title(300, 110, QImage::Format_ARGB32);
         title.fill(TitleCyan);
-        add("", PeWriter::RtRcdata, "GFormPassEng", Encode(title, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GFormPassEng", Encode(title, "PNG"));
         QImage strip(31 * 48, 48, QImage::Format_ARGB32);
         strip.fill(QColor(250, 120, 0));
-        add("", PeWriter::RtRcdata, "GIcon48Pass", Encode(strip, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GIcon48Pass", Encode(strip, "PNG"));
         QImage design1(200, 48, QImage::Format_ARGB32);
         design1.fill(Design1Magenta);
-        add("", PeWriter::RtRcdata, "PassportEng", Encode(design1, "PNG"));
-        const auto b = PeWriter::Build(res, PeWriter::Format::Pe32Plus);
-        folder.Write(GraphicsLibrary, std::string(b.begin(), b.end()));
+        lib.Add("", PeWriter::RtRcdata, "PassportEng", Encode(design1, "PNG"));
+        folder.Write(GraphicsLibrary, lib.Image());
         ResourceModules::ClearCache();
     }
 

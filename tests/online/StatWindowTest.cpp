@@ -18,6 +18,7 @@
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
+#include "support/TestLibrary.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -30,7 +31,6 @@
 namespace {
 
 using Mode = FakeQivTables::Mode;
-using PeWriter::Key;
 
 const QColor BackgroundBlue(20, 40, 200);
 const QColor Design1Magenta(255, 0, 255);
@@ -77,31 +77,26 @@ protected:
 
     // The graphics library with the statistics window's pictures.
     void WriteLibrary() {
-        std::vector<PeWriter::Resource> res;
-        auto add = [&](const char* type, uint16_t typeId, const char* name, QByteArray data) {
-            res.push_back({typeId ? Key::Number(typeId) : Key::Text(type), Key::Text(name), 0,
-                           std::vector<uint8_t>(data.begin(), data.end())});
-        };
+        TestLibrary lib;
         QImage bg(420, 600, QImage::Format_RGB32);
         bg.fill(BackgroundBlue);
-        add("JPEG", 0, "GFormStat", Encode(bg, "JPEG"));
+        lib.Add("JPEG", 0, "GFormStat", Encode(bg, "JPEG"));
         QImage caption(420, 110, QImage::Format_ARGB32);
         caption.fill(Qt::transparent);
-        add("", PeWriter::RtRcdata, "GFormStatEng", Encode(caption, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GFormStatEng", Encode(caption, "PNG"));
         QImage strip(19 * 48, 48, QImage::Format_ARGB32);
         strip.fill(QColor(250, 120, 0));
-        add("", PeWriter::RtRcdata, "GIcon48Stat", Encode(strip, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GIcon48Stat", Encode(strip, "PNG"));
         QImage design1(300, 48, QImage::Format_ARGB32);
         design1.fill(Design1Magenta);
-        add("", PeWriter::RtRcdata, "WorldStats", Encode(design1, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "WorldStats", Encode(design1, "PNG"));
         QImage design3(300, 100, QImage::Format_ARGB32);
         design3.fill(Qt::transparent);
         for (int y = 40; y < 80; ++y)
             for (int x = 100; x < 200; ++x)
                 design3.setPixelColor(x, y, Design3Cyan);
-        add("", PeWriter::RtRcdata, "GFormStatL", Encode(design3, "PNG"));
-        const auto b = PeWriter::Build(res, PeWriter::Format::Pe32Plus);
-        folder.Write(GraphicsLibrary, std::string(b.begin(), b.end()));
+        lib.Add("", PeWriter::RtRcdata, "GFormStatL", Encode(design3, "PNG"));
+        folder.Write(GraphicsLibrary, lib.Image());
         ResourceModules::ClearCache();
     }
 

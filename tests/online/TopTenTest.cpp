@@ -28,6 +28,7 @@
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
+#include "support/TestLibrary.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -36,8 +37,6 @@
 #include <QRadioButton>
 
 namespace {
-
-using PeWriter::Key;
 
 QByteArray Encode(const QImage& img, const char* format) {
     QByteArray b;
@@ -102,24 +101,19 @@ protected:
 
     // The graphics library with the viewer's purple pictures.
     void WriteLibrary() {
-        std::vector<PeWriter::Resource> res;
-        auto add = [&](const char* type, uint16_t typeId, const char* name, QByteArray data) {
-            res.push_back({typeId ? Key::Number(typeId) : Key::Text(type), Key::Text(name), 0,
-                           std::vector<uint8_t>(data.begin(), data.end())});
-        };
+        TestLibrary lib;
         QImage bg(830, 645, QImage::Format_RGB32);
         bg.fill(QColor(20, 40, 200));
-        add("JPEG", 0, "GFormTopTen", Encode(bg, "JPEG"));
+        lib.Add("JPEG", 0, "GFormTopTen", Encode(bg, "JPEG"));
         QImage clear(100, 40, QImage::Format_ARGB32);
         clear.fill(Qt::transparent);
-        add("", PeWriter::RtRcdata, "GFormTopTenEng", Encode(clear, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GFormTopTenEng", Encode(clear, "PNG"));
         QImage strip(20 * 48, 48, QImage::Format_ARGB32);
         strip.fill(QColor(250, 120, 0));
-        add("", PeWriter::RtRcdata, "GIcon48WT", Encode(strip, "PNG"));
+        lib.Add("", PeWriter::RtRcdata, "GIcon48WT", Encode(strip, "PNG"));
         for (const char* name : {"WorldTopTen1", "GFormServerWL", "OnlineTopTen", "GFormTopTenL"})
-            add("", PeWriter::RtRcdata, name, Encode(clear, "PNG"));
-        const auto b = PeWriter::Build(res, PeWriter::Format::Pe32Plus);
-        folder.Write(GraphicsLibrary, std::string(b.begin(), b.end()));
+            lib.Add("", PeWriter::RtRcdata, name, Encode(clear, "PNG"));
+        folder.Write(GraphicsLibrary, lib.Image());
         ResourceModules::ClearCache();
     }
 
