@@ -195,9 +195,10 @@ void TourRelayClient::CSRead(std::string_view received) {
 void TourRelayClient::ActOn(const std::string& frame) {
     qCDebug(lcRelay) << "in" << QByteArray::fromStdString(frame);
     TourRelay.OverdueSeconds = 0;
-    // Frames are 8-bit text: control bytes are no relay's.
-    if (frame[0] != 'b' &&
-        std::any_of(frame.begin(), frame.end(), [](char c) { return uint8_t(c) < 0x20; })) {
+    // Every frame but the deal is 8-bit text filled with '#': one holding a
+    // control byte comes from no relay, and nothing after it can be trusted.
+    const auto control = [](char c) { return uint8_t(c) < 0x20; };
+    if (frame[0] != 'b' && std::any_of(frame.begin(), frame.end(), control)) {
         DropHostileRelay("bytes that are no text");
         return;
     }
