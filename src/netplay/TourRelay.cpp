@@ -96,8 +96,9 @@ void TourRelayClient::TimerTimerTimer() {
     if (TourRelay.ClockSeconds > 0) --TourRelay.ClockSeconds;
     const int32_t left = TourRelay.ClockSeconds;
     events_.DrawMoveTimer(TourRelay.ClockOwner, left);
-    // The opponent's clock running out is the opponent's to report; a relay
-    // that never reports it would leave the game waiting for ever.
+    // The opponent's clock running out is the opponent's to report; when
+    // neither its move nor the report comes, the relay is taken for gone
+    // rather than leave the game waiting for ever.
     if (TourRelay.ClockOwner != 2) {
         if (ranOutBefore && ++TourRelay.OverdueSeconds >= RelaySilenceSeconds) {
             qCWarning(lcRelay) << "the relay went silent";
@@ -194,7 +195,6 @@ void TourRelayClient::CSRead(std::string_view received) {
 
 void TourRelayClient::ActOn(const std::string& frame) {
     qCDebug(lcRelay) << "in" << QByteArray::fromStdString(frame);
-    TourRelay.OverdueSeconds = 0;
     // Every frame but the deal is 8-bit text filled with '#': one holding a
     // control byte comes from no relay, and nothing after it can be trusted.
     const auto control = [](char c) { return uint8_t(c) < 0x20; };
@@ -303,6 +303,7 @@ void TourRelayClient::ReadDeal(const std::string& frame) {
 
     TourRelay.ClockOwner = Game.MySeat == 1 ? 2 : 1;
     TourRelay.ClockSeconds = MoveClockSeconds;
+    TourRelay.OverdueSeconds = 0;
     TourRelay.ClockTimerOn = true;
     events_.SetClockTimer(true);
     events_.GameStateChanged();

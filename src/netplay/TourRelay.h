@@ -26,7 +26,7 @@ struct TourRelayState {
     // The window's 1000 ms clock timer runs (the window follows it through
     // RelayEvents::SetClockTimer).
     bool ClockTimerOn = false;
-    // Ticks the opponent's clock has stood at 0 with nothing from the relay.
+    // Ticks the opponent's clock has stood at 0 without a move or its report.
     int32_t OverdueSeconds = 0;
     // Bytes received since the connection was made or the last deal came.
     size_t BytesThisRound = 0;
@@ -34,9 +34,10 @@ struct TourRelayState {
 extern TourRelayState TourRelay;
 
 inline constexpr int32_t MoveClockSeconds = 26;
-// The opponent's run-out clock is reported by the relay ("T"); when the
-// relay stays silent this long after it, the connection is taken for lost.
-inline constexpr int32_t RelaySilenceSeconds = 15;
+// The opponent's run-out clock is reported by the relay ("T"); when
+// neither that nor a move of the opponent comes this long after it, the
+// connection is taken for lost.
+inline constexpr int32_t RelaySilenceSeconds = 30;
 // More than this from the relay within one round (a round needs about a
 // kilobyte, chat included) is a flood: the connection is dropped, so the
 // bytes kept waiting for a frame's rest stay below it too.

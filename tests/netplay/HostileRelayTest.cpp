@@ -187,11 +187,14 @@ TEST_F(HostileRelayTest, ASilentRelayIsMetByTheClock) {
             client.TimerTimerTimer();
     };
     tick(MoveClockSeconds + RelaySilenceSeconds - 1);
-    // Anything from the relay shows it is there: the wait starts again.
-    client.CSRead(Frame("shello", 1));
-    tick(RelaySilenceSeconds - 1);
+    // A step of the opponent gives it a new clock and a new wait.
+    client.CSRead(Frame("hsitkon2", 1));
+    EXPECT_EQ(TourRelay.ClockSeconds, MoveClockSeconds);
+    tick(MoveClockSeconds + RelaySilenceSeconds - 1);
     EXPECT_TRUE(events.With("attention ").empty());
     EXPECT_FALSE(events.closed);
+    // Chat is no answer to a clock run out.
+    client.CSRead(Frame("shello", 1));
     tick(1);
     EXPECT_EQ(events.With("attention "),
               std::vector<std::string>{"attention Lost connection with the server! | "});
