@@ -33,7 +33,7 @@ std::string RandomBytes(size_t n, uint32_t seed) {
 }
 
 // What the game holds of the cards: a move that plays nothing leaves it.
-std::string Cards_() {
+std::string CardsInPlay() {
     std::string s;
     for (int p = 1; p <= 2; ++p)
         for (int k = 1; k <= 6; ++k)
@@ -243,13 +243,13 @@ TEST_F(HostileRelayTest, FramesOfTheWrongSeatOrOutOfTurnPlayNothing) {
                 PressRoundButton();
             }
         }
-        const std::string before = Cards_();
+        const std::string before = CardsInPlay();
         const auto clock = std::make_pair(TourRelay.ClockOwner, TourRelay.ClockSeconds);
         const bool button = Game.Button7Enabled;
         events.log.clear();
         events.sent.clear();
         client.CSRead(c.frame);
-        EXPECT_EQ(Cards_(), before);
+        EXPECT_EQ(CardsInPlay(), before);
         EXPECT_EQ(std::make_pair(TourRelay.ClockOwner, TourRelay.ClockSeconds), clock);
         EXPECT_EQ(Game.Button7Enabled, button);
         EXPECT_TRUE(events.sent.empty());
