@@ -1,6 +1,7 @@
 #include "netplay/TourRelay.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 #include "engine/GameState.h"
 #include "engine/RoundEngine.h"
@@ -56,6 +57,7 @@ void TourRelayClient::CSWrite(bool connectionActive) {
     if (TourRelay.RelayState != 1 || !connectionActive) return;
     SendTourMessage20("connect" + std::to_string(Game.MySeat));
     TourRelay.RelayState = 2;
+    TourRelay.BytesThisRound = 0;
     Game.GameNumber = 0;
 }
 
@@ -66,6 +68,7 @@ void TourRelayClient::GiveClockTo(int player) {
     events_.DrawMoveTimer(3 - player, -1);
     TourRelay.ClockOwner = uint8_t(player);
     TourRelay.ClockSeconds = MoveClockSeconds;
+    TourRelay.OverdueSeconds = 0;
 }
 
 void TourRelayClient::StopClock() {
@@ -89,11 +92,20 @@ void TourRelayClient::AfterLocalStep() {
 
 void TourRelayClient::TimerTimerTimer() {
     if (!Game.TournamentGame || !TourRelay.ClockTimerOn) return;
+    const bool ranOutBefore = TourRelay.ClockSeconds == 0;
     if (TourRelay.ClockSeconds > 0) --TourRelay.ClockSeconds;
     const int32_t left = TourRelay.ClockSeconds;
     events_.DrawMoveTimer(TourRelay.ClockOwner, left);
-    // The opponent's clock running out is the opponent's to report.
-    if (TourRelay.ClockOwner != 2) return;
+    // The opponent's clock running out is the opponent's to report; when
+    // neither its move nor the report comes, the relay is taken for gone
+    // rather than leave the game waiting for ever.
+    if (TourRelay.ClockOwner != 2) {
+        if (ranOutBefore && ++TourRelay.OverdueSeconds >= RelaySilenceSeconds) {
+            qCWarning(lcRelay) << "the relay went silent";
+            LostConnection();
+        }
+        return;
+    }
     if (left > 7)
         events_.PlaySound("STimerA");
     else if (left >= 1)
@@ -149,7 +161,25 @@ void TourRelayClient::CSError() {
 
 // ---- Reading ----
 
+void TourRelayClient::DropHostileRelay(const char* what) {
+    qCWarning(lcRelay) << what << "from the relay: the connection is dropped";
+    if (events_.MenuScreenShowing() || TourRelay.RelayState == 10 || !Game.TournamentGame) {
+        // Still in the lobby: the lobby's watcher reports the failure.
+        Game.ConnectFailed = true;
+        events_.CloseConnection();
+        reader_.Clear();
+        return;
+    }
+    LostConnection();
+}
+
 void TourRelayClient::CSRead(std::string_view received) {
+    if (received.empty()) return;
+    if (TourRelay.BytesThisRound + received.size() > RelayRoundByteCap) {
+        DropHostileRelay("a flood");
+        return;
+    }
+    TourRelay.BytesThisRound += received.size();
     reader_.Append(received);
     // A modal window opened by a frame runs the event loop: what arrives
     // meanwhile waits in the reader for the loop below.
@@ -165,6 +195,15 @@ void TourRelayClient::CSRead(std::string_view received) {
 
 void TourRelayClient::ActOn(const std::string& frame) {
     qCDebug(lcRelay) << "in" << QByteArray::fromStdString(frame);
+    // Every frame but the deal is 8-bit text filled with '#': one holding a
+    // control byte comes from no relay, and nothing after it can be trusted.
+    const auto control = [](char c) { return uint8_t(c) < 0x20; };
+    if (frame[0] != 'b' && std::any_of(frame.begin(), frame.end(), control)) {
+        DropHostileRelay("bytes that are no text");
+        return;
+    }
+    // The opponent's frames come with the opponent's seat digit.
+    const bool fromOpponent = FrameSenderSeat(frame) == 3 - Game.MySeat;
     const auto opponent = [] { return CodePage::ToUnicode(Game.PlayerNames[1]); };
     switch (frame[0]) {
     case 's': {
@@ -178,9 +217,10 @@ void TourRelayClient::ActOn(const std::string& frame) {
         ReadDeal(frame);
         return;
     case 'h':
-        ReadMove(frame);
+        if (fromOpponent) ReadMove(frame);
         return;
     case 'O':
+        if (!fromOpponent) return;
         Game.Button7Enabled = true;
         GiveClockTo(2);
         events_.GameStateChanged();
@@ -221,17 +261,10 @@ void TourRelayClient::ActOn(const std::string& frame) {
 
 void TourRelayClient::ReadDeal(const std::string& frame) {
     if (!IsValidRelayDeal(frame)) {
-        qCWarning(lcRelay) << "a damaged deal from the relay";
-        if (events_.MenuScreenShowing() || TourRelay.RelayState == 10) {
-            // Still in the lobby: the lobby's watcher reports the failure.
-            Game.ConnectFailed = true;
-            events_.CloseConnection();
-            reader_.Clear();
-            return;
-        }
-        LostConnection();
+        DropHostileRelay("a damaged deal");
         return;
     }
+    TourRelay.BytesThisRound = reader_.Pending();
     const bool firstDeal = Game.GameNumber == 0;
     // A tied round leaves both programs taking themselves for its winner;
     // seat 1 leads the next round on both sides, as in the first.
@@ -270,6 +303,7 @@ void TourRelayClient::ReadDeal(const std::string& frame) {
 
     TourRelay.ClockOwner = Game.MySeat == 1 ? 2 : 1;
     TourRelay.ClockSeconds = MoveClockSeconds;
+    TourRelay.OverdueSeconds = 0;
     TourRelay.ClockTimerOn = true;
     events_.SetClockTimer(true);
     events_.GameStateChanged();
@@ -278,6 +312,11 @@ void TourRelayClient::ReadDeal(const std::string& frame) {
 void TourRelayClient::ReadMove(const std::string& frame) {
     if (frame.compare(0, 4, "hhod") == 0) {
         const TStr2 card = frame.substr(4, 2);
+        // Seat 1 begins every round: a card before that is out of turn.
+        if (Game.RoundState != 2) {
+            qCWarning(lcRelay) << "a move before the round began";
+            return;
+        }
         // A card the opponent does not hold is no move.
         if (!Cards::IsCard(card) || IndexOfCard(card, Game.Hands[1]) == 0) {
             qCWarning(lcRelay) << "a move of a card the opponent does not hold";
@@ -294,7 +333,8 @@ void TourRelayClient::ReadMove(const std::string& frame) {
         events_.GameStateChanged();
         return;
     }
-    if (frame.compare(0, 8, "hsitkon2") == 0) {
+    // Only seat 1 begins a round, once.
+    if (frame.compare(0, 8, "hsitkon2") == 0 && Game.MySeat == 2 && Game.RoundState == 1) {
         Game.RoundState = 2;
         Game.Button7Caption = RoundCaption::Ok;
         Game.Timer1Enabled = true;

@@ -26,10 +26,22 @@ struct TourRelayState {
     // The window's 1000 ms clock timer runs (the window follows it through
     // RelayEvents::SetClockTimer).
     bool ClockTimerOn = false;
+    // Ticks the opponent's clock has stood at 0 without a move or its report.
+    int32_t OverdueSeconds = 0;
+    // Bytes received since the connection was made or the last deal came.
+    size_t BytesThisRound = 0;
 };
 extern TourRelayState TourRelay;
 
 inline constexpr int32_t MoveClockSeconds = 26;
+// The opponent's run-out clock is reported by the relay ("T"); when
+// neither that nor a move of the opponent comes this long after it, the
+// connection is taken for lost.
+inline constexpr int32_t RelaySilenceSeconds = 30;
+// More than this from the relay within one round (a round needs about a
+// kilobyte, chat included) is a flood: the connection is dropped, so the
+// bytes kept waiting for a frame's rest stay below it too.
+inline constexpr size_t RelayRoundByteCap = 64 * 1024;
 
 // What the relay client asks of the window around it. Defaults do nothing
 // except StartRound, which runs the round engine's.
@@ -114,6 +126,9 @@ private:
     // menu", Phase 5.
     void EndGameHere();
     void LostConnection();
+    // The relay sent what no relay sends (a damaged deal, bytes that are no
+    // text, a flood): the connection is dropped, as a lost one in a game.
+    void DropHostileRelay(const char* what);
 
     RelayEvents& events_;
     RelayFrameReader reader_;

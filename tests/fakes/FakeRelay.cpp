@@ -82,6 +82,11 @@ void FakeRelay::Act(Peer& from, const std::string& frame) {
         const char digit = frame.size() > 7 ? frame[7] : '0';
         const int seat = digit == '1' ? 1 : digit == '2' ? 2 : 0;
         if (frame.rfind("connect", 0) != 0 || seat == 0 || SeatPeer(seat)) {
+            if (passStrangers_) {
+                SendTo(1, frame);
+                SendTo(2, frame);
+                return;
+            }
             from.socket->abort();
             return;
         }

@@ -24,6 +24,9 @@ public:
     // Frames received from a seat (1 or 2), in order.
     std::vector<std::string> Received(int seat) const;
     int DealsSent() const { return deals_; }
+    // A careless relay: a connection without a seat is kept, and whatever it
+    // sends goes to both seats as it is.
+    void PassStrangers(bool on) { passStrangers_ = on; }
     // The deals sent, in order.
     const std::vector<std::string>& Deals() const { return dealTexts_; }
 
@@ -50,4 +53,5 @@ private:
     uint32_t seed_;
     int deals_ = 0;
     bool running_ = false;
+    bool passStrangers_ = false;
 };

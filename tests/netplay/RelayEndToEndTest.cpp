@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "RelaySide.h"
 #include "core/CoreState.h"
 #include "engine/RoundEngine.h"
 #include "engine/RoundRules.h"
@@ -17,120 +18,6 @@
 #include "fakes/FakeRelay.h"
 #include "netplay/RelaySocket.h"
 #include "online/TourServer.h"
-
-namespace {
-
-// One program at the table: its own copy of the program-wide state, swapped
-// in around everything it does.
-struct Side : public SocketRelayEvents, public TableEvents {
-    explicit Side(int seat) : SocketRelayEvents(socket) {
-        game.MySeat = uint8_t(seat);
-        game.PlayerNames[1] = seat == 1 ? "Bob" : "Ann";
-        game.MyTourClient.Nick = seat == 1 ? "Ann" : "Bob";
-        tour.TourTable = 3; // a game to 5 points
-        BindRelaySocket(socket, client);
-        for (auto* f : {&socket.OnConnect, &socket.OnRead, &socket.OnDisconnect}) {
-            auto inner = *f;
-            *f = [this, inner] { Inside([&] { inner(); }); };
-        }
-        auto inner = socket.OnError;
-        socket.OnError = [this, inner](const QString& e) { Inside([&] { inner(e); }); };
-    }
-
-    template <class F> void Inside(F&& f) {
-        std::swap(Game, game);
-        std::swap(TourRelay, relay);
-        std::swap(Tour, tour);
-        SetTableEvents(this);
-        f();
-        SetTableEvents(nullptr);
-        std::swap(Game, game);
-        std::swap(TourRelay, relay);
-        std::swap(Tour, tour);
-    }
-
-    void ConnectTo(int port) {
-        relay.RelayState = 1;
-        menu = true;
-        socket.Address = "127.0.0.1";
-        socket.Port = port;
-        ASSERT_TRUE(socket.Open());
-    }
-
-    // The player: presses the round button when it may, else plays its
-    // first card that the rules allow.
-    void Act() {
-        Inside([this] {
-            if (!Game.TournamentGame || (TourRelay.RelayState == 10 && !Game.Button7Enabled))
-                return;
-            if (Game.Button7Enabled) {
-                PressRoundButton();
-                client.AfterLocalStep();
-                return;
-            }
-            if (!Game.TableActive || Game.RoundState != 2 || Game.Phase != 2) return;
-            for (int s = 1; s <= 6; ++s) {
-                if (!Cards::IsCard(Game.Hands[2][s])) continue;
-                if (SubmitMove(2, s, MoveSource::Mouse) == MoveResult::Played) {
-                    client.AfterLocalStep();
-                    return;
-                }
-            }
-        });
-    }
-    void Tick() {
-        Inside([this] { client.TimerTimerTimer(); });
-    }
-
-    // ---- Relay events ----
-    void ShowAttention(const QString& a, const QString& b) override {
-        attention.push_back(a.toStdString() + " | " + b.toStdString());
-    }
-    void DrawMoveTimer(int p, int s) override {
-        if (s >= 0) lastDial[p] = s;
-    }
-    bool MenuScreenShowing() override { return menu; }
-    void LeaveMenuScreen() override { menu = false; }
-
-    // ---- Table events ----
-    void SendMessage(MessageChannel channel, const std::string& text) override {
-        if (channel == MessageChannel::Relay) client.SendTourMessage20(text);
-    }
-    // A trick is decided: both cards by seat, and the winning seat.
-    void DrawScoreboards() override {
-        if (Game.Phase != 3 || !Cards::IsCard(Game.TableCard[1]) ||
-            !Cards::IsCard(Game.TableCard[2]))
-            return;
-        const int me = Game.MySeat, other = 3 - me;
-        const int winner = Game.Leader == "me" ? me : other;
-        std::string cards[3];
-        cards[me] = Game.TableCard[2];
-        cards[other] = Game.TableCard[1];
-        tricks.push_back(cards[1] + cards[2] + char('0' + winner));
-    }
-
-    GameState game;
-    TourRelayState relay;
-    TourServerState tour;
-    TClientSocket socket;
-    TourRelayClient client{static_cast<SocketRelayEvents&>(*this)};
-    bool menu = true;
-    std::vector<std::string> attention, tricks;
-    int lastDial[3] = {-1, -1, -1};
-};
-
-// Runs the event loop, with `step` after each pass, until `done` or 20 s.
-template <class Step, class Done> bool RunUntil(Step step, Done done) {
-    QDeadlineTimer deadline(20000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        step();
-    }
-    return true;
-}
-
-} // namespace
 
 TEST(RelayEndToEnd, TwoClientsPlayAGameThenSilenceRunsTheClockOut) {
     const CoreState savedCore = Core;

@@ -1,0 +1,158 @@
+// The real main window in a tournament game whose relay, on 127.0.0.1,
+// turns hostile after an honest deal: it speaks garbage, floods, or goes
+// silent. The game stops with the program's own message, no card of the
+// opponent is played, and "Exit to menu" reaches the menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <algorithm>
+#include <random>
+
+#include "WindowTestState.h"
+#include "core/ClubFiles.h"
+#include "engine/Cards.h"
+#include "fakes/FakeTourServer.h"
+#include "fakes/HostileRelay.h"
+#include "game/MainWindow.h"
+#include "game/TournamentPlay.h"
+#include "netplay/RelaySocket.h"
+#include "netplay/TourLobby.h"
+#include "online/TourServer.h"
+#include "platform/ResourceModules.h"
+#include "support/FakeDialogs.h"
+#include "support/TempFolder.h"
+#include "words/Words.generated.h"
+
+namespace {
+
+struct Attention {
+    QString line1;
+    int phase = -1;
+    bool relayOpen = true, button8 = false;
+};
+
+struct RecordingDialogs : FakeDialogs {
+    std::vector<Attention> attention;
+    bool LinkMessage(const QString& l1, const QString& l2, const QString& l3) override {
+        attention.push_back({l1, Game.Phase, CS().Active(), Form1 && Form1->Button8->isEnabled()});
+        return FakeDialogs::LinkMessage(l1, l2, l3);
+    }
+};
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+class HostileRelayGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetWindowTestState();
+        Tour = TourServerState{};
+        TourRelay = TourRelayState{};
+        Servers.TournamentServerScrambled =
+            ScrambleText(service.Url(), Servers.ScrambleKeyTournament);
+        Online.AvatarFolder = ScrambleText(service.PhotoFolder(), Servers.ScrambleKeyAccounts);
+        service.Seat(3, 1, {"Bob", "1-001", "Oslo", "W"});
+        service.Seat(3, 2, {"Ann"});
+        TForm1::MidiOutput = MidiPlayer::Output::Manual;
+        ResourceModules::InstallBundledLibraries();
+        ASSERT_TRUE(SeedClubFiles(tmp.Program()));
+        Core.FlyCardsOn = false;
+        Core.SoundOn = false;
+        Online.UserState = 2;
+        Online.CurrentUser.Nick = "Ann";
+        Game.MyTourClient.Nick = "Ann";
+    }
+    void TearDown() override { CS().Close(); }
+
+    TempProgramFolder tmp;
+    RecordingDialogs dialogs;
+    FakeTourServer service;
+};
+
+} // namespace
+
+TEST_F(HostileRelayGameTest, TheGameStopsWithItsMessageAndExitsToTheMenu) {
+    std::string deal = "b";
+    {
+        std::string ranks, counting;
+        for (int n = 1; n <= 32; ++n) {
+            const std::string code = Cards::CodeOfNumber(n);
+            deal += code;
+            ranks += char('0' + Cards::RankOf(code));
+            counting += char('0' + Cards::CountingOf(code));
+        }
+        deal += ranks + counting;
+    }
+    std::string garbage(4096, '\0');
+    std::mt19937 random(9);
+    for (char& c : garbage)
+        c = char(random() & 0xFF);
+    const struct {
+        const char* what;
+        std::string after;
+        std::string flood;
+        bool silent;
+    } cases[] = {
+        {"garbage", garbage, "", false},
+        {"a flood", "", TourFrame20("sflood", 1), false},
+        {"silence", "", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.attention.clear();
+        TourRelay = TourRelayState{};
+        Game.GameNumber = 0;
+        TForm1 form;
+        HostileRelay relay;
+        relay.Script({deal, c.after});
+        relay.Flood(c.flood, c.flood.empty() ? 0 : 4u << 20);
+        Win.IntroShowing = false;
+        Win.MenuScreenShowing = true;
+        Game.MySeat = 2; // the opponent begins: its clock runs
+        Tour.TourTable = 3;
+        TourRelay.RelayState = 1;
+        CS().Address = "127.0.0.1";
+        CS().Port = relay.Port();
+        ASSERT_TRUE(CS().Open());
+
+        form.TimerTimer->stop(); // the test ticks the clock
+        std::vector<std::string> dealtOpponent;
+        QDeadlineTimer deadline(20000);
+        while (dialogs.attention.empty() && !deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (Game.TableActive && dealtOpponent.empty())
+                for (int k = 1; k <= 6; ++k)
+                    dealtOpponent.push_back(Game.Hands[1][k]);
+            if (c.silent && Game.TableActive) TimerTimerTimer(form);
+        }
+        ASSERT_EQ(dialogs.attention.size(), 1u);
+        EXPECT_EQ(dialogs.attention[0].line1, W::RelayLostConnection());
+        EXPECT_EQ(dialogs.attention[0].phase, 5);
+        EXPECT_FALSE(dialogs.attention[0].relayOpen);
+        EXPECT_TRUE(dialogs.attention[0].button8);
+        EXPECT_LE(TournamentRelay().PendingBytes(), RelayRoundByteCap);
+        // Seat 1's cards are deck cards 1-6, all still in its hand.
+        std::vector<std::string> seat1;
+        for (int n = 1; n <= 6; ++n)
+            seat1.push_back(Cards::CodeOfNumber(n));
+        EXPECT_EQ(Sorted(dealtOpponent), Sorted(seat1));
+        std::vector<std::string> now;
+        for (int k = 1; k <= 6; ++k)
+            now.push_back(Game.Hands[1][k]);
+        EXPECT_EQ(Sorted(now), Sorted(seat1));
+
+        dialogs.answers.push_back(Dialogs::Result::Yes);
+        form.QuitClick();
+        EXPECT_TRUE(Win.MenuScreenShowing);
+        EXPECT_FALSE(Game.TournamentGame);
+        EXPECT_FALSE(CS().Active());
+        QDeadlineTimer wait(200);
+        while (!wait.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(dialogs.attention.size(), 1u);
+        EXPECT_TRUE(relay.ClientGone());
+    }
+}
