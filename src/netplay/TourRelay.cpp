@@ -195,10 +195,13 @@ void TourRelayClient::CSRead(std::string_view received) {
 
 void TourRelayClient::ActOn(const std::string& frame) {
     qCDebug(lcRelay) << "in" << QByteArray::fromStdString(frame);
-    // Every frame but the deal is 8-bit text filled with '#': one holding a
-    // control byte comes from no relay, and nothing after it can be trusted.
+    // What the relay passes on from a seat is 8-bit text filled with '#':
+    // one holding a control byte comes from no relay, and nothing after it
+    // can be trusted. The relay's own "e", "a" and "T" are known only by
+    // their first letter, so their fill is not looked at.
     const auto control = [](char c) { return uint8_t(c) < 0x20; };
-    if (frame[0] != 'b' && std::any_of(frame.begin(), frame.end(), control)) {
+    const bool relaysOwn = frame[0] == 'e' || frame[0] == 'a' || frame[0] == 'T';
+    if (frame[0] != 'b' && !relaysOwn && std::any_of(frame.begin(), frame.end(), control)) {
         DropHostileRelay("bytes that are no text");
         return;
     }

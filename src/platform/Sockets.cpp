@@ -87,6 +87,10 @@ int TServerSocket::ListeningPort() const {
 
 void TServerSocket::AcceptPending() {
     while (QTcpSocket* peer = server_->nextPendingConnection()) {
+        // The games send a few bytes a move and wait for the answer: each
+        // goes out at once rather than waiting for the last one's
+        // acknowledgement.
+        peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         peers_.push_back(peer);
         connect(peer, &QTcpSocket::readyRead, this, [this, peer] {
             if (OnClientRead) OnClientRead(peer);
@@ -116,6 +120,7 @@ void TServerSocket::DropPeer(TCustomWinSocket* peer) {
 
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
     connect(socket_, &QTcpSocket::connected, this, [this] {
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         qCDebug(lcSockets) << "connected to" << PeerName(socket_);
         if (OnConnect) OnConnect();
     });

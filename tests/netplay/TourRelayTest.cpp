@@ -205,6 +205,24 @@ TEST_F(Relay, TheEndsOfTheGameComeBeforeTheirWindow) {
     }
 }
 
+TEST_F(Relay, TheRelaysOwnFramesActWhateverTheirFill) {
+    // Only their first letter is known: a relay may fill them with zero
+    // bytes or blanks rather than '#'.
+    for (const char fill : {'\0', ' '}) {
+        SetUp();
+        events = RelayRecorder{};
+        FirstDeal(2);
+        client.CSRead("e" + std::string(19, fill));
+        EXPECT_EQ(TourRelay.RelayState, 10) << int(fill);
+        EXPECT_FALSE(events.closed) << int(fill);
+        SetUp();
+        events = RelayRecorder{};
+        FirstDeal(1);
+        client.CSRead("a" + std::string(19, fill));
+        EXPECT_EQ(events.With("attention ").size(), size_t(1)) << int(fill);
+    }
+}
+
 TEST_F(Relay, TheSumUpOnSeatOneReachesSeatTwo) {
     FirstDeal(2);
     client.CSRead(Frame("e", 1));

@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <QTcpSocket>
+
 namespace {
 
 // Runs the event loop until `done` holds or five seconds have passed.
@@ -56,6 +58,9 @@ TEST_F(SocketsTest, ConnectSendBothWaysAndDisconnect) {
     ASSERT_TRUE(WaitFor([&] { return client.Connected() && peer; }));
     EXPECT_EQ(server.ActiveConnections(), 1);
     EXPECT_EQ(server.Connections().front(), peer);
+    // Small messages go out at once on both ends.
+    EXPECT_EQ(peer->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+    EXPECT_EQ(client.Socket()->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 
     // 8-bit bytes go as they are, with no framing added: two sends may
     // arrive as one text.
