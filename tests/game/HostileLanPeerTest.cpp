@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTcpSocket>
 
+#include "LanWindowTest.h"
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
 #include "engine/DealMessage.h"
@@ -25,46 +26,12 @@
 
 namespace {
 
-template <class F> bool Until(F done) {
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-class HostileLanPeerTest : public testing::Test {
+class HostileLanPeerTest : public LanWindowTest {
 protected:
-    void SetUp() override {
-        ResetWindowTestState();
-        Net = NetState{};
-        TForm1::MidiOutput = MidiPlayer::Output::Manual;
-        SoundPlayer::SetHook([](const QByteArray&, bool) {});
-        ResourceModules::InstallBundledLibraries();
-        ASSERT_TRUE(SeedClubFiles(tmp.Program()));
-        Core.NetworkGame = true;
-        Core.FlyCardsOn = false;
-        Win.IntroShowing = false;
-        ServerSocket1().ListenAddress = QStringLiteral("127.0.0.1");
-        ServerSocket1().Port = 0;
-    }
-    void TearDown() override {
-        ServerSocket1().Close();
-        SoundPlayer::SetHook(nullptr);
-    }
-    void Listen() {
-        ASSERT_TRUE(ServerSocket1().Open());
-        Game.NetRole = 1;
-        Game.ConnectStage = 1;
-        Game.PlayerSlot = 6;
-        Club.CurrentSlot[0] = Lan::WireName("Hostess");
-        Club.CurrentSlot[3] = "  0";
-        Club.CurrentSlot[4] = "     0";
-    }
     void Connect(QTcpSocket& s) {
         s.connectToHost(QStringLiteral("127.0.0.1"), quint16(ServerSocket1().ListeningPort()));
     }
 
-    TempProgramFolder tmp;
     FakeDialogs dialogs;
 };
 
@@ -72,7 +39,7 @@ protected:
 
 TEST_F(HostileLanPeerTest, ASilentConnectionGivesUpTheSeatToARealPlayer) {
     TForm1 form;
-    Listen();
+    ListenAsHost();
     ASSERT_TRUE(MainLanSession());
     MainLanSession()->Limits().HandshakeTimeoutMs = 200;
     QTcpSocket silent, player;
@@ -88,7 +55,7 @@ TEST_F(HostileLanPeerTest, ASilentConnectionGivesUpTheSeatToARealPlayer) {
 
 TEST_F(HostileLanPeerTest, AFloodMidGameEndsItWithTheHostsMessageAndTheMenu) {
     TForm1 form;
-    Listen();
+    ListenAsHost();
     QTcpSocket peer;
     Connect(peer);
     peer.write(QByteArray::fromStdString(Lan::BuildHandshake(32, "Guest")));

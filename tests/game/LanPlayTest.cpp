@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTcpSocket>
 
+#include "LanWindowTest.h"
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
 #include "engine/DealMessage.h"
@@ -26,13 +27,6 @@
 #include "support/TempFolder.h"
 
 namespace {
-
-template <class F> bool Until(F done) {
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 void PressKey(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -52,37 +46,12 @@ struct StateAtMessage : FakeDialogs {
     }
 };
 
-class LanPlayTest : public testing::Test {
+class LanPlayTest : public LanWindowTest {
 protected:
-    void SetUp() override {
-        ResetWindowTestState();
-        Net = NetState{};
-        TForm1::MidiOutput = MidiPlayer::Output::Manual;
-        SoundPlayer::SetHook([](const QByteArray&, bool) {});
-        ResourceModules::InstallBundledLibraries();
-        ASSERT_TRUE(SeedClubFiles(tmp.Program()));
-        Core.NetworkGame = true;
-        Core.FlyCardsOn = false;
-        Win.IntroShowing = false;
-        ServerSocket1().ListenAddress = QStringLiteral("127.0.0.1");
-        ServerSocket1().Port = 0;
-    }
-    void TearDown() override {
-        ServerSocket1().Close();
-        ClientSocket1().Close();
-        SoundPlayer::SetHook(nullptr);
-    }
-
     // The host's window has shaken hands with the raw peer and dealt.
     void HostDealt(TForm1& form) {
         Win.IntroShowing = false; // as after the title screen
-        ASSERT_TRUE(ServerSocket1().Open());
-        Game.NetRole = 1;
-        Game.ConnectStage = 1;
-        Game.PlayerSlot = 6;
-        Club.CurrentSlot[0] = Lan::WireName("Hostess");
-        Club.CurrentSlot[3] = "  0";
-        Club.CurrentSlot[4] = "     0";
+        ListenAsHost();
         peer.connectToHost(QStringLiteral("127.0.0.1"), quint16(ServerSocket1().ListeningPort()));
         peer.write(QByteArray::fromStdString(Lan::BuildHandshake(32, "Guest")));
         ASSERT_TRUE(Until([] { return Game.ConnectStage == 2; }));
@@ -100,7 +69,6 @@ protected:
     }
     void ReadPeer() { received += peer.readAll().toStdString(); }
 
-    TempProgramFolder tmp;
     StateAtMessage dialogs;
     QTcpSocket peer;
     std::string received;
