@@ -1,7 +1,8 @@
 #pragma once
-// One input as what the relay sends. Frames are 129 bytes when they begin
-// with 'b' and 20 otherwise; the frames do not depend on how the stream was
-// cut into reads; the deal, seat and chat readers take any frame.
+// One input as what the relay sends from the start of a connection (a deal
+// is due). Frames are 129 bytes when they begin with 'b' and 20 otherwise;
+// the frames do not depend on how the stream was cut into reads; the deal,
+// seat and chat readers take any frame.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ inline void RelayFramesFuzzOne(const uint8_t* data, size_t size) {
 
     const auto frames = [&bytes](size_t (*piece)(size_t at, uint8_t step), uint8_t s) {
         RelayFrameReader reader;
+        reader.ExpectDeal();
         std::vector<std::string> out;
         for (size_t at = 0; at < bytes.size();) {
             const size_t n = piece(at, s);

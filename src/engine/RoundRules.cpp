@@ -47,7 +47,8 @@ bool MustFollowSuit(int slot) {
     return MustFollowSuitOf(2, slot);
 }
 
-MoveResult SubmitMove(int player, int slot, MoveSource source) {
+MoveResult SubmitMove(int player, int slot, MoveSource source,
+                      const std::function<void()>& afterSend) {
     const int expected = source == MoveSource::Mouse ? Game.HumanPlayer : 1;
     if (player != expected) return MoveResult::NotYourTurn;
     if (!Game.TableActive || Game.RoundState != 2 || Game.Phase != player)
@@ -66,6 +67,7 @@ MoveResult SubmitMove(int player, int slot, MoveSource source) {
         else if (IsLanGame())
             Events().SendMessage(MessageChannel::Lan, move);
     }
+    if (afterSend) afterSend();
     PlayCard(player, slot);
     return MoveResult::Played;
 }

@@ -5,6 +5,7 @@
 // mirrors Game.Button7Caption/Button7Enabled/Button8Enabled/Timer1Enabled/
 // HelpContext after each call.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QString>
@@ -29,8 +30,10 @@ enum class MoveResult {
 
 // "Player P plays slot S". On a mouse click that breaks the follow-suit rule
 // the "WWrongs" sound plays. A local human's move is sent to the other
-// program ("hhod" + the card) before it is played.
-MoveResult SubmitMove(int player, int slot, MoveSource source);
+// program ("hhod" + the card) before it is played; `afterSend` runs between
+// the two (the window's click ripple).
+MoveResult SubmitMove(int player, int slot, MoveSource source,
+                      const std::function<void()>& afterSend = {});
 // A remote move: the card of player 1 named by the other program.
 MoveResult SubmitRemoteCard(const TStr2& card, MoveSource source);
 

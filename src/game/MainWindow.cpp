@@ -371,6 +371,9 @@ void TForm1::CreateControls() {
     timer(TimerCal, "TimerCal", 10000, false);
     timer(TimerGIF, "TimerGIF", 100, false);
     timer(TimerTimer, "TimerTimer", 1000, false);
+    // The move clock's ticks are seconds of the player's time: a coarse
+    // timer may fire 5 % early, and 26 of them would cut a move short.
+    TimerTimer->setTimerType(Qt::PreciseTimer);
 }
 
 void TForm1::WireHandlers() {
@@ -748,6 +751,9 @@ void TForm1::Button8Click() {
     BusyGuard busy;
     if (Core.SaluteButtons) PlayClickRipple();
     if (!Game.GameSummedUp) return;
+    // The finished table's relay connection goes before the services are
+    // asked and the lobby opens: a late "a" or "T" must find nobody.
+    if (Game.TournamentGame) DetachTournamentRelay(*this);
     if (RoundWindowSteps.FinishGame)
         RoundWindowSteps.FinishGame(Game.GameResult, 1);
     else
@@ -778,9 +784,13 @@ void TForm1::ImageCards2MouseUp(Qt::MouseButton button, QPoint at) {
         return;
     }
     if (Game.Phase == 2 && Game.RoundState == 2 && slot != 0) {
-        const bool legal = !(Game.Leader == "co" && MustFollowSuit(slot));
-        if (legal && Core.SaluteCards) PlayClickRipple();
-        if (SubmitMove(2, slot, MoveSource::Mouse) == MoveResult::Played) TournamentStepTaken();
+        // The move goes to the other program first, then the ripple, then
+        // the card is played.
+        const auto ripple = [] {
+            if (Core.SaluteCards) PlayClickRipple();
+        };
+        if (SubmitMove(2, slot, MoveSource::Mouse, ripple) == MoveResult::Played)
+            TournamentStepTaken();
         SyncRoundControls();
     }
     UpdateHandCursor(at);

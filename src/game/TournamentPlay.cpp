@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,9 +31,10 @@ TForm1* g_form = nullptr;
 // The table shows the relay's game (its last round start was laid out here).
 bool g_onTable = false;
 
-// What arrived on the relay connection while a handler at the table was
-// under way, and whether the connection was lost meanwhile.
-std::string g_pendingBytes;
+// Whether frames arrived on the relay connection while a handler at the
+// table was under way (they wait, cut, in the relay client's reader), and
+// whether the connection was lost meanwhile.
+bool g_pendingFrames = false;
 bool g_pendingError = false;
 bool g_pendingDisconnect = false;
 QTimer* g_retry = nullptr;
@@ -85,9 +88,21 @@ public:
         ::DrawMoveTimer(form_, player, seconds);
     }
     void ShowAttention(const QString& line1, const QString& line2) override {
+        form_.SyncRoundControls();
+        // The own clock runs out under any window: the game has ended, and
+        // the message waits until the window the player is in has closed.
+        if (BusyGuard::Active()) {
+            later_.emplace_back(line1, line2);
+            if (!laterTimer_) {
+                laterTimer_ = new QTimer(&form_);
+                laterTimer_->setInterval(50);
+                QObject::connect(laterTimer_, &QTimer::timeout, &form_, [this] { ShowLater(); });
+            }
+            laterTimer_->start();
+            return;
+        }
         // No click, tick or frame acts on the ended game while it shows.
         BusyGuard busy;
-        form_.SyncRoundControls();
         ShowLinkMessage(line1, line2);
     }
     void CloseLobby() override {
@@ -112,7 +127,18 @@ public:
     void GameStateChanged() override { form_.SyncRoundControls(); }
 
 private:
+    void ShowLater() {
+        if (BusyGuard::Active()) return;
+        laterTimer_->stop();
+        auto lines = std::move(later_);
+        later_.clear();
+        for (const auto& [line1, line2] : lines)
+            ShowAttention(line1, line2);
+    }
+
     TForm1& form_;
+    std::vector<std::pair<QString, QString>> later_;
+    QTimer* laterTimer_ = nullptr;
 };
 
 std::unique_ptr<WindowRelayEvents> g_events;
@@ -128,10 +154,9 @@ void DeliverPending() {
         if (g_retry) g_retry->start();
         return;
     }
-    if (!g_pendingBytes.empty()) {
-        const std::string bytes = std::move(g_pendingBytes);
-        g_pendingBytes.clear();
-        TournamentRelay().CSRead(bytes);
+    if (g_pendingFrames) {
+        g_pendingFrames = false;
+        TournamentRelay().ActOnReceived();
     }
     if (g_pendingError) {
         g_pendingError = false;
@@ -151,8 +176,11 @@ void WireTournamentPlay(TForm1& form) {
     SetTournamentTableEvents(g_events.get());
 
     // The reads and the loss of the connection go through the wait above.
+    // What arrives is cut into frames at once, so that what waits for a
+    // busy table stays bounded.
     CS().OnRead = [] {
-        g_pendingBytes += CS().ReceiveText();
+        TournamentRelay().Receive(CS().ReceiveText());
+        g_pendingFrames = true;
         DeliverPending();
     };
     CS().OnDisconnect = [] {
@@ -202,26 +230,30 @@ void TournamentStepTaken() {
     if (g_form) g_form->SyncRoundControls();
 }
 
-void LeaveTournamentGame(TForm1& form) {
-    if (!Game.TournamentGame && !CS().Active()) return;
+void DetachTournamentRelay(TForm1& form) {
     form.TimerTimer->stop();
     TourRelay.ClockTimerOn = false;
+    TourRelay.AwaitingDeal = false;
     // The game is over for this side: a loss of the connection is no news.
     if (TourRelay.RelayState != 0) TourRelay.RelayState = 10;
-    Game.TournamentGame = false;
-    g_onTable = false;
     CS().Close();
     TournamentRelay().DropPending();
-    g_pendingBytes.clear();
+    g_pendingFrames = false;
     g_pendingError = false;
     g_pendingDisconnect = false;
     SetChat(form, false);
 }
 
+void LeaveTournamentGame(TForm1& form) {
+    if (!Game.TournamentGame && !CS().Active()) return;
+    DetachTournamentRelay(form);
+    Game.TournamentGame = false;
+    g_onTable = false;
+}
+
 void TimerTimerTimer(TForm1& form) {
-    // The own clock does not run out under a window that a handler at the
-    // table waits in; it does once the window has closed.
-    if (BusyGuard::Active() && TourRelay.ClockOwner == 2 && TourRelay.ClockSeconds <= 1) return;
+    // The clock runs whatever window is open: a window in the own move
+    // must not stop it.
     TournamentRelay().TimerTimerTimer();
     if (!TourRelay.ClockTimerOn) form.TimerTimer->stop();
 }

@@ -21,6 +21,11 @@ void StartTournamentGame(TForm1& form);
 // who must act next, or stops when seat 1 has summed the game up.
 void TournamentStepTaken();
 
+// The relay connection of a tournament game closes and what arrived on it
+// is forgotten, so that no late frame of the game reaches the lobby; the
+// game stays a tournament game for its end-of-game processing.
+void DetachTournamentRelay(TForm1& form);
+
 // The player leaves a tournament game's table, or starts a local game after
 // one: the clock stops, the relay connection closes, the game is no
 // tournament game any more. Nothing happens outside a tournament game.

@@ -199,6 +199,25 @@ void TakeYourStep(LanPeerEvents& events) {
     events.RoundChanged();
 }
 
+} // namespace
+
+bool StepDueFromPeer() {
+    if (!IsLanGame() || !Game.TableActive || Game.RoundState != 2 || Game.Button7Enabled)
+        return false;
+    switch (Game.Phase) {
+    case 3:
+        return Game.Leader == "me"; // the peer collects the trick it lost
+    case 4:
+        return true; // the host waits for its client to close the round
+    case 5:
+        return !Game.GameSummedUp; // the last trick's winner releases the sum-up
+    default:
+        return false;
+    }
+}
+
+namespace {
+
 void HostMessage(const std::string& m, int gameId, LanPeerEvents& events) {
     if (Game.ConnectStage == 1) {
         std::string name;
@@ -263,7 +282,16 @@ void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events)
         return;
     }
     if (m[0] == 's') {
-        if (m.size() <= Lan::ChatMessageMax) events.ChatReceived(role, m);
+        if (m.size() > Lan::ChatMessageMax) return;
+        // Chat has no length: an "o" sent after a short line may arrive
+        // glued to it. While the peer owes us that "o", a trailing one is
+        // taken as its own message, or the round would wait for ever.
+        if (m.size() >= 3 && m.back() == 'o' && StepDueFromPeer()) {
+            events.ChatReceived(role, m.substr(0, m.size() - 1));
+            TakeYourStep(events);
+            return;
+        }
+        events.ChatReceived(role, m);
         return;
     }
     if (m == Lan::Abort) return;

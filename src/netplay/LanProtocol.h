@@ -82,6 +82,8 @@ public:
     bool Holding() const;
     // The stream went quiet: takes the held message at the front as whole.
     bool TakeHeld(std::string& message);
+    // The bytes not yet handed out.
+    const std::string& Buffer() const { return buffer_; }
     void Clear() { buffer_.clear(); }
     size_t Pending() const { return buffer_.size(); }
     size_t Cap() const { return cap_; }
@@ -137,8 +139,13 @@ public:
 // Acts on one whole message for Game.NetRole (1 host, 2 client). Malformed
 // messages, moves of cards player 1 does not hold or out of turn, messages
 // out of their stage, and everything but the handshake (or its answer)
-// before the handshake are ignored.
+// before the handshake are ignored. A chat line ending in "o" while the
+// peer owes this side its "o" is read as the line and that step (the two
+// were sent apart and read together).
 void DispatchLanMessage(const std::string& message, int gameId, LanPeerEvents& events);
+
+// The peer owes this side an "o": the round waits for it to go on.
+bool StepDueFromPeer();
 
 // True while a LAN game of `role` is running: the table is active, the role
 // is the game's, and neither player reached the target.

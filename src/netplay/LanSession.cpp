@@ -237,7 +237,12 @@ void LanSession::PumpInbox(Inbox& in) {
         events_.Around([&] {
             busy = events_.Busy();
             if (busy) return;
-            got = framer.Next(message) || (in.quiet && framer.TakeHeld(message));
+            // A held chat line that ends in "o" while the peer owes us one
+            // need not wait for the quiet: that "o" is the step.
+            const std::string& held = framer.Buffer();
+            const bool stepAtEnd = held.size() >= 3 && held.size() <= Lan::ChatMessageMax &&
+                                   held.back() == 'o' && StepDueFromPeer();
+            got = framer.Next(message) || ((in.quiet || stepAtEnd) && framer.TakeHeld(message));
             if (!got) return;
             qCDebug(lcLan) << "received" << QByteArray::fromStdString(message);
             DispatchLanMessage(message, gameId_, events_);

@@ -6,28 +6,68 @@
 // each frame and keeps a frame that has not arrived whole until its rest
 // comes.
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
 inline constexpr size_t RelayFrameSize = 20;
 inline constexpr size_t RelayDealSize = 129;
+// What the opponent's program may have passed on to us in one round: a
+// round needs about a kilobyte, chat included. Beyond it the opponent's
+// frames are read and dropped; the game goes on.
+inline constexpr size_t RelayRoundByteCap = 64 * 1024;
+// Chat lines of the opponent shown in one round; more are dropped.
+inline constexpr int RelayChatLinesPerRound = 100;
 
 // The text (cut to 19 bytes) filled with '#' to 20 bytes, the last being
 // the first digit of `mySeat`.
 std::string TourFrame20(std::string_view text, int mySeat);
 
+// What a frame is by its first byte: the relay's own ("a", "T", "e"; the
+// deal is told apart by where it comes), one the relay passes on from the
+// other seat ("s", "h", "O"), or none of the known forms.
+enum class RelayFrameKind { RelaysOwn, PassedOn, Unknown };
+RelayFrameKind KindOfRelayFrame(std::string_view frame);
+
 class RelayFrameReader {
 public:
-    void Append(std::string_view bytes) { buffer_.append(bytes); }
-    // The next whole frame: 129 bytes when it begins with 'b', else 20.
-    // Nothing while the frame's rest has not arrived.
+    // A deal may come next (the connection was made, "bnext" went out, the
+    // round is over on seat 2): the next frame beginning with 'b' is read
+    // as a deal of 129 bytes. Anywhere else such a frame is one of 20 bytes
+    // and is dropped, so that it cannot swallow the frames behind it.
+    void ExpectDeal() { dealExpected_ = true; }
+    bool DealExpected() const { return dealExpected_; }
+    // A deal has been cut and waits to be acted on.
+    bool DealQueued() const { return dealsQueued_ > 0; }
+
+    // Cuts what arrived into whole frames. Frames of no known form, a 'b'
+    // where no deal can come, and the other seat's frames beyond the
+    // round's budget are dropped here, so what waits stays bounded.
+    void Append(std::string_view bytes);
+    // The next whole frame, in order.
     std::optional<std::string> Next();
-    size_t Pending() const { return buffer_.size(); }
-    void Clear() { buffer_.clear(); }
+    // Bytes waiting: whole frames not yet taken and a frame's first part.
+    size_t Pending() const { return queuedBytes_ + partial_.size(); }
+    // More of the relay's own frames waiting than any relay sends.
+    bool Overflowed() const { return queuedBytes_ > 4 * RelayRoundByteCap; }
+    // Frames dropped so far.
+    size_t Dropped() const { return dropped_; }
+    void Clear();
 
 private:
-    std::string buffer_;
+    void Cut(std::string_view frame);
+
+    std::string partial_;
+    size_t partialSize_ = RelayFrameSize;
+    std::deque<std::string> frames_;
+    size_t queuedBytes_ = 0;
+    int dealsQueued_ = 0;
+    bool dealExpected_ = false;
+    // The other seat's frames kept since the last deal.
+    size_t passedOnBytes_ = 0;
+    int chatLines_ = 0;
+    size_t dropped_ = 0;
 };
 
 // A deal frame: 'b', 32 distinct card codes, their rank digits and their
@@ -37,3 +77,5 @@ bool IsValidRelayDeal(std::string_view frame);
 int FrameSenderSeat(std::string_view frame);
 // A chat frame's text: up to its first '#' (the whole frame without one).
 std::string ChatTextOf(std::string_view frame);
+// Whether a frame holds a control byte (no text a program of ours sends).
+bool HasControlBytes(std::string_view frame);

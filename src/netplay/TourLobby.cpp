@@ -661,8 +661,15 @@ void TFTour::Timer2Timer() {
     watching_ = true;
     Game.ConnectFailed = false;
     Dialogs::ShowMessage(W::LobbyConnectionError());
-    // Only the player's own seat: the other seat is someone else's.
     ReleaseOwnSeat('M');
+    // Seat 1's relay connection failed: the table's relay cannot serve the
+    // game, so seat 2 is freed as well, and nobody waits there for a game
+    // that will not be dealt.
+    if (Tour.LobbySeat == 1 && Tour.LobbyTable >= 1 && Tour.LobbyTable <= 10) {
+        bool answered = false;
+        RegisterSeat(SharedWebClient(), TourServerAddress(), OnlineGameId, 2, Tour.LobbyTable,
+                     SeatFree, FreeSeatRecord('M'), answered);
+    }
     TourRelay.RelayState = 0;
     Tour.LobbyTable = 0;
     Tour.LobbySeat = 0;

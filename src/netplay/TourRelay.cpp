@@ -44,6 +44,12 @@ int PlayerToActNext() {
 void TourRelayClient::SendTourMessage20(const std::string& text) {
     const std::string frame = TourFrame20(text, Game.MySeat);
     qCDebug(lcRelay) << "out" << QByteArray::fromStdString(frame);
+    if (text == "bnext") {
+        // The relay deals next; until it does nobody can act.
+        reader_.ExpectDeal();
+        TourRelay.AwaitingDeal = true;
+        TourRelay.DealWaitSeconds = 0;
+    }
     events_.SendText(frame);
 }
 
@@ -55,9 +61,11 @@ void TourRelayClient::SendChat(const std::string& text) {
 
 void TourRelayClient::CSWrite(bool connectionActive) {
     if (TourRelay.RelayState != 1 || !connectionActive) return;
+    reader_.Clear();
+    reader_.ExpectDeal();
+    TourRelay.AwaitingDeal = false;
     SendTourMessage20("connect" + std::to_string(Game.MySeat));
     TourRelay.RelayState = 2;
-    TourRelay.BytesThisRound = 0;
     Game.GameNumber = 0;
 }
 
@@ -69,6 +77,9 @@ void TourRelayClient::GiveClockTo(int player) {
     TourRelay.ClockOwner = uint8_t(player);
     TourRelay.ClockSeconds = MoveClockSeconds;
     TourRelay.OverdueSeconds = 0;
+    // The ticks start again with the new clock, so that its first second
+    // is a whole one.
+    if (TourRelay.ClockTimerOn) events_.SetClockTimer(true);
 }
 
 void TourRelayClient::StopClock() {
@@ -87,11 +98,30 @@ void TourRelayClient::AfterLocalStep() {
         StopClock();
         return;
     }
+    if (TourRelay.AwaitingDeal) {
+        // "bnext" went out: no dial runs, the clock timer only counts the
+        // wait for the deal.
+        events_.DrawMoveTimer(1, -1);
+        events_.DrawMoveTimer(2, -1);
+        TourRelay.ClockOwner = 0;
+        TourRelay.ClockSeconds = 0;
+        events_.GameStateChanged();
+        return;
+    }
+    // Seat 2's round is over: the relay's next deal may come.
+    if (Game.MySeat == 2 && Game.Phase == 6) reader_.ExpectDeal();
     GiveClockTo(PlayerToActNext());
 }
 
 void TourRelayClient::TimerTimerTimer() {
     if (!Game.TournamentGame || !TourRelay.ClockTimerOn) return;
+    if (TourRelay.AwaitingDeal) {
+        if (++TourRelay.DealWaitSeconds >= RelayDealWaitSeconds) {
+            qCWarning(lcRelay) << "the relay did not deal";
+            LostConnection();
+        }
+        return;
+    }
     const bool ranOutBefore = TourRelay.ClockSeconds == 0;
     if (TourRelay.ClockSeconds > 0) --TourRelay.ClockSeconds;
     const int32_t left = TourRelay.ClockSeconds;
@@ -124,6 +154,7 @@ void TourRelayClient::TimerTimerTimer() {
 // ---- Ends of the game on this side ----
 
 void TourRelayClient::EndGameHere() {
+    TourRelay.AwaitingDeal = false;
     events_.CloseConnection();
     reader_.Clear();
     events_.SetChatEnabled(false);
@@ -173,14 +204,26 @@ void TourRelayClient::DropHostileRelay(const char* what) {
     LostConnection();
 }
 
+bool TourRelayClient::AtDealPoint() const {
+    // Seat 2 after its round's end, seat 1 after its "bnext" (its round
+    // button is off then).
+    return Game.TournamentGame && Game.TableActive && TourRelay.RelayState == 2 &&
+           Game.Phase == 6 && (Game.MySeat == 2 || !Game.Button7Enabled);
+}
+
 void TourRelayClient::CSRead(std::string_view received) {
+    Receive(received);
+    ActOnReceived();
+}
+
+void TourRelayClient::Receive(std::string_view received) {
     if (received.empty()) return;
-    if (TourRelay.BytesThisRound + received.size() > RelayRoundByteCap) {
-        DropHostileRelay("a flood");
-        return;
-    }
-    TourRelay.BytesThisRound += received.size();
+    if (!reader_.DealExpected() && !reader_.DealQueued() && AtDealPoint()) reader_.ExpectDeal();
     reader_.Append(received);
+    if (reader_.Overflowed()) DropHostileRelay("a flood of the relay's own frames");
+}
+
+void TourRelayClient::ActOnReceived() {
     // A modal window opened by a frame runs the event loop: what arrives
     // meanwhile waits in the reader for the loop below.
     if (reading_) return;
@@ -195,14 +238,14 @@ void TourRelayClient::CSRead(std::string_view received) {
 
 void TourRelayClient::ActOn(const std::string& frame) {
     qCDebug(lcRelay) << "in" << QByteArray::fromStdString(frame);
-    // What the relay passes on from a seat is 8-bit text filled with '#':
-    // one holding a control byte comes from no relay, and nothing after it
-    // can be trusted. The relay's own "e", "a" and "T" are known only by
-    // their first letter, so their fill is not looked at.
-    const auto control = [](char c) { return uint8_t(c) < 0x20; };
-    const bool relaysOwn = frame[0] == 'e' || frame[0] == 'a' || frame[0] == 'T';
-    if (frame[0] != 'b' && !relaysOwn && std::any_of(frame.begin(), frame.end(), control)) {
-        DropHostileRelay("bytes that are no text");
+    // What the relay passes on comes from the other seat's program: a frame
+    // of it that holds a control byte is none of ours and is skipped (a
+    // chat line is shown with them replaced); it says nothing about the
+    // relay. The relay's own "e", "a" and "T" are known only by their first
+    // letter, so their fill is not looked at.
+    if (frame.size() == RelayFrameSize && KindOfRelayFrame(frame) == RelayFrameKind::PassedOn &&
+        frame[0] != 's' && HasControlBytes(frame)) {
+        qCInfo(lcRelay) << "skipping a passed-on frame that is no text";
         return;
     }
     // The opponent's frames come with the opponent's seat digit.
@@ -212,11 +255,15 @@ void TourRelayClient::ActOn(const std::string& frame) {
     case 's': {
         const int seat = FrameSenderSeat(frame);
         if (seat == 0) return;
+        std::string line = ChatTextOf(frame);
+        std::replace_if(
+            line.begin(), line.end(), [](char c) { return uint8_t(c) < 0x20; }, '?');
         events_.PlaySound("WToMenK");
-        events_.AddMemoLine(seat, ChatTextOf(frame));
+        events_.AddMemoLine(seat, line);
         return;
     }
     case 'b':
+        // The reader hands out a 'b' only as a whole deal where one can come.
         ReadDeal(frame);
         return;
     case 'h':
@@ -237,6 +284,13 @@ void TourRelayClient::ActOn(const std::string& frame) {
         return;
     case 'a':
         if (TourRelay.RelayState == 10) return;
+        if (TourRelay.AwaitingDeal) {
+            // The relay owes the deal that "bnext" asked for: the seat that
+            // gave up on it first is no winner of the other.
+            qCWarning(lcRelay) << "the opponent left while the relay owed a deal";
+            LostConnection();
+            return;
+        }
         events_.PlaySound("WWrongs");
         TourRelay.RelayState = 10;
         Game.GameSummedUp = true;
@@ -267,7 +321,8 @@ void TourRelayClient::ReadDeal(const std::string& frame) {
         DropHostileRelay("a damaged deal");
         return;
     }
-    TourRelay.BytesThisRound = reader_.Pending();
+    TourRelay.AwaitingDeal = false;
+    TourRelay.DealWaitSeconds = 0;
     const bool firstDeal = Game.GameNumber == 0;
     // A tied round leaves both programs taking themselves for its winner;
     // seat 1 leads the next round on both sides, as in the first.

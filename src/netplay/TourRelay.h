@@ -28,8 +28,10 @@ struct TourRelayState {
     bool ClockTimerOn = false;
     // Ticks the opponent's clock has stood at 0 without a move or its report.
     int32_t OverdueSeconds = 0;
-    // Bytes received since the connection was made or the last deal came.
-    size_t BytesThisRound = 0;
+    // Seat 1 has sent "bnext": nobody can act, and no clock runs, until the
+    // relay's deal comes; the ticks waited for it.
+    bool AwaitingDeal = false;
+    int32_t DealWaitSeconds = 0;
 };
 extern TourRelayState TourRelay;
 
@@ -38,10 +40,11 @@ inline constexpr int32_t MoveClockSeconds = 26;
 // neither that nor a move of the opponent comes this long after it, the
 // connection is taken for lost.
 inline constexpr int32_t RelaySilenceSeconds = 30;
-// More than this from the relay within one round (a round needs about a
-// kilobyte, chat included) is a flood: the connection is dropped, so the
-// bytes kept waiting for a frame's rest stay below it too.
-inline constexpr size_t RelayRoundByteCap = 64 * 1024;
+// Seat 1 waits this long for the deal after "bnext": longer than seat 2
+// waits from its round's end (the opponent's clock and the silence above),
+// so that a relay that does not deal ends the game as a lost connection on
+// both seats.
+inline constexpr int32_t RelayDealWaitSeconds = MoveClockSeconds + RelaySilenceSeconds + 4;
 
 // What the relay client asks of the window around it. Defaults do nothing
 // except StartRound, which runs the round engine's.
@@ -93,6 +96,11 @@ public:
     // Bytes that arrived on the relay connection; whole frames are acted
     // on in order, a partial frame waits for its rest.
     void CSRead(std::string_view received);
+    // The two halves of CSRead: the bytes are cut into frames (what is
+    // dropped, is dropped now, so that frames kept waiting stay bounded),
+    // and the waiting frames are acted on.
+    void Receive(std::string_view received);
+    void ActOnReceived();
     // The connection failed: swallowed, ConnectFailed set, the connection
     // closed; in a running game it ends as a lost connection.
     void CSError();
@@ -126,9 +134,12 @@ private:
     // menu", Phase 5.
     void EndGameHere();
     void LostConnection();
-    // The relay sent what no relay sends (a damaged deal, bytes that are no
-    // text, a flood): the connection is dropped, as a lost one in a game.
+    // The relay's own data are broken (a damaged deal, a flood of its own
+    // frames): the connection is dropped, as a lost one in a game. Frames
+    // the relay passes on from the other seat never lead here.
     void DropHostileRelay(const char* what);
+    // Where the game stands, the relay may deal next.
+    bool AtDealPoint() const;
 
     RelayEvents& events_;
     RelayFrameReader reader_;

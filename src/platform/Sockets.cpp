@@ -25,6 +25,10 @@ bool SendText(TCustomWinSocket* socket, const std::string& bytes) {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState) return false;
     qCDebug(lcSockets) << "to" << PeerName(socket) << QByteArray::fromStdString(bytes);
     const qint64 n = socket->write(bytes.data(), qint64(bytes.size()));
+    // Sent means on the wire: the game goes on with blocking work (the
+    // click ripple, a card's flight, a waited sound) that runs no event
+    // loop, which would hold the bytes back until it ends.
+    socket->flush();
     return n == qint64(bytes.size());
 }
 

@@ -104,7 +104,7 @@ void FakeRelay::Act(Peer& from, const std::string& frame) {
     if (starts("s") || starts("hhod") || starts("hsitkon2") || starts("O")) {
         SendTo(3 - seat, frame);
     } else if (starts("bnext") && seat == 1) {
-        Deal();
+        if (dealOnNext_) Deal();
     } else if (starts("o") && seat == 1) {
         running_ = false;
         SendFrom(2, "e");

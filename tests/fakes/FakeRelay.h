@@ -27,6 +27,8 @@ public:
     // A careless relay: a connection without a seat is kept, and whatever it
     // sends goes to both seats as it is.
     void PassStrangers(bool on) { passStrangers_ = on; }
+    // A relay that never answers "bnext" with a deal.
+    void DealOnNext(bool on) { dealOnNext_ = on; }
     // The deals sent, in order.
     const std::vector<std::string>& Deals() const { return dealTexts_; }
 
@@ -54,4 +56,5 @@ private:
     int deals_ = 0;
     bool running_ = false;
     bool passStrangers_ = false;
+    bool dealOnNext_ = true;
 };

@@ -82,3 +82,8 @@ void HostileRelay::FloodMore() {
         flooded_ += chunk.size();
     }
 }
+
+void HostileRelay::Write(const std::string& bytes) {
+    if (client_ && client_->state() == QAbstractSocket::ConnectedState)
+        client_->write(bytes.data(), qint64(bytes.size()));
+}

@@ -27,6 +27,9 @@ public:
     // Then `pattern` repeated to `bytes` bytes, written as the socket drains.
     void Flood(std::string pattern, size_t bytes);
 
+    // Writes the bytes now, behind whatever was written before.
+    void Write(const std::string& bytes);
+
     const std::string& Received() const { return received_; }
     bool ClientGone() const { return gone_; }
     size_t FloodWritten() const { return flooded_; }

@@ -1,7 +1,8 @@
 // The real main window in a tournament game whose relay, on 127.0.0.1,
-// turns hostile after an honest deal: it speaks garbage, floods, or goes
-// silent. The game stops with the program's own message, no card of the
-// opponent is played, and "Exit to menu" reaches the menu.
+// goes silent after an honest deal: the game stops with the program's own
+// message, no card of the opponent is played, and "Exit to menu" reaches
+// the menu. Junk the relay passes on from the opponent (control bytes, a
+// "b" frame mid-round, a flood of chat) neither ends nor stalls the game.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "fakes/FakeTourServer.h"
 #include "fakes/HostileRelay.h"
 #include "game/MainWindow.h"
+#include "game/TableLayout.h"
 #include "game/TournamentPlay.h"
 #include "netplay/RelaySocket.h"
 #include "netplay/TourLobby.h"
@@ -39,6 +41,18 @@ struct RecordingDialogs : FakeDialogs {
         return FakeDialogs::LinkMessage(l1, l2, l3);
     }
 };
+
+std::string HonestDeal() {
+    std::string deal = "b";
+    std::string ranks, counting;
+    for (int n = 1; n <= 32; ++n) {
+        const std::string code = Cards::CodeOfNumber(n);
+        deal += code;
+        ranks += char('0' + Cards::RankOf(code));
+        counting += char('0' + Cards::CountingOf(code));
+    }
+    return deal + ranks + counting;
+}
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
@@ -75,29 +89,13 @@ protected:
 } // namespace
 
 TEST_F(HostileRelayGameTest, TheGameStopsWithItsMessageAndExitsToTheMenu) {
-    std::string deal = "b";
-    {
-        std::string ranks, counting;
-        for (int n = 1; n <= 32; ++n) {
-            const std::string code = Cards::CodeOfNumber(n);
-            deal += code;
-            ranks += char('0' + Cards::RankOf(code));
-            counting += char('0' + Cards::CountingOf(code));
-        }
-        deal += ranks + counting;
-    }
-    std::string garbage(4096, '\0');
-    std::mt19937 random(9);
-    for (char& c : garbage)
-        c = char(random() & 0xFF);
+    const std::string deal = HonestDeal();
     const struct {
         const char* what;
         std::string after;
         std::string flood;
         bool silent;
     } cases[] = {
-        {"garbage", garbage, "", false},
-        {"a flood", "", TourFrame20("sflood", 1), false},
         {"silence", "", "", true},
     };
     for (const auto& c : cases) {
@@ -155,4 +153,42 @@ TEST_F(HostileRelayGameTest, TheGameStopsWithItsMessageAndExitsToTheMenu) {
         EXPECT_EQ(dialogs.attention.size(), 1u);
         EXPECT_TRUE(relay.ClientGone());
     }
+}
+
+TEST_F(HostileRelayGameTest, JunkPassedOnFromTheOpponentNeitherEndsNorStallsTheGame) {
+    std::string flood;
+    for (int n = 0; n < 70 * 1024 / 20; ++n)
+        flood += TourFrame20("sflood", 1);
+    const std::string card = Cards::CodeOfNumber(1); // seat 1's
+    TForm1 form;
+    HostileRelay relay;
+    relay.Script({HonestDeal(), TourFrame20(std::string("s\x01hi"), 1),
+                  // Mid-round a "b" frame is 20 bytes: the frames behind it
+                  // are the opponent's round start and card.
+                  TourFrame20("bad", 1), flood,
+                  TourFrame20("hsitkon2", 1) + TourFrame20("hhod" + card, 1)});
+    Win.IntroShowing = false;
+    Win.MenuScreenShowing = true;
+    Game.MySeat = 2;
+    Tour.TourTable = 3;
+    TourRelay.RelayState = 1;
+    CS().Address = "127.0.0.1";
+    CS().Port = relay.Port();
+    ASSERT_TRUE(CS().Open());
+    bool sawChat = false;
+    QDeadlineTimer deadline(20000);
+    while (Game.TableCard[1] != card && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int j = 1; j <= 4; ++j)
+            sawChat = sawChat || TableView.MemoLines[j] == QStringLiteral("?hi");
+    }
+    EXPECT_EQ(Game.TableCard[1], card);
+    EXPECT_EQ(Game.Phase, 2); // the window's player answers
+    EXPECT_EQ(Game.RoundState, 2);
+    EXPECT_TRUE(sawChat);
+    EXPECT_TRUE(dialogs.attention.empty());
+    EXPECT_TRUE(CS().Active());
+    EXPECT_FALSE(relay.ClientGone());
+    EXPECT_LE(TournamentRelay().PendingBytes(), RelayRoundByteCap);
+    EXPECT_EQ(TourRelay.ClockOwner, 2);
 }

@@ -8,12 +8,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTcpSocket>
+#include <sys/socket.h>
 
 #include "LanWindowTest.h"
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
 #include "engine/DealMessage.h"
 #include "engine/RoundEngine.h"
+#include "engine/RoundRules.h"
+#include "engine/TableEvents.h"
 #include "game/LanPlay.h"
 #include "game/RoundWindow.h"
 #include "game/TableLayout.h"
@@ -76,7 +79,129 @@ protected:
         QObject::connect(&peer, &QTcpSocket::readyRead, [this] { ReadPeer(); });
 };
 
+// The window's table events, noting what the peer's end of the connection
+// holds (in the system's buffer, unread) when the own card starts to fly.
+struct FlightWatch : TableEvents {
+    FlightWatch(TableEvents& inner, QTcpSocket& peer) : inner(inner), peer(peer) {}
+    void DrawHand(int p, bool up) override { inner.DrawHand(p, up); }
+    void DrawTable(int i) override { inner.DrawTable(i); }
+    void DrawTableSlot(int p) override { inner.DrawTableSlot(p); }
+    void DrawTableCard(int p) override { inner.DrawTableCard(p); }
+    void DrawScoreboards() override { inner.DrawScoreboards(); }
+    void DrawNamePlates() override { inner.DrawNamePlates(); }
+    void FlyCardToTable(int p, int slot, int fromX, const TStr2& code) override {
+        if (p == 2) {
+            char bytes[64];
+            const ssize_t n =
+                ::recv(int(peer.socketDescriptor()), bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+            onWire = n > 0 ? std::string(bytes, size_t(n)) : std::string();
+            flew = true;
+        }
+        inner.FlyCardToTable(p, slot, fromX, code);
+    }
+    void FlyCardOff(int p, int w, const TStr2& code) override { inner.FlyCardOff(p, w, code); }
+    void FlyCardFromStock(int p) override { inner.FlyCardFromStock(p); }
+    void PlaySound(std::string_view name, bool wait) override { inner.PlaySound(name, wait); }
+    void ShowScoreSheet() override { inner.ShowScoreSheet(); }
+    void SendMessage(MessageChannel c, const std::string& text) override {
+        inner.SendMessage(c, text);
+    }
+    int HandZoneWidth(int p) override { return inner.HandZoneWidth(p); }
+
+    TableEvents& inner;
+    QTcpSocket& peer;
+    std::string onWire;
+    bool flew = false;
+};
+
 } // namespace
+
+TEST_F(LanPlayTest, TheOwnMoveIsOnTheWireBeforeItsCardFlies) {
+    TForm1 form;
+    HostDealt(form);
+    ASSERT_FALSE(HasFatalFailure());
+    form.Button7->click();
+    ASSERT_TRUE(Until([&] { return received == "hsitkon2"; }));
+    received.clear();
+    if (Game.Phase == 1) {
+        // The peer leads.
+        peer.write(QByteArray::fromStdString(Lan::BuildMove(Game.Hands[1][1])));
+        ASSERT_TRUE(Until([] { return Game.Phase == 2; }));
+    }
+    Core.FlyCardsOn = true;
+    FlightWatch watch(Events(), peer);
+    SetTableEvents(&watch);
+    int slot = 1;
+    while (slot < 6 && (!Cards::IsCard(Game.Hands[2][slot]) || MustFollowSuit(slot)))
+        ++slot;
+    const TStr2 card = Game.Hands[2][slot];
+    form.ImageCards2MouseUp(Qt::LeftButton, QPoint(Game.HandSlotX[2][slot] + 3, 10));
+    SetTableEvents(&watch.inner);
+    Core.FlyCardsOn = false;
+    ASSERT_TRUE(watch.flew);
+    EXPECT_EQ(watch.onWire, Lan::BuildMove(card));
+    ASSERT_TRUE(Until([&] { return received == Lan::BuildMove(card); }));
+}
+
+TEST_F(LanPlayTest, AShortChatReadTogetherWithTheStepLetsTheRoundGoOn) {
+    TForm1 form;
+    HostDealt(form);
+    ASSERT_FALSE(HasFatalFailure());
+    form.Button7->click();
+    ASSERT_TRUE(Until([&] { return received == "hsitkon2"; }));
+    received.clear();
+    // A trick the host wins: it waits for the client's "o" after the client
+    // has collected it.
+    if (Game.Phase == 2) {
+        // The peer answers lower in the led suit, or throws off a card when
+        // it has none of that suit: the leader wins.
+        int k = 0, s = 0;
+        for (int j = 1; j <= 6 && !k; ++j) {
+            bool hasSuit = false;
+            for (int i = 1; i <= 6; ++i)
+                hasSuit =
+                    hasSuit || Cards::SuitOf(Game.Hands[1][i]) == Cards::SuitOf(Game.Hands[2][j]);
+            for (int i = 1; i <= 6 && !k; ++i) {
+                const bool same =
+                    Cards::SuitOf(Game.Hands[1][i]) == Cards::SuitOf(Game.Hands[2][j]);
+                if ((!hasSuit) || (same && Game.HandRank[1][i] < Game.HandRank[2][j])) {
+                    k = i;
+                    s = j;
+                }
+            }
+        }
+        ASSERT_NE(k, 0) << "no trick for the host in this deal";
+        const TStr2 answer = Game.Hands[1][k];
+        form.ImageCards2MouseUp(Qt::LeftButton, QPoint(Game.HandSlotX[2][s] + 3, 10));
+        ASSERT_EQ(Game.Phase, 1);
+        peer.write(QByteArray::fromStdString(Lan::BuildMove(answer)));
+    } else {
+        // The peer leads a card the host can beat in its suit.
+        int k = 0, s = 0;
+        for (int i = 1; i <= 6 && !k; ++i)
+            for (int j = 1; j <= 6 && !k; ++j)
+                if (Cards::SuitOf(Game.Hands[1][i]) == Cards::SuitOf(Game.Hands[2][j]) &&
+                    Game.HandRank[2][j] > Game.HandRank[1][i]) {
+                    k = i;
+                    s = j;
+                }
+        ASSERT_NE(k, 0) << "no trick for the host in this deal";
+        peer.write(QByteArray::fromStdString(Lan::BuildMove(Game.Hands[1][k])));
+        ASSERT_TRUE(Until([] { return Game.Phase == 2; }));
+        form.ImageCards2MouseUp(Qt::LeftButton, QPoint(Game.HandSlotX[2][s] + 3, 10));
+    }
+    ASSERT_TRUE(Until([] { return Game.Phase == 3; }));
+    ASSERT_EQ(Game.Leader, "me");
+    EXPECT_FALSE(form.Button7->isEnabled());
+    // The client's "ок" and its "o" arrive in one read.
+    peer.write("s\xEE\xEA"
+               "o");
+    ASSERT_TRUE(Until([&] { return form.Button7->isEnabled(); }));
+    EXPECT_EQ(TableView.MemoLines[1], QString::fromUtf8("ок"));
+    // The host collects and leads on.
+    form.Button7->click();
+    EXPECT_EQ(Game.Phase, 2);
+}
 
 TEST_F(LanPlayTest, HostWindowChatsPlaysAndEndsWhenItsClientLeaves) {
     TForm1 form;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
 
@@ -312,11 +314,19 @@ TEST_F(TournamentPlayTest, AGamePlaysToItsSumUpWithTheClockAndChatThenQuitCleans
     ASSERT_TRUE(Until([] { return TableView.MemoLines[3] == QStringLiteral("Later"); }));
 
     // The round button's press hands the clock over: seat 1 leads, so its
-    // clock starts again after the press.
+    // clock starts again after the press, with precise ticks that start
+    // again too, so that its first second is a whole one.
+    EXPECT_EQ(form.TimerTimer->timerType(), Qt::PreciseTimer);
+    {
+        QDeadlineTimer wait(400);
+        while (!wait.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     TourRelay.ClockSeconds = 20;
     form.Button7Click();
     EXPECT_EQ(TourRelay.ClockOwner, 2);
     EXPECT_EQ(TourRelay.ClockSeconds, 26);
+    EXPECT_GT(form.TimerTimer->remainingTime(), 900);
     // The own card passes the clock to the opponent.
     WindowActs(form);
     EXPECT_EQ(Game.Phase, 1);
@@ -400,21 +410,32 @@ TEST_F(TournamentPlayTest, EachEndOfTheGameShowsItsMessageOnlyAfterTheGameStoppe
         ASSERT_FALSE(HasFatalFailure());
         sounds.clear();
         switch (c.ending) {
-        case OwnClock:
+        case OwnClock: {
             // The window's player never moves: at the 26th tick its clock
-            // is out, and the opponent hears of it.
+            // is out, and the opponent hears of it, whatever window the
+            // player has opened meanwhile.
             form.TimerTimer->stop();
             for (int t = 1; t <= 25; ++t)
                 TimerTimerTimer(form);
             EXPECT_EQ(TourRelay.ClockSeconds, 1);
-            // Not under a window that a handler at the table waits in.
-            {
-                BusyGuard busy;
+            QDialog window(&form);
+            QTimer::singleShot(0, &window, [&] {
                 TimerTimerTimer(form);
-                EXPECT_EQ(TourRelay.ClockSeconds, 1);
+                EXPECT_EQ(TourRelay.ClockSeconds, 0);
+                EXPECT_EQ(TourRelay.RelayState, 10);
+                EXPECT_FALSE(CS().Active());
+                // The message waits for the window.
+                QDeadlineTimer wait(200);
+                while (!wait.hasExpired())
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
                 EXPECT_TRUE(dialogs.attention.empty());
+                window.accept();
+            });
+            {
+                BusyGuard busy; // a handler at the table waits in the window
+                window.exec();
             }
-            TimerTimerTimer(form);
+            ASSERT_TRUE(Until([&] { return !dialogs.attention.empty(); }));
             EXPECT_EQ(Count("STimerA"), 18);
             EXPECT_EQ(Count("STimerB"), 7);
             EXPECT_EQ(Count("WWrongs"), 1);
@@ -423,6 +444,7 @@ TEST_F(TournamentPlayTest, EachEndOfTheGameShowsItsMessageOnlyAfterTheGameStoppe
             EXPECT_EQ(opponent->attention,
                       std::vector<std::string>{"Player Ann time is up! | You won!"});
             break;
+        }
         case OpponentLeaves:
             opponent->socket.Close();
             ASSERT_TRUE(Until([&] { return !dialogs.attention.empty(); }));
@@ -459,4 +481,96 @@ TEST_F(TournamentPlayTest, EachEndOfTheGameShowsItsMessageOnlyAfterTheGameStoppe
         opponent.reset();
         CS().Close();
     }
+}
+
+TEST_F(TournamentPlayTest,
+       WhatTheOpponentSendsCannotEndTheGameAndTheFinishedTableLetsGoOfTheRelay) {
+    TForm1 form;
+    FakeRelay relay(14);
+    SeatedAndDealt(form, relay);
+    ASSERT_FALSE(HasFatalFailure());
+    // The opponent's program sends a chat line with control bytes, then
+    // 70 KiB of chat, through the relay.
+    opponent->socket.SendText(TourFrame20(std::string("s\x01hi\x02"), 2));
+    const auto shows = [](const QString& line) {
+        for (int j = 1; j <= 4; ++j)
+            if (TableView.MemoLines[j] == line) return true;
+        return false;
+    };
+    ASSERT_TRUE(Until([&] { return shows(QStringLiteral("?hi?")); }));
+    std::string flood;
+    for (int n = 0; n < 70 * 1024 / 20; ++n)
+        flood += TourFrame20("sflood", 2);
+    opponent->socket.SendText(flood);
+    ASSERT_TRUE(Until([&] { return shows(QStringLiteral("flood")); }));
+
+    // The game plays on to its sum-up on both sides, with nothing shown.
+    const bool ended = Until(
+        [&] {
+            WindowActs(form);
+            opponent->Act();
+        },
+        [&] { return Game.GameSummedUp && opponent->game.GameSummedUp; });
+    ASSERT_TRUE(ended) << "window phase " << int(Game.Phase) << ", opponent phase "
+                       << int(opponent->game.Phase);
+    EXPECT_EQ(Game.GameResult, -opponent->game.GameResult);
+    EXPECT_TRUE(dialogs.attention.empty());
+    EXPECT_TRUE(opponent->attention.empty());
+    EXPECT_LE(TournamentRelay().PendingBytes(), RelayRoundByteCap);
+
+    // "Exit to menu": the relay connection of the finished table is gone
+    // before the lobby opens, so a late frame of it finds nobody.
+    ModalAnswers modal;
+    bool relayOpenInLobby = true;
+    modal.On(QStringLiteral("FTour"), [&](QDialog* d) {
+        relayOpenInLobby = CS().Active();
+        opponent->socket.Close(); // the relay would tell us "a"
+        QDeadlineTimer wait(300);
+        while (!wait.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        d->close();
+    });
+    ASSERT_TRUE(form.Button8->isEnabled());
+    form.Button8Click();
+    EXPECT_EQ(modal.Seen.count(QStringLiteral("FTour")), 1);
+    EXPECT_FALSE(relayOpenInLobby);
+    EXPECT_FALSE(Game.TournamentGame);
+    EXPECT_TRUE(dialogs.attention.empty());
+}
+
+TEST_F(TournamentPlayTest, ADealThatNeverComesAfterNextRoundIsALostConnectionOnBothSeats) {
+    TForm1 form;
+    FakeRelay relay(13);
+    relay.DealOnNext(false);
+    SeatedAndDealt(form, relay);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto sent = [&](const std::string& head) {
+        for (const std::string& f : relay.Received(1))
+            if (f.rfind(head, 0) == 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(Until(
+        [&] {
+            WindowActs(form);
+            opponent->Act();
+        },
+        [&] { return sent("bnext"); }));
+    // Nobody can act now, and no dial runs.
+    form.TimerTimer->stop(); // the test ticks both clocks
+    EXPECT_FALSE(form.Button7->isEnabled());
+    EXPECT_EQ(TourRelay.ClockOwner, 0);
+    ASSERT_TRUE(Until(
+        [&] {
+            TimerTimerTimer(form);
+            opponent->Inside([&] { opponent->client.TimerTimerTimer(); });
+        },
+        [&] { return !dialogs.attention.empty() && !opponent->attention.empty(); }));
+    ASSERT_EQ(dialogs.attention.size(), 1u);
+    EXPECT_EQ(dialogs.attention[0].line1, W::RelayLostConnection());
+    EXPECT_EQ(dialogs.attention[0].phase, 5);
+    EXPECT_EQ(opponent->attention, std::vector<std::string>{"Lost connection with the server! | "});
+    // Neither lost on time.
+    EXPECT_FALSE(sent("TOut"));
+    for (const std::string& f : relay.Received(2))
+        EXPECT_NE(f.rfind("TOut", 0), 0u);
 }

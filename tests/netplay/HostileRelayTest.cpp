@@ -1,7 +1,8 @@
 // The relay client against relays that break the rules, over 127.0.0.1 and
-// frame by frame: garbage, floods, damaged and oversized messages and
-// silence end the connection with the program's own message and bounded
-// buffers; frames of the wrong seat, out of turn or naming cards the
+// frame by frame: a damaged deal and silence end the connection with the
+// program's own message and bounded buffers; junk, floods and oversized
+// messages among the frames passed on from the opponent are skipped and the
+// game goes on; frames of the wrong seat, out of turn or naming cards the
 // opponent cannot hold play nothing; honest frames split at every byte or
 // merged leave both sides agreeing.
 #include <gtest/gtest.h>
@@ -65,12 +66,15 @@ struct Client : public SocketRelayEvents {
     void ShowAttention(const QString& a, const QString& b) override {
         attention.push_back(a.toStdString() + " | " + b.toStdString());
     }
+    void AddMemoLine(int key, const std::string& text) override {
+        memo.push_back(std::to_string(key) + " " + text);
+    }
     bool MenuScreenShowing() override { return menu; }
     void LeaveMenuScreen() override { menu = false; }
 
     TClientSocket socket;
     TourRelayClient client{static_cast<SocketRelayEvents&>(*this)};
-    std::vector<std::string> attention;
+    std::vector<std::string> attention, memo;
     bool menu = true;
 };
 
@@ -99,7 +103,7 @@ protected:
 
 } // namespace
 
-TEST_F(HostileRelayTest, WhatNoRelaySendsEndsTheConnectionWithBoundedBuffers) {
+TEST_F(HostileRelayTest, WhatTheRelayItselfBreaksEndsTheConnectionWithBoundedBuffers) {
     const std::string deal = DealFrame(DeckInOrder());
     std::vector<std::string> dealByteByByte;
     for (const char c : deal)
@@ -109,24 +113,12 @@ TEST_F(HostileRelayTest, WhatNoRelaySendsEndsTheConnectionWithBoundedBuffers) {
         const char* what;
         std::vector<std::string> script;
         int gapMs;
-        std::string flood;
-        size_t floodBytes;
         int ticks; // of the move clock once the script is out
         bool inGame;
     } cases[] = {
-        {"random bytes", {deal, RandomBytes(4096, 5)}, 0, "", 0, 0, true},
-        {"random bytes in the lobby", {RandomBytes(4096, 6)}, 0, "", 0, 0, false},
-        {"a damaged deal", {deal, "b" + std::string(128, 'x')}, 0, "", 0, 0, true},
-        {"control bytes in a chat frame",
-         {deal, Frame(std::string("s\x01\x02hi"), 1)},
-         0,
-         "",
-         0,
-         0,
-         true},
-        {"one oversized message", {deal, std::string(1 << 20, 'x')}, 0, "", 0, 0, true},
-        {"a flood of chat", {deal}, 0, Frame("sflood", 1), 4u << 20, 0, true},
-        {"a deal split at every byte, then silence", dealByteByByte, 1, "", 0,
+        {"a damaged deal in the lobby", {"b" + std::string(128, 'x')}, 0, 0, false},
+        {"random bytes as the deal in the lobby", {"b" + RandomBytes(4096, 6)}, 0, 0, false},
+        {"a deal split at every byte, then silence", dealByteByByte, 1,
          MoveClockSeconds + RelaySilenceSeconds, true},
     };
     for (const auto& c : cases) {
@@ -134,7 +126,6 @@ TEST_F(HostileRelayTest, WhatNoRelaySendsEndsTheConnectionWithBoundedBuffers) {
         Reset();
         HostileRelay relay;
         relay.Script(c.script, c.gapMs);
-        relay.Flood(c.flood, c.floodBytes);
         Client me;
         Game.MySeat = 2;
         TourRelay.RelayState = 1;
@@ -172,6 +163,81 @@ TEST_F(HostileRelayTest, WhatNoRelaySendsEndsTheConnectionWithBoundedBuffers) {
         EXPECT_TRUE(dealt);
         EXPECT_EQ(HandOf(1), DeckCards(deal, 1));
         EXPECT_EQ(HandOf(2), DeckCards(deal, 7));
+    }
+}
+
+TEST_F(HostileRelayTest, WhatTheOpponentPassesOnIsSkippedAndTheGameGoesOn) {
+    const std::string deal = DealFrame(DeckInOrder());
+    const std::string card = Cards::CodeOfNumber(1); // seat 1's
+    // After the junk, the opponent begins the round and plays: both count.
+    const std::string honest = Frame("hsitkon2", 1) + Frame("hhod" + card, 1);
+    // Frames the opponent's program filled with random bytes.
+    std::string randomFrames = RandomBytes(4000, 5);
+    for (size_t at = 0; at < randomFrames.size(); at += RelayFrameSize)
+        randomFrames[at] = "shO"[(at / RelayFrameSize) % 3];
+    std::string chatFlood;
+    for (int n = 0; n < 70 * 1024 / 20; ++n)
+        chatFlood += Frame("sflood" + std::to_string(n % 10), 1);
+    const struct {
+        const char* what;
+        std::vector<std::string> script;
+        std::string flood;
+        size_t floodBytes;
+        std::string memo; // a line the memo must show
+    } cases[] = {
+        {"control bytes in a chat frame",
+         {deal, Frame(std::string("s\x01\x02hi"), 1), honest},
+         "",
+         0,
+         "1 s??hi"},
+        {"control bytes in a step", {deal, Frame(std::string("O\x07"), 1), honest}, "", 0, ""},
+        {"an injected b frame mid-round", {deal, Frame("bad", 1), honest}, "", 0, ""},
+        {"random frames", {deal, randomFrames, honest}, "", 0, ""},
+        {"one oversized message", {deal, std::string(13108 * 20, 'x'), honest}, "", 0, ""},
+        {"70 KiB of chat in one piece", {deal, chatFlood, honest}, "", 0, "1 sflood0"},
+        {"1 MiB of chat", {deal}, Frame("sflood", 1), 52428 * RelayFrameSize, "1 sflood"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        HostileRelay relay;
+        relay.Script(c.script);
+        relay.Flood(c.flood, c.floodBytes);
+        Client me;
+        Game.MySeat = 2;
+        TourRelay.RelayState = 1;
+        me.socket.Address = "127.0.0.1";
+        me.socket.Port = relay.Port();
+        ASSERT_TRUE(me.socket.Open());
+
+        size_t mostPending = 0;
+        bool honestSent = c.floodBytes == 0;
+        QDeadlineTimer deadline(30000);
+        while (Game.HandCount[1] != 5 && !relay.ClientGone() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            mostPending = std::max(mostPending, me.client.PendingBytes());
+            if (!honestSent && relay.FloodWritten() >= c.floodBytes) {
+                relay.Write(honest);
+                honestSent = true;
+            }
+        }
+        // The game goes on: the connection open, nothing shown, and the
+        // opponent's honest round start and card after the junk are played.
+        EXPECT_FALSE(relay.ClientGone());
+        EXPECT_TRUE(me.socket.Active());
+        EXPECT_TRUE(me.attention.empty());
+        EXPECT_LE(mostPending, RelayRoundByteCap);
+        EXPECT_EQ(Game.RoundState, 2);
+        EXPECT_EQ(Game.HandCount[1], 5);
+        EXPECT_EQ(Game.TableCard[1], card);
+        EXPECT_EQ(Game.Phase, 2);
+        if (c.what == std::string("control bytes in a step")) {
+            EXPECT_FALSE(Game.Button7Enabled);
+        }
+        if (!c.memo.empty()) {
+            EXPECT_NE(std::find(me.memo.begin(), me.memo.end(), c.memo), me.memo.end());
+        }
+        EXPECT_LE(me.memo.size(), size_t(RelayChatLinesPerRound));
     }
 }
 

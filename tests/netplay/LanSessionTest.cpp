@@ -169,3 +169,29 @@ TEST_F(LanSessionTest, AFailedConnectionIsReportedToTheWaitingClient) {
     EXPECT_FALSE(client.Active());
     EXPECT_FALSE(guest.left);
 }
+
+TEST_F(LanSessionTest, AShortChatGluedToEveryStepLeavesTheGamePlaying) {
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // "ок" and "да" in the code page, each sent in one write with the "o"
+    // behind it, at every moment the other side waits for that "o".
+    const std::string ok = "s\xEE\xEA", yes = "s\xE4\xE0";
+    host.chatBeforeStep = {ok, yes};
+    guest.chatBeforeStep = {yes, ok};
+    const bool finished = Until([&] {
+        host.Act(rnd) || guest.Act(rnd);
+        return host.game.GameSummedUp && guest.game.GameSummedUp;
+    });
+    ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
+                          << int(guest.game.Phase);
+    EXPECT_EQ(Mirrored(host.played), guest.played);
+    EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
+    ASSERT_GT(host.stepsGlued + guest.stepsGlued, 0u);
+    // Each line shows as it was typed, without the step.
+    EXPECT_EQ(guest.chats.size(), host.stepsGlued);
+    EXPECT_EQ(host.chats.size(), guest.stepsGlued);
+    for (const auto* side : {&host, &guest})
+        for (const std::string& line : side->chats) {
+            EXPECT_TRUE(line.substr(1) == ok || line.substr(1) == yes) << line;
+        }
+}

@@ -45,7 +45,13 @@ struct Side : LanSessionEvents, TableRecorder {
     }
     // ---- the engine's messages ----
     void SendMessage(MessageChannel c, const std::string& m) override {
-        if (c == MessageChannel::Lan) session->Send(m);
+        if (c != MessageChannel::Lan) return;
+        // A player who chats right before the step: both leave in one write.
+        if (m == Lan::YourStep && !chatBeforeStep.empty()) {
+            session->Send(chatBeforeStep[stepsGlued++ % chatBeforeStep.size()] + m);
+            return;
+        }
+        session->Send(m);
     }
     void DrawTableCard(int p) override { played.push_back(std::to_string(p) + Game.TableCard[p]); }
 
@@ -91,6 +97,9 @@ struct Side : LanSessionEvents, TableRecorder {
     bool accepted = false, answered = false, left = false, leftInProgress = false;
     QString leftText;
     std::vector<std::string> chats, played;
+    // Chat messages ("s" + text) sent glued to the front of each "o".
+    std::vector<std::string> chatBeforeStep;
+    size_t stepsGlued = 0;
 };
 
 // Played cards as "player card", in the other side's numbering.

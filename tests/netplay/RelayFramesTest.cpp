@@ -1,6 +1,8 @@
 // The relay's 20-byte frames and the reader that cuts the stream into them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RelayRecorder.h"
 #include "netplay/RelayFrames.h"
 
@@ -44,6 +46,7 @@ TEST(RelayFrames, ReaderCutsMergedSplitAndDealFrames) {
     };
     for (const auto& c : cases) {
         RelayFrameReader reader;
+        reader.ExpectDeal();
         std::vector<std::string> got;
         for (const auto& chunk : c.chunks) {
             reader.Append(chunk);
@@ -55,6 +58,7 @@ TEST(RelayFrames, ReaderCutsMergedSplitAndDealFrames) {
     }
     // Byte by byte gives the same frames.
     RelayFrameReader reader;
+    reader.ExpectDeal();
     std::vector<std::string> got;
     for (const char b : deal + o + hhod) {
         reader.Append(std::string(1, b));
@@ -62,6 +66,69 @@ TEST(RelayFrames, ReaderCutsMergedSplitAndDealFrames) {
             got.push_back(*f);
     }
     EXPECT_EQ(got, (std::vector<std::string>{deal, o, hhod}));
+}
+
+TEST(RelayFrames, ABOnlyBeginsADealWhereOneCanCome) {
+    const std::string deal = DealFrame(DeckInOrder());
+    const std::string start = TourFrame20("hsitkon2", 1);
+    const std::string move = TourFrame20("hhod" + Cards::CodeOfNumber(1), 1);
+    const std::string injected = TourFrame20("bogus", 1);
+    const auto read = [](RelayFrameReader& reader, const std::string& bytes) {
+        std::vector<std::string> got;
+        for (const char b : bytes) {
+            reader.Append(std::string(1, b));
+            while (auto f = reader.Next())
+                got.push_back(*f);
+        }
+        return got;
+    };
+    RelayFrameReader reader;
+    reader.ExpectDeal();
+    // The deal where one is due; mid-round a "b" frame is 20 bytes, dropped,
+    // and the frames behind it come whole.
+    EXPECT_EQ(read(reader, deal + start + injected + move),
+              (std::vector<std::string>{deal, start, move}));
+    EXPECT_FALSE(reader.DealExpected());
+    EXPECT_EQ(reader.Dropped(), 1u);
+    EXPECT_EQ(reader.Pending(), 0u);
+    // After "bnext" the next deal is taken again.
+    reader.ExpectDeal();
+    EXPECT_EQ(read(reader, start + deal), (std::vector<std::string>{start, deal}));
+}
+
+TEST(RelayFrames, TheOtherSeatsFloodIsDroppedWhileItsMovesGoOn) {
+    RelayFrameReader reader;
+    reader.ExpectDeal();
+    reader.Append(DealFrame(DeckInOrder()));
+    ASSERT_TRUE(reader.Next());
+    // 70 KiB of chat: the round's first lines are kept, the rest dropped as
+    // they are cut; a move behind them still comes.
+    const std::string chat = TourFrame20("sflood", 1);
+    const std::string move = TourFrame20("hhod" + Cards::CodeOfNumber(1), 1);
+    size_t most = 0;
+    for (int n = 0; n < 70 * 1024 / 20; ++n) {
+        reader.Append(chat);
+        most = std::max(most, reader.Pending());
+    }
+    reader.Append(move);
+    std::vector<std::string> got;
+    while (auto f = reader.Next())
+        got.push_back(*f);
+    ASSERT_EQ(got.size(), size_t(RelayChatLinesPerRound) + 1);
+    EXPECT_EQ(got.back(), move);
+    EXPECT_LE(most, RelayChatLinesPerRound * RelayFrameSize + RelayFrameSize);
+    // Moves and steps are kept up to the round's byte budget, then dropped.
+    for (size_t n = 0; n < 2 * RelayRoundByteCap / RelayFrameSize; ++n)
+        reader.Append(move);
+    EXPECT_LE(reader.Pending(), RelayRoundByteCap);
+    EXPECT_FALSE(reader.Overflowed());
+    // The next deal opens a new budget.
+    while (reader.Next()) {
+    }
+    reader.ExpectDeal();
+    reader.Append(DealFrame(DeckInOrder()) + chat);
+    EXPECT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Next().value_or(std::string()), chat);
 }
 
 TEST(RelayFrames, DealsAndSeatBytesAreChecked) {

@@ -298,7 +298,7 @@ TEST_F(Lobby_, ARefusedTakeKeepsTheMarksAndRereadsTheTables) {
     EXPECT_EQ(w->SeatA[3]->text(), QStringLiteral("Cid : 5"));
 }
 
-TEST_F(Lobby_, ARelayErrorFreesOnlyTheOwnSeatOnce) {
+TEST_F(Lobby_, ARelayErrorOnSeatOneFreesBothSeatsOfTheTableOnce) {
     // Nothing listens on table 3's port.
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
@@ -313,15 +313,35 @@ TEST_F(Lobby_, ARelayErrorFreesOnlyTheOwnSeatOnce) {
     EXPECT_EQ(Tour.LobbyTable, 0);
     EXPECT_EQ(TourRelay.RelayState, 0);
     EXPECT_EQ(fake.SeatNick(3, 1), "");
-    // The other player's seat is theirs.
-    EXPECT_EQ(fake.SeatNick(3, 2), "Bob");
-    EXPECT_EQ(CountRequests(fake, "clienton2", ""), 0);
+    // Seat 1's relay serves the table: nobody may wait at seat 2 for a game
+    // it cannot deal.
+    EXPECT_EQ(fake.SeatNick(3, 2), "");
+    EXPECT_EQ(CountRequests(fake, "clienton2", "0"), 1);
     EXPECT_EQ(CountRequests(fake, "clienton1", "0"), 1);
     // Reported once; a later tick with nothing held frees nothing.
     Game.ConnectFailed = true;
     w->Timer2Timer();
     EXPECT_EQ(dialogs.Texts().count("Server connection error!"), 2);
     EXPECT_EQ(CountRequests(fake, "clienton1", "0"), 1);
+    EXPECT_EQ(CountRequests(fake, "clienton2", "0"), 1);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(Lobby_, ARelayErrorOnSeatTwoFreesOnlyTheOwnSeat) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int closedPort = probe.serverPort();
+    probe.close();
+    fake.SetTable(1, "127.0.0.1", closedPort - 2);
+    fake.Seat(3, 1, {"Bob", "1-001", "Oslo", "M", "10.0.0.1", 7, 1, 1000});
+    TFTour* w = Open();
+    w->ClickSeat(3, 2);
+    ASSERT_EQ(Tour.LobbyTable, 3);
+    ASSERT_TRUE(WaitFor([&] { return dialogs.Texts().contains("Server connection error!"); }));
+    EXPECT_EQ(fake.SeatNick(3, 2), "");
+    EXPECT_EQ(fake.SeatNick(3, 1), "Bob");
+    EXPECT_EQ(CountRequests(fake, "clienton2", "0"), 1);
+    EXPECT_EQ(CountRequests(fake, "clienton1", "0"), 0);
     EXPECT_TRUE(w->close());
 }
 

@@ -105,8 +105,11 @@ TEST_F(Relay, DealsFillTheSeatsHandsAndTarget) {
         // Seat 1's player leads the first round.
         EXPECT_EQ(Game.RoundStarter, c.seat == 1 ? 2 : 1);
 
-        // A later deal is the next round.
+        // A later deal, once the round is over (and on seat 1 "Next Round"
+        // was pressed), is the next round.
         events.log.clear();
+        Game.Phase = 6;
+        Game.Button7Enabled = false;
         client.CSRead(DealFrame(DeckInOrder()));
         EXPECT_TRUE(events.With("lobby closed").empty());
         EXPECT_EQ(events.With("round "), std::vector<std::string>{"round 1"});
@@ -127,6 +130,10 @@ TEST_F(Relay, TheReadGoesOnAfterADealAndAPartialFrameWaits) {
 
 TEST_F(Relay, ADamagedDealIsALostConnection) {
     FirstDeal(1);
+    // "Next Round": a deal is due.
+    Game.Phase = 6;
+    Game.Button7Enabled = false;
+    client.SendTourMessage20("bnext");
     std::string bad = DealFrame(DeckInOrder());
     bad[3] = bad[1];
     bad[4] = bad[2]; // the first card twice
@@ -168,6 +175,13 @@ TEST_F(Relay, MovesChatAndStepsOfTheOpponent) {
     client.CSRead(Frame("shi#there", 1) + Frame("sme", 2) + Frame("sbad", 7));
     EXPECT_EQ(events.With("memo "), (std::vector<std::string>{"memo 1 shi", "memo 2 sme"}));
     EXPECT_EQ(events.With("sound WToMenK").size(), 2u);
+
+    // A line with control bytes is the opponent's, and shows them replaced;
+    // it says nothing about the relay.
+    events.log.clear();
+    client.CSRead(Frame(std::string("s\x01\x02hi\x1b"), 1));
+    EXPECT_EQ(events.With("memo "), std::vector<std::string>{"memo 1 s??hi?"});
+    EXPECT_FALSE(events.closed);
 
     client.SendChat("");
     client.SendChat("hello");
@@ -322,6 +336,7 @@ TEST_F(Relay, AfterATiedRoundSeatOneLeadsOnBothSides) {
             Game.CountingTotals = tie ? Array1<int32_t, 2>{60, 60} : Array1<int32_t, 2>{70, 50};
             Game.RoundStarter = tie ? 2 : 1;
             Game.Phase = 6;
+            Game.Button7Enabled = false; // seat 1 pressed "Next Round"
             client.CSRead(DealFrame(DeckInOrder()));
             const int seat1Player = seat == 1 ? 2 : 1;
             EXPECT_EQ(Game.RoundStarter, tie ? seat1Player : 1) << seat << tie;
@@ -348,4 +363,56 @@ TEST_F(Relay, ALostConnectionEndsARunningGameOnly) {
     events.log.clear();
     client.CSDisconnect();
     EXPECT_TRUE(events.With("attention ").empty());
+}
+
+TEST_F(Relay, BetweenNextRoundAndTheDealNoClockRunsAndADealThatNeverComesIsALostConnection) {
+    enum Then { Nothing, OpponentLeaves, DamagedDeal, Dealt };
+    for (const Then then : {Nothing, OpponentLeaves, DamagedDeal, Dealt}) {
+        SCOPED_TRACE(int(then));
+        SetUp();
+        events = RelayRecorder{};
+        FirstDeal(1);
+        // The round is over; seat 1 presses "Next Round": the button goes
+        // off and "bnext" goes out.
+        Game.Phase = 6;
+        Game.Button7Enabled = false;
+        TourRelay.ClockSeconds = 3;
+        client.SendTourMessage20("bnext");
+        client.AfterLocalStep();
+        ASSERT_EQ(events.sent, std::vector<std::string>{Frame("bnext", 1)});
+        EXPECT_EQ(TourRelay.ClockOwner, 0);
+        EXPECT_EQ(events.With("dial "), (std::vector<std::string>{"dial 1 -1", "dial 2 -1"}));
+        // The own time does not run out while the relay owes the deal.
+        events.log.clear();
+        for (int t = 1; t < RelayDealWaitSeconds; ++t)
+            client.TimerTimerTimer();
+        EXPECT_TRUE(events.log.empty());
+        EXPECT_EQ(events.sent.size(), 1u);
+        switch (then) {
+        case Nothing:
+            client.TimerTimerTimer();
+            break;
+        case OpponentLeaves:
+            // The opponent gave up on the deal first: it is no win here.
+            client.CSRead(Frame("a", 0));
+            break;
+        case DamagedDeal:
+            client.CSRead("b" + std::string(128, 'x'));
+            break;
+        case Dealt:
+            client.CSRead(DealFrame(DeckInOrder()));
+            EXPECT_EQ(Game.RoundNumber, 2);
+            EXPECT_EQ(TourRelay.ClockOwner, 2);
+            EXPECT_EQ(TourRelay.ClockSeconds, MoveClockSeconds);
+            EXPECT_TRUE(events.With("attention ").empty());
+            client.TimerTimerTimer();
+            EXPECT_EQ(TourRelay.ClockSeconds, MoveClockSeconds - 1);
+            continue;
+        }
+        EXPECT_EQ(events.With("attention "),
+                  std::vector<std::string>{"attention Lost connection with the server! | "});
+        EXPECT_TRUE(events.closed);
+        EXPECT_EQ(Game.Phase, 5);
+        EXPECT_EQ(events.sent.size(), 1u) << "no TOut";
+    }
 }
