@@ -99,6 +99,14 @@ TEST_F(MidiPlayerTest, MissingSoundFontIsAnError) {
 }
 
 TEST_F(MidiPlayerTest, AutomaticOutputRunsNothingWhileNoSongPlays) {
+    {
+        // The synthesiser's own worker pool comes with its first sound.
+        MidiPlayer warm(MidiPlayer::Output::Manual);
+        warm.SetFileName(Write("warm.mid", OneNote()));
+        warm.Open();
+        warm.Play();
+        warm.Render(50);
+    }
     const int before = ThreadCount();
     MidiPlayer p;
     p.SetFileName(Write("song.mid", OneNote()));
