@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     StartNewPlayerGame(form, "Bench", "");
     if (!Game.TableActive) return 3;
     Measure("table", music, seconds);
-    form.close();
-    return 0;
+    // Closing from the table would ask whether to leave the game.
+    dir.remove();
+    std::_Exit(0);
 }
