@@ -56,6 +56,7 @@
 #include "online/RatingGame.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
+#include "options/OptionsWindow.h"
 #include "platform/Checked.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -609,6 +610,8 @@ void TForm1::LeaveTitleScreen() {
     if (Notices.RadioState.Enabled && CommandSteps.StartRadioStream) {
         if (Core.MusicOn) {
             Core.MusicOn = false;
+            // No song plays now for the options window's first fill to find.
+            Opt.MusicClickGuard = false;
             if (mediaPlayer_) PlayMidi(false, *mediaPlayer_);
         }
         CommandSteps.StartRadioStream();

@@ -710,6 +710,9 @@ void TFormOptions::LoadOptionsIntoControls() {
     };
     fill(CheckBox1, Core.SoundOn, &TFormOptions::CheckBox1Click);
     fill(CheckBox2, Core.MusicOn, &TFormOptions::CheckBox2Click);
+    // The guard is for this fill alone: with the music turned off since the
+    // start-up no click came to clear it, and it would eat the next real one.
+    Opt.MusicClickGuard = false;
     fill(CheckBox3, Core.GifAnimationOn, &TFormOptions::CheckBox3Click);
     fill(CheckBox4, Core.FlyCardsOn, &TFormOptions::CheckBox4Click);
     fill(CheckBoxCur, Core.OwnCursor != 0, &TFormOptions::CheckBoxCurClick);

@@ -2,13 +2,21 @@
 // Plays a standard MIDI file through FluidSynth with the General MIDI
 // SoundFont from Debian. It keeps the states the program asks about: the
 // file, the error of the last command, and whether it is playing.
+//
+// Threads: the player is used from the window's thread. An audio output
+// renders on the library's own thread; every touch of the synth and the
+// song, there and here, holds the player's one lock, so a restart never
+// pulls the song from under the sound card. Nothing runs while no song
+// plays: the output is opened by Play and closed by Stop and at the end.
 #include <QString>
 #include <memory>
+#include <mutex>
 
 class MidiPlayer {
 public:
     // Automatic: the first audio output that works (PulseAudio, then ALSA);
-    // with none the song still runs in real time into nowhere. Manual: the
+    // with none the song is timed by a one-second timer on the window's
+    // thread, and is over when it would have been heard to end. Manual: the
     // song advances only through Render (tests).
     enum class Output { Automatic, Manual };
     enum class Mode { NotOpen, Stopped, Playing };
@@ -31,8 +39,11 @@ public:
     Mode GetMode() const;
     int Error() const { return error_; }
     QString ErrorMessage() const;
+    // An audio output is open (only while a song plays).
+    bool HasOutput() const;
 
     // Manual output only: renders `ms` of sound, which advances the song.
+    // Any thread may call it, as a sound card's thread would.
     void Render(int ms);
 
     // The SoundFont used: $ZORVAK_SOUNDFONT, else Debian's TimGM6mb.
@@ -40,6 +51,15 @@ public:
 
 private:
     struct Impl;
+    static int RenderForOutput(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
+    void OpenOutput();
+    void CloseOutput();
+    void ClockTick();
+
+    // Guards d_ and everything inside it but the output itself, which only
+    // the window's thread opens and closes (never while holding the lock:
+    // closing waits for the output's thread, which may wait for the lock).
+    mutable std::mutex lock_;
     std::unique_ptr<Impl> d_;
     Output output_;
     QString fileName_;

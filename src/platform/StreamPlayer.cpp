@@ -76,6 +76,17 @@ bool StreamPlayer::CreateUrl(const std::string& address) {
 
 void StreamPlayer::Play() {
     if (!d_->player || state_ == State::Failed || state_ == State::Playing) return;
+    // A stream whose preparation has finished and that then waited (the
+    // music player prepares its first track at start-up) plays its first
+    // buffer and stalls in this media backend, silent while it reports
+    // playing (seen with a server that takes no range requests). Its first
+    // start fetches it afresh, as a start during the preparation does, which
+    // plays.
+    if (state_ == State::Ready) {
+        const QUrl url = d_->player->source();
+        d_->player->setSource(QUrl());
+        d_->player->setSource(url);
+    }
     d_->player->play();
     state_ = State::Playing;
 }

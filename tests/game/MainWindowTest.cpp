@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 
@@ -22,6 +23,7 @@
 #include "game/MainCommands.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
+#include "game/Radio.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
 #include "game/StartUp.h"
@@ -444,6 +446,48 @@ TEST_F(MainWindowTest, AnUnusableRadioLeavesItsStoredStationAlone) {
         EXPECT_EQ(radio.readAll().toStdString(), stored);
         radio.close();
     }
+}
+
+// With the radio on, leaving the title screen turns the music off. The
+// player's first tick on "Music" afterwards is kept, plays, and is stored.
+TEST_F(MainWindowTest, TheMusicTickAfterAStartWithTheRadioOnIsKeptAndPlays) {
+    struct QuietRadio : TRadioStreamPlayer {
+        bool CreateUrl(const std::string&) override { return true; }
+        void Play() override {}
+        void SetVolume(float) override {}
+        void Free() override {}
+    };
+    SetRadioStreamPlayer(std::make_unique<QuietRadio>());
+    Notices = NoticesState{};
+    Opt = OptionsState{};
+    {
+        TForm1 form;
+        Start(form);
+        ASSERT_TRUE(Core.MusicOn);
+        ASSERT_TRUE(form.MediaPlayer1());
+        EXPECT_EQ(form.MediaPlayer1()->GetMode(), MidiPlayer::Mode::Playing);
+        Notices.RadioState.Enabled = true;
+        Notices.RadioState.URL = "http://127.0.0.1:1/radio";
+        form.LeaveTitleScreen();
+        EXPECT_FALSE(Core.MusicOn);
+        EXPECT_EQ(form.MediaPlayer1()->GetMode(), MidiPlayer::Mode::Stopped);
+
+        ModalAnswers modal;
+        modal.On(QStringLiteral("FormOptions"), [](QDialog* d) {
+            static_cast<TFormOptions*>(d)->CheckBox2->click();
+            d->accept();
+        });
+        form.Button10->click();
+        EXPECT_EQ(modal.Seen, QStringList{QStringLiteral("FormOptions")});
+        EXPECT_TRUE(Core.MusicOn);
+        EXPECT_EQ(form.MediaPlayer1()->GetMode(), MidiPlayer::Mode::Playing);
+        form.close();
+    }
+    SetRadioStreamPlayer(nullptr);
+    Core = CoreState{};
+    Core.MusicOn = false;
+    LoadSettings();
+    EXPECT_TRUE(Core.MusicOn) << "stored at exit";
 }
 
 // Every step that a part below the main window leaves for a window to fill

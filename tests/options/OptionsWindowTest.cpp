@@ -292,6 +292,21 @@ TEST_F(OptionsWindowTest, TheFirstOpeningAfterStartUpLeavesTheMusicAlone) {
     EXPECT_TRUE(Has("midi on"));
 }
 
+// A start-up with the music on, and the music turned off since (the radio
+// took its place): the first opening finds no music to fill, and the
+// player's tick on "Music" is the player's.
+TEST_F(OptionsWindowTest, TheMusicGuardEndsWithTheFirstFillWhateverTheMusic) {
+    Core.MusicOn = false;
+    Opt.MusicClickGuard = true;
+    TFormOptions* w = Open();
+    EXPECT_FALSE(Opt.MusicClickGuard);
+    EXPECT_FALSE(Has("midi on"));
+    w->CheckBox2->click();
+    EXPECT_TRUE(Core.MusicOn);
+    EXPECT_TRUE(Has("midi on"));
+    Close(w);
+}
+
 TEST_F(OptionsWindowTest, AWindowSizeOtherThanOneTurnsGifSavingOff) {
     SetScreenSizeForTests(QSize(1920, 1080));
     Core.SaveGamesAsGif = true;

@@ -1,8 +1,14 @@
 #include "platform/MidiPlayer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -13,6 +19,12 @@ QByteArray OneNote() {
                                0x83, 0x60, 0x80, 60,  0, // after 480 ticks, note off
                                0x00, 0xFF, 0x2F, 0x00};  // end of track
     return QByteArray(reinterpret_cast<const char*>(b), sizeof b);
+}
+
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 struct MidiPlayerTest : testing::Test {
@@ -86,14 +98,70 @@ TEST_F(MidiPlayerTest, MissingSoundFontIsAnError) {
     EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::NotOpen);
 }
 
-TEST_F(MidiPlayerTest, AutomaticOutputPlaysWithOrWithoutADevice) {
+TEST_F(MidiPlayerTest, AutomaticOutputRunsNothingWhileNoSongPlays) {
+    {
+        // The synthesiser's own worker pool comes with its first sound.
+        MidiPlayer warm(MidiPlayer::Output::Manual);
+        warm.SetFileName(Write("warm.mid", OneNote()));
+        warm.Open();
+        warm.Play();
+        warm.Render(50);
+    }
+    const int before = ThreadCount();
     MidiPlayer p;
     p.SetFileName(Write("song.mid", OneNote()));
     p.Open();
     ASSERT_EQ(p.Error(), MidiPlayer::NoError) << p.ErrorMessage().toStdString();
+    EXPECT_EQ(ThreadCount(), before) << "opened, not playing";
     p.Play();
     EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    // Without a device the song is timed on this thread and ends on its own.
+    if (!p.HasOutput()) {
+        EXPECT_EQ(ThreadCount(), before);
+        QElapsedTimer t;
+        t.start();
+        while (p.GetMode() == MidiPlayer::Mode::Playing && t.elapsed() < 8000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped) << "the song ends in time";
+        EXPECT_GE(t.elapsed(), 400) << "not before its note is over";
+        p.Play();
+        EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing) << "and starts again";
+    }
     p.Stop();
     EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
+    EXPECT_FALSE(p.HasOutput());
+    EXPECT_EQ(ThreadCount(), before) << "stopped: nothing runs";
     p.Close();
+}
+
+// A sound card's thread renders the song while the window's thread restarts,
+// stops and reopens it, as the program does between its screens.
+TEST_F(MidiPlayerTest, RestartsStopsAndReopensWhileAnotherThreadRenders) {
+    MidiPlayer p(MidiPlayer::Output::Manual);
+    p.SetFileName(Write("song.mid", OneNote()));
+    p.Open();
+    ASSERT_EQ(p.Error(), MidiPlayer::NoError) << p.ErrorMessage().toStdString();
+    std::atomic<bool> run{true};
+    std::atomic<int> blocks{0};
+    std::thread card([&] {
+        while (run) {
+            p.Render(20);
+            ++blocks;
+        }
+    });
+    for (int i = 1; i <= 4000; ++i) {
+        (void)p.GetMode();
+        p.Play();
+        if (i % 5 == 0) p.Stop();
+        if (i % 200 == 0) p.Open();
+        if (i % 500 == 0) p.Close();
+        if (i % 3 == 0) std::this_thread::yield();
+    }
+    run = false;
+    card.join();
+    EXPECT_GT(blocks.load(), 0);
+    p.Open();
+    p.Play();
+    EXPECT_EQ(p.Error(), MidiPlayer::NoError);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
 }

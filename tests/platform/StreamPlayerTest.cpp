@@ -42,10 +42,10 @@ std::string ToneWav(int ms, int rate = 8000) {
 }
 
 // Runs the event loop until `done` holds or 10 s have passed.
-bool WaitFor(const std::function<bool()>& done) {
+bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 10000) {
+    while (!done() && t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
@@ -103,6 +103,26 @@ TEST_F(StreamPlayerTest, PreparesPlaysPausesResumesAndReachesTheEnd) {
     EXPECT_EQ(player.Position(), player.Length());
     EXPECT_GT(player.Length(), 0);
     EXPECT_FLOAT_EQ(player.Volume(), 0.5f);
+}
+
+// The first start of a stream that was prepared and then left waiting (the
+// music player prepares its first track at start-up) plays on past its first
+// buffer.
+TEST_F(StreamPlayerTest, TheFirstPlayOfAStreamLeftWaitingPlaysOn) {
+    // Sent as it comes (chunked, no length): the stream cannot seek.
+    server.Handle("/musik/long.wav", [](const FakeRequest&) {
+        std::string wav = ToneWav(40000, 44100);
+        FakeReply r(200, wav.substr(0, 44));
+        r.streamBytes = int64_t(wav.size()) - 44;
+        return r;
+    });
+    ASSERT_TRUE(player.CreateUrl(server.Url("/musik/long.wav")));
+    ASSERT_TRUE(WaitFor([&] { return player.GetState() == StreamPlayer::State::Ready; }));
+    WaitFor([] { return false; }, 2000);
+    player.Play();
+    EXPECT_TRUE(WaitFor([&] { return player.Position() >= StreamPlayer::BytesPerSecond; }))
+        << "stalled at " << player.Position();
+    EXPECT_EQ(player.GetState(), StreamPlayer::State::Playing);
 }
 
 TEST_F(StreamPlayerTest, AMissingOrForeignStreamFailsAndANewOneReplacesIt) {

@@ -1,0 +1,108 @@
+// Measures the CPU the program takes while it stands still on the title
+// screen, the menu and an idle table, with the music on or off. Prints one
+// line per screen: the share of one core (user + system time over wall
+// time) and the number of threads. Run by bench/music-cpu.sh.
+#include "core/ClubFiles.h"
+#include "core/CoreState.h"
+#include "core/Fonts.h"
+#include "core/Resources.h"
+#include "core/Scrambler.h"
+#include "core/ServerConfig.h"
+#include "core/Settings.h"
+#include "engine/GameState.h"
+#include "game/MainWindow.h"
+#include "game/Notices.h"
+#include "game/RoundWindow.h"
+#include "netplay/WaitWindow.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/ResourceModules.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+
+namespace {
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+int Threads() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Measure(const char* screen, bool music, int seconds) {
+    RunFor(2000); // let the screen settle
+    const double cpu0 = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    RunFor(seconds * 1000);
+    const double share = 100.0 * (CpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
+    std::printf("%-6s music %-3s  %6.2f %% of a core  %2d threads\n", screen, music ? "on" : "off",
+                share, Threads());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ZorvakApplication app(argc, argv);
+    const bool music = argc < 2 || std::string(argv[1]) != "off";
+    const int seconds = argc >= 3 ? std::atoi(argv[2]) : 30;
+
+    QTemporaryDir dir;
+    if (!dir.isValid() || !Folders::Init(dir.filePath(QStringLiteral("Zorvak")))) return 1;
+    Folders::AddSeedStep([](const QString& f) { SeedClubFiles(f); });
+    Folders::AddSeedStep([](const QString& f) { SeedSettingsFile(f); });
+    Folders::SeedIfNew(SettingsFileName);
+    ResourceModules::InstallBundledLibraries();
+    Rng::Seed(1);
+    RegisterFontSubstitutes();
+    // No server is asked: every address is a closed port on this machine.
+    const std::string dead = "http://127.0.0.1:1/x";
+    Servers.SiteAddress = "http://127.0.0.1:1/";
+    Servers.ConfigPageScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.TopTenServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.StatServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.AccountServerScrambled = ScrambleText(dead, Servers.ScrambleKeyAccounts);
+    Servers.TournamentServerScrambled = ScrambleText(dead, Servers.ScrambleKeyTournament);
+    Notices.NewsPageScrambled = ScrambleText(dead, Servers.ScrambleKeyNews);
+
+    TForm1 form;
+    FormWait();
+    form.show();
+    for (int i = 0; i < 600 && !form.StartUpDone(); ++i)
+        RunFor(50);
+    if (!form.StartUpDone()) return 2;
+    // As the player's tick in the options would.
+    Core.MusicOn = music;
+    if (form.MediaPlayer1()) PlayMidi(music, *form.MediaPlayer1());
+
+    Measure("title", music, seconds);
+    form.LeaveTitleScreen();
+    Measure("menu", music, seconds);
+    StartNewPlayerGame(form, "Bench", "");
+    if (!Game.TableActive) return 3;
+    Measure("table", music, seconds);
+    // Closing from the table would ask whether to leave the game.
+    dir.remove();
+    std::_Exit(0);
+}
