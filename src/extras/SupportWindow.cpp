@@ -21,6 +21,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QShowEvent>
+#include <algorithm>
 #include <functional>
 
 Q_LOGGING_CATEGORY(lcThank, "zorvak.extras.support")
@@ -130,7 +131,9 @@ void TFormThank::LayoutForLook(TWindowLook look) {
     LabelBg->setVisible(purple);
     if (!purple) {
         Image1->move(l.Image1At);
-        Image0->SetBounds(l.Image0Left, 5, 420, l.Image0Height);
+        // The caption box ends at the window's edge (design 3 starts it
+        // further right).
+        Image0->SetBounds(l.Image0Left, 5, std::min(420, 480 - l.Image0Left), l.Image0Height);
         Panel1->setGeometry(5, l.Panel1Top, 470, 6);
         ImageBg->move(65, l.ImageBgTop);
         Button1->SetFontColor(clYellow);
