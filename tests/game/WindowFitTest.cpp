@@ -494,10 +494,8 @@ std::string WindowName(const testing::TestParamInfo<WindowAndLook>& info) {
 // The windows whose texts do not all fit yet: kept here, run by hand with
 // --gtest_also_run_disabled_tests, until they are mended.
 const std::set<std::string> Pending = {
-    "About",       "Options",          "CardSpeed",  "ScoreSheet", "EndOfCycle",
-    "Radio",       "Account",          "Profile",    "Statistics", "ScoreSending",
-    "WorldTopTen", "TournamentTopTen", "Tournament", "Waiting",    "Adverts",
-    "Chat",        "History",          "Support",    "TopTen",
+    "About",   "Options",      "CardSpeed",   "ScoreSheet",       "Radio",      "Account",
+    "Profile", "ScoreSending", "WorldTopTen", "TournamentTopTen", "Tournament", "Waiting",
 };
 
 std::vector<WindowAndLook> WindowsWhere(bool pending) {
