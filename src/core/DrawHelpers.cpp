@@ -7,8 +7,14 @@
 #include "platform/Checked.h"
 #include "words/Words.generated.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -177,6 +183,156 @@ QFont FitWrappedFont(const QFont& font, const QString& text, int width, int heig
     while (px > 1 && !WrappedTextFits(AtPixels(font, px), text, width, height))
         --px;
     return AtPixels(font, px);
+}
+
+int ReadableFloorPixels(const QFont& font) {
+    const int full = FontPixels(font);
+    return std::min(full, std::max(int(std::ceil(full * 0.8)), 9));
+}
+
+QFont FitReadableFont(const QFont& font, const QStringList& texts, int width, int height) {
+    const QFont fitted = FitFont(font, texts, width, height);
+    const int floor = ReadableFloorPixels(font);
+    return FontPixels(fitted) >= floor ? fitted : AtPixels(ScalableFont(font), floor);
+}
+
+QFont FitReadableFont(const QFont& font, const QString& text, int width, int height) {
+    return FitReadableFont(font, QStringList{text}, width, height);
+}
+
+namespace {
+
+// What FitTextToBox remembers on a control: the font and width it was given
+// and what it set, so a later fit starts again from what the window gave.
+constexpr const char* GivenFontKey = "zvFitGivenFont";
+constexpr const char* FittedFontKey = "zvFitFont";
+constexpr const char* GivenWidthKey = "zvFitGivenWidth";
+constexpr const char* FittedWidthKey = "zvFitWidth";
+constexpr const char* GivenWrapKey = "zvFitGivenWrap";
+
+QString ControlText(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return StripAccelerator(b->text());
+    return {};
+}
+
+// The box the control draws its text in.
+QRect TextRoom(const QWidget* w, const QFont& font) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return l->contentsRect();
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b) return w->rect();
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.fontMetrics = QFontMetrics(font);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QStyle::SubElement e = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(b))
+        e = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(b))
+        e = QStyle::SE_RadioButtonContents;
+    QRect r = b->style()->subElementRect(e, &opt, b);
+    // A push button keeps its caption off the frame.
+    if (e == QStyle::SE_PushButtonContents) r.adjust(2, 0, -2, 0);
+    return r;
+}
+
+bool TextFitsRoom(const QFont& font, const QString& text, const QSize& room, bool wrap) {
+    if (wrap) return WrappedTextFits(font, text, room.width(), room.height());
+    if (!text.contains(QLatin1Char('\n'))) return TextFits(font, text, room.width(), room.height());
+    const QRect r =
+        QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::AlignLeft, text);
+    return r.width() <= room.width() && r.height() <= room.height();
+}
+
+} // namespace
+
+bool FitTextToBox(QWidget* c, int maxRight) {
+    // Start from what the window gave, unless it has given something else
+    // since the last fit.
+    const QVariant fittedFont = c->property(FittedFontKey);
+    if (!fittedFont.isValid() || fittedFont.value<QFont>() != c->font())
+        c->setProperty(GivenFontKey, c->font());
+    const QFont given = c->property(GivenFontKey).value<QFont>();
+    const QVariant fittedWidth = c->property(FittedWidthKey);
+    if (!fittedWidth.isValid() || fittedWidth.toInt() != c->width())
+        c->setProperty(GivenWidthKey, c->width());
+    else
+        c->resize(c->property(GivenWidthKey).toInt(), c->height());
+    auto* label = qobject_cast<QLabel*>(c);
+    if (label) {
+        if (!c->property(GivenWrapKey).isValid()) c->setProperty(GivenWrapKey, label->wordWrap());
+        label->setWordWrap(c->property(GivenWrapKey).toBool());
+    }
+    auto apply = [c](const QFont& f) {
+        c->setFont(f);
+        c->setProperty(FittedFontKey, f);
+        c->setProperty(FittedWidthKey, c->width());
+    };
+    const QString text = ControlText(c);
+    const bool givenWrap = label && label->wordWrap();
+    if (text.isEmpty() || TextFitsRoom(given, text, TextRoom(c, given).size(), givenWrap)) {
+        apply(given);
+        return true;
+    }
+    const QFont scalable = ScalableFont(given);
+    const int full = FontPixels(given), floor = ReadableFloorPixels(given);
+    auto fitDown = [&](bool wrap) {
+        for (int px = full; px >= floor; --px) {
+            const QFont f = px == full ? given : AtPixels(scalable, px);
+            if (TextFitsRoom(f, text, TextRoom(c, f).size(), wrap)) {
+                apply(f);
+                return true;
+            }
+        }
+        return false;
+    };
+    // Smaller, then wrapped, then wider.
+    if (fitDown(givenWrap)) return true;
+    if (label && !givenWrap) {
+        label->setWordWrap(true);
+        if (fitDown(true)) return true;
+        label->setWordWrap(false);
+    }
+    const QFont smallest = AtPixels(scalable, floor);
+    if (maxRight > c->x() + c->width()) {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, QFontMetrics(smallest).horizontalAdvance(line));
+        const int frame = c->width() - TextRoom(c, smallest).width();
+        c->resize(std::min(widest + frame + 1, maxRight - c->x()), c->height());
+        if (fitDown(givenWrap)) return true;
+        if (label && !givenWrap) {
+            label->setWordWrap(true);
+            if (fitDown(true)) return true;
+            label->setWordWrap(false);
+        }
+    }
+    apply(smallest);
+    return false;
+}
+
+bool FitTabCaptions(QTabBar* bar, int width) {
+    const QVariant fitted = bar->property(FittedFontKey);
+    if (!fitted.isValid() || fitted.value<QFont>() != bar->font())
+        bar->setProperty(GivenFontKey, bar->font());
+    const QFont given = bar->property(GivenFontKey).value<QFont>();
+    const QFont scalable = ScalableFont(given);
+    const int full = FontPixels(given), floor = ReadableFloorPixels(given);
+    auto rowWidth = [bar](const QFont& f) {
+        bar->setFont(f);
+        return bar->sizeHint().width();
+    };
+    for (int px = full; px >= floor; --px) {
+        const QFont f = px == full ? given : AtPixels(scalable, px);
+        if (rowWidth(f) <= width) {
+            bar->setProperty(FittedFontKey, f);
+            return true;
+        }
+    }
+    bar->setProperty(FittedFontKey, bar->font());
+    return false;
 }
 
 void DrawSpanText(const TSpanText& t, TCanvas& canvas) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+class QTabBar;
 class QWidget;
 
 // ---- Outlines and boxes ----
@@ -51,6 +52,26 @@ bool WrappedTextFits(const QFont& font, const QString& text, int width, int heig
 // The font made smaller until the text, wrapped at word breaks, fits the
 // box; the font itself when it fits already.
 QFont FitWrappedFont(const QFont& font, const QString& text, int width, int height);
+// The smallest a fitted text may be drawn: 80 % of its own size, and never
+// under 7 pt (9 pixels); a font already smaller stays as it is.
+int ReadableFloorPixels(const QFont& font);
+// FitFont that stops at the readable floor: the result may still be too
+// wide, and the caller then wraps or widens the box.
+QFont FitReadableFont(const QFont& font, const QStringList& texts, int width, int height = 0);
+QFont FitReadableFont(const QFont& font, const QString& text, int width, int height = 0);
+// Fits the text of a label, check box, radio button or plain push button to
+// its box: the font it was given is made smaller down to the readable floor;
+// a label that still does not fit is wrapped at word breaks (in the largest
+// size that lets the lines fit its height), and when even that fails, and
+// `maxRight` (in the parent's coordinates) is past its right edge, the
+// control is widened up to it. The font the control was first given is
+// remembered, so that fitting again after a change of text starts from it.
+// Returns whether the text fits now.
+bool FitTextToBox(QWidget* control, int maxRight = 0);
+// The same for the captions of a tab row: their font is made smaller, down
+// to the readable floor, until every tab fits the row without scroll arrows.
+// Returns whether they fit now.
+bool FitTabCaptions(QTabBar* bar, int width);
 // A text laid out in the span X1..X2 at top Y, in the font it is drawn with
 // (fitted to the span by whoever lays it out).
 struct TSpanText {

@@ -1,5 +1,10 @@
 #include "core/Languages.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
 namespace {
 
 int Clamp(int language) {
@@ -29,4 +34,21 @@ QString TitleText(int language) {
 
 QString TitleTextUpper(int language) {
     return QString::fromUtf8(TitleTextsUpper[Clamp(language)]);
+}
+
+bool InstallPlatformTranslations(int language) {
+    static constexpr const char* QtLocales[LanguageCount] = {"en",    "ru", "de", "fr", "es",
+                                                             "zh_CN", "it", "cs", "ja", "ko"};
+    // One translator for the program's life: removed and reloaded on a change
+    // of language so that Qt's words follow it at once.
+    static QPointer<QTranslator> translator;
+    if (!QCoreApplication::instance()) return false;
+    if (!translator) translator = new QTranslator(QCoreApplication::instance());
+    QCoreApplication::removeTranslator(translator);
+    const int l = Clamp(language);
+    if (l == 0) return false;
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_") + QLatin1String(QtLocales[l]), dir))
+        return false;
+    return QCoreApplication::installTranslator(translator);
 }

@@ -26,3 +26,9 @@ QString LanguageCode(int language);
 QString VoiceCode(int language);
 QString TitleText(int language);
 QString TitleTextUpper(int language);
+
+// Qt's own words (the standard buttons "Yes", "No", "OK"...) in the interface
+// language, from the translations the system's Qt ships; English, or a
+// language whose file is missing, leaves Qt's own English. Returns whether a
+// translation is in use.
+bool InstallPlatformTranslations(int language);

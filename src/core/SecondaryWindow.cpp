@@ -19,14 +19,17 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <map>
@@ -349,10 +352,12 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
         canvas.Draw(at.x(), at.y(), png);
         return true;
     };
-    auto programPicture = [&](const QString& name, QPoint at) {
+    auto programPicture = [&](const QString& name, QPoint at, int resizeWidth = 0) {
         QImage png;
         try {
-            if (LoadPngFromModule(name, QString(), png)) canvas.Draw(at.x(), at.y(), png);
+            if (!LoadPngFromModule(name, QString(), png)) return;
+            if (resizeWidth > 0) ResizePngBilinear(png, resizeWidth, png.height());
+            canvas.Draw(at.x(), at.y(), png);
         } catch (const std::exception& e) {
             qCWarning(lcLooks) << e.what();
         }
@@ -363,7 +368,8 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
         ok = libraryPicture(art.Design1Picture, art.Design1At);
         break;
     case TWindowLook::Grey2: {
-        programPicture(QStringLiteral("GCap") + QString::number(art.CapWidth), art.CapAt);
+        programPicture(QStringLiteral("GCap") + QString::number(art.CapWidth), art.CapAt,
+                       art.CapResizeWidth);
         QFont f(Core.FontSerif);
         AddCjkFallback(f, CurrentLanguage());
         canvas.Font.SetQ(f);
@@ -394,7 +400,7 @@ void TSecondaryWindow::RebuildCanvas() {
     if (look_ == TWindowLook::Purple) {
         Canvas.fill(Qt::black);
         if (!Background.isNull()) canvas.Draw(0, 0, Background);
-        if (!CaptionPicture.isNull()) canvas.Draw(0, 0, CaptionPicture);
+        if (PaintsCaptionPicture && !CaptionPicture.isNull()) canvas.Draw(0, 0, CaptionPicture);
     } else {
         Canvas.fill(ToQColor(clBtnFace));
     }
@@ -416,8 +422,22 @@ void TSecondaryWindow::showEvent(QShowEvent* e) {
                                  ? QGuiApplication::primaryScreen()->availableGeometry()
                                  : QRect();
         if (!around.isEmpty()) move(around.center() - rect().center());
+        // The window fills its texts in its own show, after this one.
+        QTimer::singleShot(0, this, [this] { FitTexts(); });
     }
     QDialog::showEvent(e);
+}
+
+void TSecondaryWindow::FitTexts() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->textFormat() != Qt::RichText && l->pixmap().isNull()) FitTextToBox(l);
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            FitTextToBox(w);
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            FitTabCaptions(t->tabBar(), t->width());
+        }
+    }
 }
 
 void TSecondaryWindow::closeEvent(QCloseEvent* e) {

@@ -80,6 +80,9 @@ struct TCaptionArt {
     // upper case, bold, yellow with a shadow, in the serif font, centred
     // across the caption area.
     int CapWidth = 300;
+    // Above 0: the "GCap" picture is resized to this width (its height
+    // kept) before it is drawn.
+    int CapResizeWidth = 0;
     QPoint CapAt;
     QString CapText; // in the interface language; upper-cased when drawn
     int CapTextY = 10;
@@ -140,6 +143,15 @@ public:
     // their buttons.
     bool EscCloses = true;
     bool PlaysOpenSound = true;
+    // The purple look paints the library's caption picture over the
+    // background (a window with a caption picture of its own turns it off).
+    bool PaintsCaptionPicture = true;
+
+    // Fits the texts of the window's labels, check boxes and radio buttons
+    // to their boxes (FitTextToBox: smaller down to a readable floor, then
+    // wrapped). Runs once the window has been shown and filled; a window that
+    // changes its texts later, or may widen a box, calls or extends it.
+    virtual void FitTexts();
 
     // The click effect of buttons: the ripple when Core.SaluteButtons is 1.
     static void ClickEffect();

@@ -42,6 +42,8 @@ void Colour(QLabel* l, TColor c) {
 TFormAbout::TFormAbout(QWidget* parent)
     : TSecondaryWindow(QStringLiteral("FormAbout"), QStringLiteral("About"), parent) {
     designedSize_ = QSize(440, 425);
+    // The window's own caption picture stands where the library's would.
+    PaintsCaptionPicture = false;
     auto image = [this](ImageControl*& c, const char* name, int x, int y, int w, int h) {
         c = new ImageControl(this, QString::fromLatin1(name));
         c->SetTransparent(false);

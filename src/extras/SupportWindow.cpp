@@ -21,6 +21,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QShowEvent>
+#include <algorithm>
 #include <functional>
 
 Q_LOGGING_CATEGORY(lcThank, "zorvak.extras.support")
@@ -99,6 +100,7 @@ TCaptionArt TFormThank::CaptionArt() const {
     TCaptionArt art;
     art.Design1Picture = QStringLiteral("SupportUs") + LanguageCode(CurrentLanguage());
     art.CapWidth = 430;
+    art.CapResizeWidth = 420 - 5; // the caption box's width less 5
     art.CapText = W::PanelSupportUs();
     art.CapTextY = 12;
     art.CapFontSize = 36;
@@ -129,7 +131,9 @@ void TFormThank::LayoutForLook(TWindowLook look) {
     LabelBg->setVisible(purple);
     if (!purple) {
         Image1->move(l.Image1At);
-        Image0->SetBounds(l.Image0Left, 5, 420, l.Image0Height);
+        // The caption box ends at the window's edge (design 3 starts it
+        // further right).
+        Image0->SetBounds(l.Image0Left, 5, std::min(420, 480 - l.Image0Left), l.Image0Height);
         Panel1->setGeometry(5, l.Panel1Top, 470, 6);
         ImageBg->move(65, l.ImageBgTop);
         Button1->SetFontColor(clYellow);
@@ -184,8 +188,13 @@ void TFormThank::showEvent(QShowEvent* e) {
         canvas.Font.SetQ(f);
         canvas.Font.Color = clMaroon;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        DrawTextCentered(W::SupportAppeal1(), 0, 350, 20, canvas);
-        DrawTextCentered(W::SupportAppeal2(), 0, 350, 40, canvas);
+        // Each line smaller, down to a readable floor, when it would run off
+        // the banner.
+        for (const auto& [text, y] :
+             {std::pair{W::SupportAppeal1(), 20}, std::pair{W::SupportAppeal2(), 40}}) {
+            canvas.Font.SetQ(FitReadableFont(f, text, 350 - 10));
+            DrawTextCentered(text, 0, 350, y, canvas);
+        }
         if (Look() == TWindowLook::Grey3) {
             QImage name;
             try {
@@ -225,6 +234,8 @@ void TFormThank::showEvent(QShowEvent* e) {
         Edits[size_t(i)]->raise();
         Edits[size_t(i)]->setText(CodePage::ToUnicode(
             UnscrambleText(Info.DonationAccounts[size_t(i)], Servers.ScrambleKeyNews)));
+        // The start of the number shows, not its end.
+        Edits[size_t(i)]->setCursorPosition(0);
         Edits[size_t(i)]->setCursor(HandCursor());
     }
     QPalette lp = LabelBg->palette();

@@ -46,7 +46,6 @@ void WireExtras(TForm1& form) {
     TForm1* f = &form;
     CommandSteps.StartRadioStream = [] { StartRadioStream(); };
     CommandSteps.StopRadioStream = [] { StopRadioStream(); };
-    form.MRadio->setEnabled(true);
     form.About->setEnabled(true);
     QObject::connect(form.MRadio, &QAction::triggered, &form,
                      [f] { Guarded([f] { OpenRadioWindow(*f); }); });

@@ -564,7 +564,8 @@ void TForm1::HelpClick() {
     if (BusyGuard::Active()) return;
     BusyGuard busy;
     OpeningSound();
-    if (Core.LanguageIndex == 0)
+    // The bundled help is written in English.
+    if (Core.LanguageIndex != 0)
         Dialogs::MessageDlg(W::HelpExcuse() + QStringLiteral("\n\r") + W::HelpNotTranslated(),
                             Dialogs::MsgType::Information, Dialogs::mbOK);
     const QString file = HelpContentsFile();
@@ -573,10 +574,10 @@ void TForm1::HelpClick() {
         return;
     }
     const QUrl url = QUrl::fromLocalFile(file);
-    if (HelpOpener)
-        HelpOpener(url);
-    else
-        QDesktopServices::openUrl(url);
+    const bool opened = HelpOpener ? HelpOpener(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        Dialogs::ErrorBox(W::HelpNotOpened() + QStringLiteral("\n") +
+                          QDir::toNativeSeparators(file));
 }
 
 void TForm1::QuitClick() {
@@ -616,7 +617,8 @@ void TForm1::LeaveTitleScreen() {
         }
         CommandSteps.StartRadioStream();
     }
-    // The chat item waits for the chat window.
+    // The radio and chat items wait for the menu screen and their windows.
+    MRadio->setEnabled(bool(CommandSteps.StartRadioStream));
     MChat->setEnabled(bool(NoticeSteps.ShowChatWindow));
     ShowMainScreen(0);
     Timer1->start();

@@ -62,9 +62,11 @@ void MenuAnimations(TForm1& form, bool animate) {
 } // namespace
 
 void WireOptionsWindow(TForm1& form) {
+    // No busy guard while the window is open: the menu's timers (the candle
+    // flames, the clock) keep running under it, and being modal it lets no
+    // other command in.
     QObject::connect(form.Button10, &QPushButton::clicked, &form, [f = &form] {
         if (BusyGuard::Active()) return;
-        BusyGuard busy;
         ShowOptionsWindow(f);
     });
     form.Button10->setEnabled(true);

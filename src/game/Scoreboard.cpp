@@ -143,7 +143,11 @@ void DrawRoundPanel(ImageControl& panel) {
     c.Font.SetBold(false);
     c.Brush.Style = TBrushStyle::bsClear;
     const TRect& zone = TableView.PanelZone;
-    DrawTextCentered(RoundPanelText(Game.RoundNumber), 0, zone.Right - zone.Left, ScaleSize(15), c);
+    // Inside the frame's rims, smaller in a language whose word is long.
+    const QString text = RoundPanelText(Game.RoundNumber);
+    const int width = zone.Right - zone.Left;
+    c.Font.SetQ(FitReadableFont(c.Font.Q(), text, width - 2 * ScaleSize(10)));
+    DrawTextCentered(text, 0, width, ScaleSize(15), c);
     panel.update();
 }
 

@@ -245,11 +245,15 @@ void TFormChat::DrawRefreshButton(int state) {
     QImage& pic = Image3->Picture();
     pic.fill(Qt::transparent);
     TCanvas canvas(&pic);
+    // The program's refresh picture is the adverts window's larger one:
+    // scaled into the box (a pixel spare for the pressed shift), centred.
     const QImage png =
-        OptionalPng(state == 0 ? QStringLiteral("AdvButR") : QStringLiteral("AdvButG"));
+        OptionalPng(state == 0 ? QStringLiteral("AdvButR") : QStringLiteral("AdvButG"))
+            .scaled(Image3->width() - 1, Image3->height() - 1, Qt::KeepAspectRatio,
+                    Qt::SmoothTransformation);
     const int shift = state == 2 ? 1 : 0;
     if (!png.isNull()) {
-        canvas.Draw(shift, shift, png);
+        canvas.Draw((Image3->width() - 1 - png.width()) / 2 + shift, shift, png);
     } else {
         // Without its pictures the button is a plain round light.
         QPainter p(&pic);

@@ -5,6 +5,7 @@
 #include "core/Languages.h"
 #include "core/MainWindowPort.h"
 #include "core/Word.h"
+#include "platform/Dialogs.h"
 #include "words/Words.generated.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,10 @@ void SetItem(const char* item, const QString& text) {
 } // namespace
 
 void LocalizeOptionsAndMenu(bool mainMenuOnly) {
+    // Qt's standard buttons and our message titles follow the language too.
+    InstallPlatformTranslations(CurrentLanguage());
+    Dialogs::SetTitles(
+        {W::DialogWarning(), W::DialogError(), W::DialogInformation(), W::DialogConfirm()});
     if (!mainMenuOnly && IsFormOpen(QStringLiteral("FormOptions"))) {
         if (CaptionSteps.LayoutOptionsWindow) CaptionSteps.LayoutOptionsWindow();
         if (CaptionSteps.OptionsCaptions) CaptionSteps.OptionsCaptions();

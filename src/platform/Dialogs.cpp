@@ -53,13 +53,13 @@ private:
     static QString Title(MsgType t) {
         switch (t) {
         case MsgType::Warning:
-            return QStringLiteral("Warning");
+            return CurrentTitles().Warning;
         case MsgType::Error:
-            return QStringLiteral("Error");
+            return CurrentTitles().Error;
         case MsgType::Information:
-            return QStringLiteral("Information");
+            return CurrentTitles().Information;
         case MsgType::Confirmation:
-            return QStringLiteral("Confirm");
+            return CurrentTitles().Confirm;
         default:
             return QApplication::applicationName();
         }
@@ -81,8 +81,17 @@ private:
 };
 
 Provider* g_provider = nullptr;
+Titles g_titles;
 
 } // namespace
+
+void SetTitles(const Titles& titles) {
+    g_titles = titles;
+}
+
+const Titles& CurrentTitles() {
+    return g_titles;
+}
 
 void SetProvider(Provider* provider) {
     g_provider = provider;

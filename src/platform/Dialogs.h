@@ -24,6 +24,17 @@ public:
     virtual bool LinkMessage(const QString& line1, const QString& line2, const QString& line3) = 0;
 };
 
+// The titles of the message boxes, in the interface language (English until
+// set).
+struct Titles {
+    QString Warning = QStringLiteral("Warning");
+    QString Error = QStringLiteral("Error");
+    QString Information = QStringLiteral("Information");
+    QString Confirm = QStringLiteral("Confirm");
+};
+void SetTitles(const Titles& titles);
+const Titles& CurrentTitles();
+
 // Installs a provider (not owned); nullptr restores the program's own.
 void SetProvider(Provider* provider);
 Provider& Current();

@@ -22,6 +22,7 @@
 #include "game/LanPlay.h"
 #include "game/MainCommands.h"
 #include "game/MainWindow.h"
+#include "game/MenuScreen.h"
 #include "game/Notices.h"
 #include "game/Radio.h"
 #include "game/RoundWindow.h"
@@ -45,6 +46,7 @@
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -250,6 +252,30 @@ TEST_F(MainWindowTest, CloseFromTheTableAsksAndNoKeepsTheGame) {
     EXPECT_TRUE(tmp.Exists("Zorvak.ini"));
 }
 
+TEST_F(MainWindowTest, RadioWaitsForTheMenuAndTheMenuTicksUnderTheOptionsWindow) {
+    TForm1 form;
+    Start(form);
+    // The radio item stays off on the title screen.
+    EXPECT_FALSE(form.MRadio->isEnabled());
+    form.LeaveTitleScreen();
+    ASSERT_TRUE(Win.MenuScreenShowing);
+    EXPECT_TRUE(form.MRadio->isEnabled());
+    // The candle flames go on while the options window is open.
+    ModalAnswers modal;
+    int ticked = -1;
+    modal.On(QStringLiteral("FormOptions"), [&](QDialog* d) {
+        const uint8_t before = Menu.FlameStep;
+        form.Timer1Timer();
+        ticked = Menu.FlameStep != before;
+        d->close();
+    });
+    form.Button10->click();
+    EXPECT_EQ(modal.Seen, QStringList{QStringLiteral("FormOptions")});
+    EXPECT_EQ(ticked, 1);
+    dialogs.Clear();
+    form.close();
+}
+
 TEST_F(MainWindowTest, CloseFromTheMenuAsksNothing) {
     TForm1 form;
     Start(form);
@@ -291,17 +317,32 @@ TEST_F(MainWindowTest, ExitToMenuGivesUpOnlyAClubSlot) {
     }
 }
 
-TEST_F(MainWindowTest, HelpOpensItsContentsAfterTheExcuseInEnglish) {
+TEST_F(MainWindowTest, HelpOpensItsEnglishContentsAndTellsWhenNothingOpensThem) {
     // The help is installed beside the program; the tests read the sources.
     TForm1::HelpFolder = QStringLiteral(ZORVAK_SOURCE_DIR "/resources/help");
     std::vector<QUrl> opened;
+    bool browser = true;
     TForm1::HelpOpener = [&](const QUrl& url) {
         opened.push_back(url);
-        return true;
+        return browser;
     };
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language);
-        Core.LanguageIndex = uint8_t(language);
+    // What the player is told, in the language of the case.
+    const auto excuse = [] { return W::HelpExcuse() + "\n\r" + W::HelpNotTranslated(); };
+    const auto notOpened = [] { return W::HelpNotOpened(); };
+    const struct {
+        int language;
+        bool browser;
+        std::vector<std::function<QString()>> told;
+    } cases[] = {
+        {0, true, {}},
+        {1, true, {excuse}},
+        {0, false, {notOpened}},
+        {8, false, {excuse, notOpened}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.browser);
+        Core.LanguageIndex = uint8_t(c.language);
+        browser = c.browser;
         dialogs.Clear();
         opened.clear();
         TForm1 form;
@@ -309,11 +350,12 @@ TEST_F(MainWindowTest, HelpOpensItsContentsAfterTheExcuseInEnglish) {
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_TRUE(opened[0].isLocalFile());
         EXPECT_TRUE(opened[0].toLocalFile().endsWith("/help/index.html"));
-        EXPECT_EQ(dialogs.shown.size(), language == 0 ? 1u : 0u);
-        if (language == 0) {
-            EXPECT_EQ(dialogs.shown[0].text, W::HelpExcuse() + "\n\r" + W::HelpNotTranslated());
-        }
+        ASSERT_EQ(dialogs.shown.size(), c.told.size());
+        for (size_t i = 0; i < c.told.size(); ++i)
+            EXPECT_TRUE(dialogs.shown[i].text.startsWith(c.told[i]()))
+                << dialogs.shown[i].text.toStdString();
     }
+    Core.LanguageIndex = 0;
 }
 
 TEST_F(MainWindowTest, AClubFileLostAfterTheMenuWasBuiltIsToldAndTheMenuComesBack) {

@@ -1,4 +1,5 @@
 #include "options/Captions.h"
+#include "platform/Dialogs.h"
 
 #include "core/CoreState.h"
 #include "core/Languages.h"
@@ -8,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -79,6 +82,32 @@ TEST_F(CaptionsTest, MainMenuCaptionsInTheInterfaceLanguage) {
         for (const std::string& t : MainTexts())
             EXPECT_FALSE(t.empty()) << lang;
     }
+}
+
+TEST_F(CaptionsTest, StandardButtonsAndMessageTitlesSpeakTheLanguage) {
+    auto yesText = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    LocalizeOptionsAndMenu(true);
+    const QString english = yesText();
+    EXPECT_EQ(english, QStringLiteral("&Yes"));
+    EXPECT_EQ(Dialogs::CurrentTitles().Confirm, QStringLiteral("Confirm"));
+    const struct {
+        int language;
+        const char* confirm;
+    } cases[] = {{1, "Подтверждение"}, {2, "Bestätigung"}, {8, "確認"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Core.LanguageIndex = uint8_t(c.language);
+        LocalizeOptionsAndMenu(true);
+        EXPECT_NE(yesText(), english);
+        EXPECT_EQ(Dialogs::CurrentTitles().Confirm, QString::fromUtf8(c.confirm));
+    }
+    Core.LanguageIndex = 0;
+    LocalizeOptionsAndMenu(true);
+    EXPECT_EQ(yesText(), english);
 }
 
 TEST_F(CaptionsTest, RecordsHeaderFollowsTheViewMode) {
