@@ -5,13 +5,8 @@
 // comparison.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <memory>
-
-#include "core/ClubFiles.h"
+#include "BenchProgram.h"
 #include "core/CoreState.h"
-#include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/IntroScreen.h"
 #include "engine/GameState.h"
@@ -23,46 +18,8 @@
 
 namespace {
 
-// One application and one program folder for the whole run.
-struct Program {
-    Program() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<ZorvakApplication>(argc, argv);
-        Folders::SetProgramFolder(dir.path() + QStringLiteral("/Qiv/Zorvak"));
-        QDir().mkpath(Folders::ProgramFolder());
-        SeedClubFiles(Folders::ProgramFolder());
-        RegisterFontSubstitutes();
-    }
-    int argc = 1;
-    char name[8] = "bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<ZorvakApplication> app;
-    QTemporaryDir dir;
-};
-
-Program& TheProgram() {
-    static Program p;
-    return p;
-}
-
-// The menu screen built on a shown main window of the given size, with its
-// timers stopped so that only the benchmark ticks it.
-std::unique_ptr<TForm1> MenuWindow(int windowSize) {
-    TheProgram();
-    Core = CoreState{};
-    Win = MainWindowState{};
-    Win.IntroShowing = false;
-    auto form = std::make_unique<TForm1>();
-    SetScreenSizeForTests(QSize(1920, 1080));
-    Core.WindowSize = uint8_t(windowSize);
-    ApplyWindowSize();
-    form->show();
-    form->ShowMainScreen(1);
-    QCoreApplication::processEvents();
-    for (QTimer* t : {form->Timer1, form->Timer2, form->TimerCal, form->TimerGIF})
-        t->stop();
-    return form;
-}
+using Bench::MenuWindow;
+using Bench::TheProgram;
 
 void MenuTick(benchmark::State& state, bool whole) {
     auto form = MenuWindow(int(state.range(0)));

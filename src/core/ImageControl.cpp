@@ -39,6 +39,7 @@ void ImageControl::Clear(QColor c) {
 }
 
 void ImageControl::paintEvent(QPaintEvent* e) {
+    if (!painted_) return;
     QPainter p(this);
     if (!transparent_) p.setCompositionMode(QPainter::CompositionMode_Source);
     if (stretch_) {

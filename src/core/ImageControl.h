@@ -22,6 +22,11 @@ public:
     // Paints pixels of the picture that are fully transparent as holes
     // (what lies under the control shows through).
     void SetTransparent(bool on) { transparent_ = on; }
+    // Off, the control paints nothing though it stays shown: an overlay with
+    // nothing on it costs no drawing, and showing or hiding it would repaint
+    // all that lies under it.
+    void SetPainted(bool on) { painted_ = on; }
+    bool Painted() const { return painted_; }
     void SetStretch(bool on) {
         stretch_ = on;
         update();
@@ -52,6 +57,7 @@ protected:
 private:
     QImage picture_;
     bool transparent_ = true;
+    bool painted_ = true;
     bool stretch_ = false;
     bool autoSize_ = false;
     bool pressed_ = false;

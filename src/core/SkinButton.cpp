@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcSkinButton, "zorvak.skinbutton")
 
@@ -99,6 +101,19 @@ QImage LoadSkin(const QString& name) {
     QImage png;
     if (!LoadPngFromModule(name, QString(), png) || png.isNull())
         throw ResourceModules::ResourceNotFound(QString(), name);
+    return png;
+}
+
+// The skin pictures decoded and recoloured once for the run and shared by
+// every button: they come from the program's own set, which never changes.
+QImage SharedSkin(const QString& name, TColorSB colour, bool newLook, uint8_t light) {
+    static std::map<std::tuple<QString, int, bool, int>, QImage> cache;
+    const auto key = std::make_tuple(name, int(colour), newLook, int(light));
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    QImage png = LoadSkin(name);
+    if (colour != DRed || light != 0) RecolourSkin(png, colour, newLook, light);
+    cache.emplace(key, png);
     return png;
 }
 
@@ -254,20 +269,15 @@ QFont TQivCardsButton::CaptionFont() const {
     return FitCaptionFont(font(), TextRect({0, 0, width(), height()}));
 }
 
-void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawState& state) {
-    const int W = width(), H = height();
-    const bool pressed = state.Selected;
-    const int s = pressed ? 1 : 0;
-    const int k = H == 30 ? 1 : H == 45 ? 2 : H == 60 ? 3 : 0;
+bool TQivCardsButton::skinCache_ = true;
 
-    // 1. The work picture starts as what the canvas shows.
-    QImage work(W, H, QImage::Format_ARGB32_Premultiplied);
-    work.fill(Qt::transparent);
-    if (canvas.Target()) {
-        QPainter p(&work);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, *canvas.Target());
-    }
+void TQivCardsButton::SetSkinCache(bool on) {
+    skinCache_ = on;
+}
+
+void TQivCardsButton::DrawSkinLayer(QImage& work, bool sharedParts) const {
+    const int W = width(), H = height();
+    const int k = H == 30 ? 1 : H == 45 ? 2 : H == 60 ? 3 : 0;
     TCanvas wc(&work);
 
     // 2. Skin set and cap width.
@@ -277,7 +287,9 @@ void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawSta
     const int q = RoundInt(static_cast<long double>(c) * H / set.base);
     const bool recolour = colorSB_ != DRed || kLightSB_ != 0;
     auto skin = [&](const char* part) {
-        QImage png = LoadSkin(prefix + QLatin1String(part));
+        const QString name = prefix + QLatin1String(part);
+        if (sharedParts) return SharedSkin(name, colorSB_, nata_, kLightSB_);
+        QImage png = LoadSkin(name);
         if (recolour) RecolourSkin(png, colorSB_, nata_, kLightSB_);
         return png;
     };
@@ -317,6 +329,41 @@ void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawSta
         else if (layout_ == blGlyphBottom)
             gx = RoundInt((W - glyph_.width()) / 2.0L);
         wc.DrawTransparent(gx, gy, glyph_);
+    }
+}
+
+void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawState& state) {
+    const int W = width(), H = height();
+    const bool pressed = state.Selected;
+    const int s = pressed ? 1 : 0;
+    const int k = H == 30 ? 1 : H == 45 ? 2 : H == 60 ? 3 : 0;
+    const int q = CapWidth();
+
+    // 1. The work picture starts as what the canvas shows.
+    QImage work(W, H, QImage::Format_ARGB32_Premultiplied);
+    work.fill(Qt::transparent);
+    if (canvas.Target()) {
+        QPainter p(&work);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, *canvas.Target());
+    }
+
+    // 2-8. The skin depends on neither the press nor the focus nor the
+    // caption, so it is made once per look and laid over the work picture;
+    // over a clear picture (a paint) that gives exactly the same pixels.
+    if (skinCache_) {
+        const SkinKey key{W, H, colorSB_, kLightSB_, nata_, smooth_, layout_, glyph_.cacheKey()};
+        if (skinLayer_.isNull() || !(key == skinKey_)) {
+            QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
+            DrawSkinLayer(layer, true);
+            skinLayer_ = layer;
+            skinKey_ = key;
+        }
+        QPainter p(&work);
+        p.drawImage(0, 0, skinLayer_);
+    } else {
+        DrawSkinLayer(work, false);
     }
 
     // 9. Onto the canvas, shifted when pressed.

@@ -97,6 +97,11 @@ public:
     // over what it already shows. Throws when a skin picture is missing.
     void PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawState& state);
 
+    // On (the default), a button makes its skin once per size, colour and
+    // look and reuses it; off, every paint draws it from the pictures again
+    // (kept to compare the two).
+    static void SetSkinCache(bool on);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
@@ -114,6 +119,22 @@ private:
     TRect TextRect(TRect rect) const;
     TRect CaptionBoxOf(const TRect& textRect) const;
     QFont FitCaptionFont(const QFont& font, const TRect& textRect) const;
+    // The caps, the middle, the face rows and the glyph, drawn over `work`.
+    void DrawSkinLayer(QImage& work, bool sharedParts) const;
+
+    // What the kept skin was made for.
+    struct SkinKey {
+        int W = 0, H = 0;
+        TColorSB Colour = DRed;
+        uint8_t Light = 0;
+        bool Nata = false, Smooth = false;
+        TButtonLayout Layout = blGlyphLeft;
+        qint64 Glyph = 0;
+        bool operator==(const SkinKey&) const = default;
+    };
+    static bool skinCache_;
+    SkinKey skinKey_;
+    QImage skinLayer_;
 
     TCanvas canvas_;
     bool isFocused_ = false;

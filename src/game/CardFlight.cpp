@@ -31,41 +31,40 @@ QRect SpriteRect(const TSprite& s) {
     return QRect(s.Left, s.Top, s.Width, s.Height);
 }
 
-// One flight on one overlay: the overlay's picture is the flight canvas.
+// One flight on one overlay. The overlay stays clear but for the card: what
+// lies under it is painted by its own widgets in the few pixels a step
+// changes, so a flight needs no copy of the window, and the overlay, once
+// shown, stays shown (showing or hiding it would repaint the whole window).
 class Flight {
 public:
     Flight(QWidget& window, ImageControl& overlay, TSprite sprite)
         : window_(window), overlay_(overlay), sprite_(std::move(sprite)) {}
 
     ~Flight() {
-        // Also on the way out of an error: the overlay never stays over the
-        // window and the flight state is always cleared.
-        overlay_.hide();
-        overlay_.setAttribute(Qt::WA_OpaquePaintEvent, wasOpaque_);
+        // Also on the way out of an error: the card never stays on the
+        // overlay and the flight state is always cleared.
+        if (drawn_) {
+            const QRect r = SpriteRect(sprite_);
+            Erase(r);
+            overlay_.update(r);
+        }
+        overlay_.SetPainted(false);
         TableView.CardInFlight = false;
         TableView.FlightBackdrop = QImage();
     }
 
     void Begin() {
-        overlay_.hide();
         const QSize size = window_.size();
-        if (overlay_.geometry() != QRect(QPoint(0, 0), size))
+        if (overlay_.geometry() != QRect(QPoint(0, 0), size) || overlay_.Picture().size() != size)
             overlay_.SetBounds(0, 0, size.width(), size.height());
-        // The window as it looks now, buttons included: they lie above the
-        // overlay anyway, so the copy under them is never seen.
-        QImage shot = window_.grab().toImage();
-        // On a high-density screen the copy has more pixels than the window
-        // has points; the flight works in window pixels.
-        if (shot.size() != size)
-            shot = shot.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        shot.setDevicePixelRatio(1.0);
-        TableView.FlightBackdrop = shot.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        overlay_.Picture() = TableView.FlightBackdrop.copy();
-        wasOpaque_ = overlay_.testAttribute(Qt::WA_OpaquePaintEvent);
-        overlay_.setAttribute(Qt::WA_OpaquePaintEvent, true);
+        overlay_.SetTransparent(true);
+        overlay_.SetPainted(true);
+        if (overlay_.isHidden()) {
+            overlay_.Picture().fill(Qt::transparent);
+            overlay_.show();
+        }
         DrawSprite();
-        overlay_.show();
-        overlay_.repaint();
+        overlay_.repaint(SpriteRect(sprite_));
     }
 
     // Moves the card to (x, y) and shows the change at once.
@@ -82,6 +81,7 @@ public:
     void Finish() {
         const QRect r = SpriteRect(sprite_);
         Erase(r);
+        drawn_ = false;
         overlay_.repaint(r.adjusted(-2, -2, 2, 2));
     }
 
@@ -91,17 +91,18 @@ private:
     void Erase(const QRect& r) {
         QPainter p(&overlay_.Picture());
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(r.topLeft(), TableView.FlightBackdrop, r);
+        p.fillRect(r, Qt::transparent);
     }
     void DrawSprite() {
         QPainter p(&overlay_.Picture());
         p.drawImage(sprite_.Left, sprite_.Top, sprite_.Picture);
+        drawn_ = true;
     }
 
     QWidget& window_;
     ImageControl& overlay_;
     TSprite sprite_;
-    bool wasOpaque_ = false;
+    bool drawn_ = false;
 };
 
 } // namespace

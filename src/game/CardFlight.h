@@ -1,12 +1,12 @@
 #pragma once
 // A card flying across the main window in one-pixel steps along a straight
 // line. The flight draws on the window's flight overlay (above the image
-// controls, below buttons and edit fields): the overlay takes a copy of the
-// window when the flight begins, and each step erases the card's old place
-// from that copy, draws the card at its new place, and forces only that
-// small rectangle to the screen. The flight holds the user-interface thread
-// until it ends and never runs an event loop, so no timer or socket handler
-// can act half-way through it.
+// controls, below buttons and edit fields), which holds nothing but the card:
+// each step clears the card's old place, draws it at its new place, and
+// forces only that small rectangle to the screen, where the widgets under
+// the overlay show through. The flight holds the user-interface thread until
+// it ends and never runs an event loop, so no timer or socket handler can
+// act half-way through it.
 #include <cstdint>
 #include <string>
 #include <vector>

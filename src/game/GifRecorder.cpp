@@ -16,16 +16,20 @@
 #include "platform/Folders.h"
 #include "words/Words.generated.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -122,6 +126,46 @@ std::unique_ptr<ImageControl> ShowNotice(TForm1& form) {
     return notice;
 }
 
+// Tells whether anything of one window was painted since it was last
+// taken: a still table then costs no new picture of the window at all.
+class PaintWatcher : public QObject {
+public:
+    void Watch(QWidget& window) {
+        if (!installed_) {
+            QCoreApplication::instance()->installEventFilter(this);
+            installed_ = true;
+        }
+        window_ = &window;
+        painted_ = true;
+    }
+    // Whether to take the window now; the answer starts the next interval.
+    bool TakeChanged() {
+        const bool changed = painted_;
+        painted_ = false;
+        return changed;
+    }
+    // Paints of our own picture-taking are not changes.
+    bool Taking = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !Taking && !painted_ && window_ &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool painted_ = true;
+    bool installed_ = false;
+};
+
+PaintWatcher& Watcher() {
+    static auto* w = new PaintWatcher; // lives as long as the application
+    return *w;
+}
+
 } // namespace
 
 std::function<QImage(const QRect& r)> CaptureScreenRect = GrabScreenRect;
@@ -170,7 +214,11 @@ void CaptureGifFrame(QWidget& window) {
             f = Opaque(f);
         }
     }
-    if (f.isNull()) f = ClientPicture(window);
+    if (f.isNull()) {
+        Watcher().Taking = true;
+        f = ClientPicture(window);
+        Watcher().Taking = false;
+    }
     if (f.isNull()) return;
     if (GifRec.RecordedFrameCount > 0 && GifFramesEqual(f, GifRec.LastRecordedFrame)) return;
     // Kept reduced to its palette: a round of 250 frames then holds a few
@@ -208,15 +256,10 @@ GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept) {
 QString WriteGameGif() {
     std::vector<TKeptGifFrame> kept = std::move(GifRec.Frames);
     ClearRecording();
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const TKeptGifFrame& k) { return k.Size.isEmpty(); }),
+               kept.end());
     if (kept.empty()) return QString();
-    std::vector<GifWriter::Frame> frames;
-    frames.reserve(kept.size());
-    for (const TKeptGifFrame& k : kept) {
-        frames.push_back(UnpackGifFrame(k));
-        if (frames.back().Image.isNull()) frames.pop_back();
-    }
-    kept.clear();
-    if (frames.empty()) return QString();
 
     const QString folder = Folders::ProgramFolder() + QStringLiteral("GIFGame");
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
@@ -227,10 +270,21 @@ QString WriteGameGif() {
     History.ShortDateFormat = QStringLiteral("yyyy MM dd");
     const QString name = GifFileName(Clock::Now());
 
-    frames.back().DelayMs = LastGifFrameDelayMs;
+    // One frame unpacked at a time: the round is never held whole.
+    QSize screen;
+    for (const TKeptGifFrame& k : kept)
+        screen = screen.expandedTo(k.Size);
+    GifWriter::Encoder encoder(screen);
+    kept.back().DelayMs = LastGifFrameDelayMs;
+    for (TKeptGifFrame& k : kept) {
+        const GifWriter::Frame frame = UnpackGifFrame(k);
+        k = TKeptGifFrame{};
+        if (frame.Image.isNull()) continue;
+        if (!encoder.Add(frame)) break;
+    }
+    kept.clear();
     QString why;
-    const QByteArray bytes = GifWriter::Encode(frames, &why);
-    frames.clear();
+    const QByteArray bytes = encoder.Finish(&why);
     if (bytes.isEmpty()) {
         SaveFailed(why);
         return QString();
@@ -270,13 +324,28 @@ void StartRoundRecording(TForm1& form) {
         qCWarning(lcGifRec) << "recording felt not loaded:" << e.what();
     }
     ClearRecording();
+    GifRec.LastRecordedFrame = QImage(form.size(), QImage::Format_RGB32);
+    Watcher().Watch(form);
     form.TimerGIF->setInterval(100);
     form.TimerGIF->start();
-    StartGifRecording(form);
+    // The first frame waits for the dealt table (TakeFirstGifFrame): taken
+    // now it would show what the window showed before the round.
 }
 
 void CaptureGifFrame(TForm1& form) {
     CaptureGifFrame(static_cast<QWidget&>(form));
+}
+
+void TakeFirstGifFrame(TForm1& form) {
+    if (form.TimerGIF->isActive() && GifRec.RecordedFrameCount == 0) CaptureGifFrame(form);
+}
+
+void CaptureGifFrameOnTick(TForm1& form) {
+    // The window's own picture changes only by being painted; the screen
+    // under it may change by other windows too.
+    const bool windowPicture = Core.GifCaptureMode != 2 || GifRec.ScreenCaptureUnavailable;
+    if (Watcher().TakeChanged() || !windowPicture || GifRec.RecordedFrameCount == 0)
+        CaptureGifFrame(form);
 }
 
 void SaveGameGif(TForm1& form) {

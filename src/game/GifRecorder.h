@@ -6,8 +6,9 @@
 //
 // What the main window calls:
 //   StartRoundRecording(form)      from StartRound, when Core.SaveGamesAsGif
-//   CaptureGifFrame(form)          on every TimerGIF tick, and at a round's
-//                                  end before the save
+//   TakeFirstGifFrame(form)        once the round's table is dealt and drawn
+//   CaptureGifFrameOnTick(form)    on every TimerGIF tick
+//   CaptureGifFrame(form)          at a round's end before the save
 //   SaveGameGif(form)              at a round's end, and from the close
 //                                  question and "Exit to menu" while a round's
 //                                  table is up and TimerGIF runs
@@ -87,9 +88,15 @@ QString WriteGameGif();
 
 // ---- The main window ----
 // What StartRound does for the recording: the felt "GIFBackGr" under the
-// table, a cleared recording, TimerGIF on at 100 ms, the first frame.
+// table, a cleared recording, TimerGIF on at 100 ms.
 void StartRoundRecording(TForm1& form);
+// The round's first frame, the dealt table; nothing when a frame is kept
+// already or the round is not recorded.
+void TakeFirstGifFrame(TForm1& form);
 void CaptureGifFrame(TForm1& form);
+// A TimerGIF tick: the window is taken only when something of it was
+// painted since the last tick.
+void CaptureGifFrameOnTick(TForm1& form);
 // Shows the "Creating a GIF..." notice, writes the file and stops TimerGIF.
 // Nothing when recording is off.
 void SaveGameGif(TForm1& form);

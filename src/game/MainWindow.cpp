@@ -380,7 +380,7 @@ void TForm1::CreateControls() {
 void TForm1::WireHandlers() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    connect(TimerGIF, &QTimer::timeout, this, [this] { CaptureGifFrame(*this); });
+    connect(TimerGIF, &QTimer::timeout, this, [this] { CaptureGifFrameOnTick(*this); });
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     {
         const std::array slotButtons{Button1, Button2, Button3, Button4, Button5};

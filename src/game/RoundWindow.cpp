@@ -100,6 +100,7 @@ void AfterDeal(TForm1& form) {
         W::GameCounter() +
         QStringLiteral(": %1 / %2").arg(Game.GameNumber).arg(Game.TournamentGame ? 1 : 25));
     form.update();
+    TakeFirstGifFrame(form);
 }
 
 // A LAN client waiting for the host's first deal shows that it waits.

@@ -207,63 +207,193 @@ QImage ToIndexed8(const IndexedImage& reduced) {
     return img;
 }
 
-QByteArray Encode(const std::vector<Frame>& frames, QString* error) {
-    auto fail = [error](const QString& why) {
-        if (error) *error = why;
+struct Encoder::State {
+    QSize Screen;
+    QByteArray Bytes;
+    GifFileType* Gif = nullptr;
+    bool Failed = false;
+    QString Error;
+    int Count = 0;
+    // What the file shows after the last frame, for the next one's difference.
+    QImage Shown;
+};
+
+Encoder::Encoder(QSize screen) : d_(std::make_unique<State>()) {
+    d_->Screen = screen;
+    if (screen.width() <= 0 || screen.height() <= 0 || screen.width() > MaxSide ||
+        screen.height() > MaxSide) {
+        Fail(QStringLiteral("frame of unusable size"));
+        return;
+    }
+    int code = 0;
+    d_->Gif = EGifOpen(&d_->Bytes, WriteToBuffer, &code);
+    if (!d_->Gif) {
+        Fail(GifError(code));
+        return;
+    }
+    EGifSetGifVersion(d_->Gif, true);
+    if (EGifPutScreenDesc(d_->Gif, screen.width(), screen.height(), 8, 0, nullptr) != GIF_OK)
+        Fail(GifError(d_->Gif->Error));
+    // Nothing shown yet: no colour of a frame matches a clear pixel.
+    d_->Shown = QImage(screen, QImage::Format_ARGB32);
+    d_->Shown.fill(0u);
+}
+
+Encoder::~Encoder() {
+    if (d_->Gif) {
+        int code = 0;
+        EGifCloseFile(d_->Gif, &code);
+    }
+}
+
+bool Encoder::Fail(const QString& why) {
+    if (!d_->Failed) d_->Error = why;
+    d_->Failed = true;
+    return false;
+}
+
+bool Encoder::Add(const Frame& f) {
+    if (d_->Failed) return false;
+    if (f.Image.isNull() || f.Image.width() > d_->Screen.width() ||
+        f.Image.height() > d_->Screen.height())
+        return Fail(QStringLiteral("frame of unusable size"));
+    const IndexedImage img = Indexed(f.Image);
+    GifFileType* gif = d_->Gif;
+
+    // The area written: the whole frame, or after the first frame of the
+    // screen's size only the pixels that change, the others transparent.
+    int left = 0, top = 0, right = img.Width, bottom = img.Height; // exclusive
+    int transparent = NO_TRANSPARENT_COLOR;
+    QVector<QRgb> palette = img.Palette;
+    std::vector<uint8_t> indices;
+    const bool difference = d_->Count > 0 && QSize(img.Width, img.Height) == d_->Screen;
+    if (difference) {
+        left = img.Width;
+        top = img.Height;
+        right = bottom = 0;
+        for (int y = 0; y < img.Height; ++y) {
+            const QRgb* shown = reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(y));
+            const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
+            for (int x = 0; x < img.Width; ++x)
+                if (shown[x] != (img.Palette[row[x]] | 0xFF000000u)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        }
+        if (right <= left) {
+            // Nothing changed: one clear pixel carries the frame's time.
+            left = top = 0;
+            right = bottom = 1;
+        }
+        // The changed pixels' colours, and one more entry for "unchanged"
+        // while the table has room for it.
+        std::array<int, MaxColours> remap;
+        remap.fill(-1);
+        QVector<QRgb> used;
+        for (int y = top; y < bottom; ++y) {
+            const QRgb* shown = reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(y));
+            const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
+            for (int x = left; x < right; ++x)
+                if (shown[x] != (img.Palette[row[x]] | 0xFF000000u) && remap[row[x]] < 0) {
+                    remap[row[x]] = int(used.size());
+                    used.push_back(img.Palette[row[x]]);
+                }
+        }
+        const bool room = used.size() < MaxColours;
+        if (room) {
+            transparent = int(used.size());
+            palette = used;
+            palette.push_back(qRgb(0, 0, 0));
+        }
+        indices.reserve(size_t(right - left) * size_t(bottom - top));
+        for (int y = top; y < bottom; ++y) {
+            const QRgb* shown = reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(y));
+            const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
+            for (int x = left; x < right; ++x) {
+                const bool same = shown[x] == (img.Palette[row[x]] | 0xFF000000u);
+                if (!room)
+                    indices.push_back(row[x]);
+                else
+                    indices.push_back(same ? uint8_t(transparent) : uint8_t(remap[row[x]]));
+            }
+        }
+    }
+    // What the file shows from now on.
+    for (int y = top; y < bottom; ++y) {
+        QRgb* shown = reinterpret_cast<QRgb*>(d_->Shown.scanLine(y));
+        const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
+        for (int x = left; x < right; ++x)
+            shown[x] = img.Palette[row[x]] | 0xFF000000u;
+    }
+    ++d_->Count;
+
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = std::clamp(RoundHalfEven(std::max(0, f.DelayMs) / 10.0), 0, 65535);
+    gcb.TransparentColor = transparent;
+    GifByteType ext[4];
+    EGifGCBToExtension(&gcb, ext);
+    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) != GIF_OK)
+        return Fail(GifError(gif->Error));
+
+    // A colour table holds a power of two entries, at least two.
+    const int bits = std::max(1, GifBitSize(int(palette.size())));
+    std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(1 << bits, nullptr));
+    if (!map) return Fail(GifError(E_GIF_ERR_NOT_ENOUGH_MEM));
+    for (int i = 0; i < map->ColorCount; ++i) {
+        const QRgb c = i < palette.size() ? palette[i] : qRgb(0, 0, 0);
+        map->Colors[i] =
+            GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
+    }
+    const int w = right - left, h = bottom - top;
+    if (EGifPutImageDesc(gif, left, top, w, h, false, map.get()) != GIF_OK)
+        return Fail(GifError(gif->Error));
+    for (int y = 0; y < h; ++y) {
+        auto* line = const_cast<GifPixelType*>(difference ? indices.data() + size_t(y) * size_t(w)
+                                                          : img.Indices.data() +
+                                                                size_t(y) * size_t(img.Width));
+        if (EGifPutLine(gif, line, w) != GIF_OK) return Fail(GifError(gif->Error));
+    }
+    return true;
+}
+
+QByteArray Encoder::Finish(QString* error) {
+    if (!d_->Failed && d_->Count == 0) Fail(QStringLiteral("no frames"));
+    int code = 0;
+    // Closing writes the trailer and always frees the handle.
+    if (d_->Gif) {
+        const int closed = EGifCloseFile(d_->Gif, &code);
+        d_->Gif = nullptr;
+        if (closed != GIF_OK) Fail(GifError(code));
+    }
+    if (d_->Failed) {
+        if (error) *error = d_->Error;
         return QByteArray();
-    };
-    if (frames.empty()) return fail(QStringLiteral("no frames"));
+    }
+    return std::move(d_->Bytes);
+}
+
+QByteArray Encode(const std::vector<Frame>& frames, QString* error) {
+    if (frames.empty()) {
+        if (error) *error = QStringLiteral("no frames");
+        return QByteArray();
+    }
     int screenW = 0, screenH = 0;
     for (const Frame& f : frames) {
-        if (f.Image.isNull() || f.Image.width() > MaxSide || f.Image.height() > MaxSide)
-            return fail(QStringLiteral("frame of unusable size"));
+        if (f.Image.isNull() || f.Image.width() > MaxSide || f.Image.height() > MaxSide) {
+            if (error) *error = QStringLiteral("frame of unusable size");
+            return QByteArray();
+        }
         screenW = std::max(screenW, f.Image.width());
         screenH = std::max(screenH, f.Image.height());
     }
-
-    QByteArray bytes;
-    int code = 0;
-    GifFileType* gif = EGifOpen(&bytes, WriteToBuffer, &code);
-    if (!gif) return fail(GifError(code));
-    EGifSetGifVersion(gif, true);
-    bool ok = EGifPutScreenDesc(gif, screenW, screenH, 8, 0, nullptr) == GIF_OK;
-    for (size_t n = 0; ok && n < frames.size(); ++n) {
-        const Frame& f = frames[n];
-        const IndexedImage img = Indexed(f.Image);
-
-        GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSE_DO_NOT;
-        gcb.UserInputFlag = false;
-        gcb.DelayTime = std::clamp(RoundHalfEven(std::max(0, f.DelayMs) / 10.0), 0, 65535);
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        GifByteType ext[4];
-        EGifGCBToExtension(&gcb, ext);
-        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
-        if (!ok) break;
-
-        // A colour table holds a power of two entries, at least two.
-        const int bits = std::max(1, GifBitSize(int(img.Palette.size())));
-        std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(1 << bits, nullptr));
-        if (!map) {
-            ok = false;
-            break;
-        }
-        for (int i = 0; i < map->ColorCount; ++i) {
-            const QRgb c = i < img.Palette.size() ? img.Palette[i] : qRgb(0, 0, 0);
-            map->Colors[i] =
-                GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
-        }
-        ok = EGifPutImageDesc(gif, 0, 0, img.Width, img.Height, false, map.get()) == GIF_OK;
-        for (int y = 0; ok && y < img.Height; ++y) {
-            auto* row = const_cast<GifPixelType*>(img.Indices.data() + size_t(y) * img.Width);
-            ok = EGifPutLine(gif, row, img.Width) == GIF_OK;
-        }
-    }
-    const int putError = ok ? 0 : gif->Error;
-    // Closing writes the trailer and always frees the handle.
-    if (EGifCloseFile(gif, &code) != GIF_OK && ok) return fail(GifError(code));
-    if (!ok) return fail(GifError(putError));
-    return bytes;
+    Encoder encoder(QSize(screenW, screenH));
+    for (const Frame& f : frames)
+        if (!encoder.Add(f)) break;
+    return encoder.Finish(error);
 }
 
 } // namespace GifWriter

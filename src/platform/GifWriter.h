@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace GifWriter {
@@ -39,10 +40,37 @@ inline QImage ReduceToIndexed8(const QImage& image) {
     return ToIndexed8(ReducePalette(image));
 }
 
+// Writes a GIF89a file frame by frame, so that a long recording never has to
+// be held whole. Each frame lies at the top left of the screen; after the
+// first, a frame of the screen's size is written as the rectangle in which it
+// differs from the picture shown before it, with the pixels that stay the
+// same left transparent: the file shows exactly the whole frames, and the
+// unchanged parts of a table scene cost next to nothing.
+class Encoder {
+public:
+    // `screen`: the size of the largest frame to come.
+    explicit Encoder(QSize screen);
+    ~Encoder();
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    // False once anything failed (the frame is empty, larger than the
+    // screen, or giflib fails); later frames are then ignored.
+    bool Add(const Frame& frame);
+    // The whole file; empty, with `error` set, after a failure or when no
+    // frame was added.
+    QByteArray Finish(QString* error = nullptr);
+
+private:
+    bool Fail(const QString& why);
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
 // The whole GIF89a file of the frames, frame 1 first, each placed at the top
-// left of a screen as large as the largest frame. Empty, with `error` set,
-// when there are no frames, a frame is empty or larger than a GIF allows,
-// or giflib fails.
+// left of a screen as large as the largest frame (written by Encoder).
+// Empty, with `error` set, when there are no frames, a frame is empty or
+// larger than a GIF allows, or giflib fails.
 QByteArray Encode(const std::vector<Frame>& frames, QString* error = nullptr);
 
 } // namespace GifWriter

@@ -43,8 +43,10 @@ QString EmbeddedFolder(Type t) {
     return QStringLiteral(":/zorvak/") + (k.Id ? QStringLiteral("#%1").arg(k.Id) : k.Name);
 }
 
+// A library's resource directory only: its bytes are read for the parse
+// and let go, and each resource is read from the file when it is asked
+// for, so a library of voices or pictures costs no memory between uses.
 struct Library {
-    QByteArray bytes;
     PeResources::Image image;
     qint64 size = -1;
     QDateTime modified;
@@ -74,12 +76,24 @@ std::shared_ptr<const Library> Open(const QString& path) {
         return nullptr;
     }
     auto lib = std::make_shared<Library>();
-    lib->bytes = f.readAll();
     lib->size = fi.size();
     lib->modified = fi.lastModified();
     try {
-        lib->image = PeResources::Image::Parse(
-            reinterpret_cast<const uint8_t*>(lib->bytes.constData()), size_t(lib->bytes.size()));
+        // Mapped for the parse and unmapped at once: the pages go back with
+        // it, where a freed copy of many megabytes may stay with the heap.
+        const qint64 length = f.size();
+        if (uchar* view = length > 0 ? f.map(0, length) : nullptr) {
+            struct Unmap {
+                QFile& file;
+                uchar* view;
+                ~Unmap() { file.unmap(view); }
+            } unmap{f, view};
+            lib->image = PeResources::Image::Parse(view, size_t(length));
+        } else {
+            const QByteArray bytes = f.readAll();
+            lib->image = PeResources::Image::Parse(
+                reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        }
     } catch (const PeResources::Error& e) {
         qCWarning(lcRes) << "not a usable resource library:" << path << e.what();
         return nullptr;
@@ -120,7 +134,16 @@ bool Load(const QString& library, Type type, const QString& name, QByteArray& ou
     if (!lib) return false;
     const PeResources::Entry* e = lib->image.Find(TypeKey(type), PeResources::Key::Text(name));
     if (!e) throw ResourceNotFound(library, name);
-    out = lib->bytes.mid(qsizetype(e->Offset), qsizetype(e->Size));
+    // The file was checked unchanged just now; should it still change
+    // under us, a short read counts as an unreadable library.
+    QFile f(path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly) && f.seek(qint64(e->Offset))) bytes = f.read(qint64(e->Size));
+    if (bytes.size() != qsizetype(e->Size)) {
+        qCWarning(lcRes) << "cannot read" << name << "from" << path << f.errorString();
+        return false;
+    }
+    out = bytes;
     return true;
 }
 

@@ -333,3 +333,56 @@ TEST(SkinButtonScreenshot, ButtonOnAWindow) {
     const TColor mid = At(back, 150, 55);
     EXPECT_GT(GetBValue(mid), GetRValue(mid));
 }
+
+// The kept skin gives the pixels the button drew when it made its skin at
+// every paint: on a window, pressed, focused, disabled, with a glyph, and
+// again after a change of colour and size.
+TEST(SkinButtonCache, SamePixelsAsDrawingEveryPaint) {
+    struct Look {
+        TColorSB colour;
+        uint8_t light;
+        bool nata;
+        int width, height;
+        bool glyph;
+    };
+    const Look looks[] = {
+        {DRed, 0, false, 100, 30, false},  {DGreen, 20, false, 140, 45, true},
+        {DCards, 0, true, 120, 60, false}, {DOrang, 0, true, 90, 38, true},
+        {DNavy, 35, false, 75, 22, false},
+    };
+    QImage glyph(12, 12, QImage::Format_RGB32);
+    glyph.fill(Qt::yellow);
+    glyph.setPixel(0, 11, qRgb(1, 2, 3));
+    auto shoot = [&](bool cache) {
+        TQivCardsButton::SetSkinCache(cache);
+        std::vector<QImage> shots;
+        QWidget window;
+        window.resize(200, 90);
+        SetFormColour(&window, 0x208020);
+        auto* b = new TQivCardsButton(&window);
+        b->setText(QStringLiteral("&Deal"));
+        window.show();
+        for (const Look& l : looks) {
+            b->SetColorSB(l.colour);
+            b->SetKLightSB(l.light);
+            b->SetNata(l.nata);
+            b->setGeometry(10, 10, l.width, l.height);
+            b->SetGlyph(l.glyph ? glyph : QImage());
+            b->SetMargin(l.glyph ? 0 : -1);
+            for (int state = 0; state < 3; ++state) {
+                b->setDown(state == 1);
+                b->setEnabled(state != 2);
+                b->SetButtonStyle(state == 0);
+                if (state == 0) b->setFocus();
+                shots.push_back(window.grab().toImage());
+            }
+            b->setEnabled(true);
+        }
+        TQivCardsButton::SetSkinCache(true);
+        return shots;
+    };
+    const std::vector<QImage> drawn = shoot(false), kept = shoot(true);
+    ASSERT_EQ(drawn.size(), kept.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_TRUE(drawn[i] == kept[i]) << "look " << i / 3 << " state " << i % 3;
+}

@@ -147,10 +147,47 @@ TEST_F(CardFlightWindow, FlightShowsTheCardAtEachStepAndTakesItOffAtTheEnd) {
     EXPECT_EQ(seen, path);
     EXPECT_EQ(inFlight, int(path.size()));
     EXPECT_FALSE(TableView.CardInFlight);
-    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_FALSE(overlay->Painted());
     EXPECT_TRUE(TableView.FlightBackdrop.isNull());
-    // Taken off: the overlay shows the window again where the card landed.
-    EXPECT_EQ(overlay->Picture().pixel(90, 70), qRgb(255, 255, 255));
+    // Taken off: the overlay is clear again and the window shows through.
+    EXPECT_EQ(overlay->Picture().pixel(90, 70), 0u);
+    EXPECT_EQ(window.grab().toImage().pixel(90, 70), qRgb(255, 255, 255));
+}
+
+// What the window shows, as the screen has it.
+QImage Shown(QWidget& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(CardFlightWindow, ControlsUnderTheOverlayShowAroundTheCardAndTheFlightEndsAsBefore) {
+    // A coloured picture under the overlay, stacked below it as on the table.
+    auto* under = new ImageControl(&window, "ImageStol");
+    under->SetBounds(100, 80, 200, 150);
+    under->Clear(QColor(0, 128, 0));
+    under->stackUnder(overlay);
+    under->show();
+    const QImage before = Shown(window);
+    Core.CardSpeed = 2;
+    const TSprite card = MakeCardSprite("00", 0, 0);
+    int steps = 0;
+    TableView.FlightSleep = [&](int) {
+        ++steps;
+        if (steps != 60) return;
+        // Half-way: the card at its place, the picture and the window beside it.
+        const QImage now = Shown(window);
+        const QPoint at = FlightPath(20, 10, 220, 160)[59];
+        EXPECT_EQ(now.pixel(at + QPoint(35, 0)), qRgb(0, 0, 0));
+        const QPoint beside = at + QPoint(card.Width + 3, 40);
+        EXPECT_EQ(now.pixel(beside), before.pixel(beside));
+        EXPECT_EQ(now.pixel(at + QPoint(-3, 40)), before.pixel(at + QPoint(-3, 40)));
+    };
+    FlyCard(window, *overlay, nullptr, 20, 10, 220, 160, "00", true);
+    EXPECT_EQ(steps, 200);
+    // With the card taken off, every pixel is as it was.
+    EXPECT_EQ(Shown(window), before);
+    // Flying again works on the overlay left in place.
+    FlyCard(window, *overlay, nullptr, 220, 160, 20, 10, "00", true);
+    EXPECT_EQ(Shown(window), before);
 }
 
 TEST_F(CardFlightWindow, FlightToItsOwnPlaceReturnsAtOnce) {
@@ -170,7 +207,10 @@ TEST_F(CardFlightWindow, WithoutRestoreTheCardStaysOnTheWindowPicture) {
     FlyCard(window, *overlay, &canvas, 0, 0, 100, 100, "00", false);
     EXPECT_EQ(canvas.pixel(135, 100), qRgb(0, 0, 0));
     EXPECT_EQ(canvas.pixel(50, 50), qRgb(255, 255, 255));
-    EXPECT_TRUE(overlay->isHidden());
+    // The landed card is the window picture's; the overlay holds nothing.
+    EXPECT_FALSE(overlay->Painted());
+    for (const QPoint p : {QPoint(135, 100), QPoint(100, 100), QPoint(50, 50)})
+        EXPECT_EQ(qAlpha(overlay->Picture().pixel(p)), 0);
 }
 
 } // namespace

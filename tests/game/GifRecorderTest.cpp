@@ -253,11 +253,37 @@ TEST_F(GifRecorderTest, ScreenModeTakesTheWholeWindowFromTheScreen) {
 
 TEST_F(GifRecorderTest, TheMainWindowRecordsARoundAndSavesIt) {
     TForm1 form;
+    Win.FirstPaintPending = false; // shown for its paints, not started up
+    form.show();
+    QCoreApplication::processEvents();
     StartRoundRecording(form);
     EXPECT_TRUE(form.TimerGIF->isActive());
     EXPECT_EQ(form.TimerGIF->interval(), 100);
+    // The window as it was before the round is no frame of it: the first
+    // is taken once the table is dealt.
+    EXPECT_EQ(GifRec.RecordedFrameCount, 0);
+    TakeFirstGifFrame(form);
     EXPECT_EQ(GifRec.RecordedFrameCount, 1);
     EXPECT_EQ(UnpackGifFrame(GifRec.Frames[0]).Image.size(), form.size());
+    TakeFirstGifFrame(form);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 1);
+
+    // A tick takes the window only when something of it was painted: a
+    // change not yet painted is not seen, and is once it is.
+    form.ImageStol->SetBounds(10, 10, 30, 30);
+    form.ImageStol->Picture().fill(Qt::red);
+    form.ImageStol->show();
+    QCoreApplication::processEvents();
+    CaptureGifFrameOnTick(form);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 2);
+    form.ImageStol->Picture().fill(Qt::blue);
+    CaptureGifFrameOnTick(form);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 2);
+    form.ImageStol->update();
+    QCoreApplication::processEvents();
+    CaptureGifFrameOnTick(form);
+    EXPECT_EQ(GifRec.RecordedFrameCount, 3);
+    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[2]).Image.pixel(20, 20), qRgb(0, 0, 255));
     SaveGameGif(form);
     EXPECT_FALSE(form.TimerGIF->isActive());
     EXPECT_EQ(Files(), QStringList{"2026.12.14-16.05.09.gif"});

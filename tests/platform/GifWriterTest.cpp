@@ -152,3 +152,76 @@ TEST(GifWriter, AnIndexedPictureShowsItsOwnColours) {
     ASSERT_EQ(r.Frames.size(), 1);
     EXPECT_EQ(r.Frames[0].pixel(0, 0), qRgb(0, 0, 255));
 }
+
+// A table-like round: a speckled felt, a card moving over it, a frame that
+// changes nothing, one of too many colours, and a smaller one. Every frame
+// decodes to the whole picture as it was given (reduced to its palette where
+// it has more colours than a GIF holds), though after the first only what
+// changed is written.
+TEST(GifWriter, FramesWrittenAsDifferencesDecodeToTheWholePictures) {
+    QImage felt(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < felt.height(); ++y)
+        for (int x = 0; x < felt.width(); ++x)
+            felt.setPixel(x, y, qRgb(0, 100 + (x * 7 + y * 13) % 40, 30));
+    std::vector<QImage> pictures;
+    for (int step = 0; step < 6; ++step) {
+        QImage f = felt.copy();
+        for (int y = 10 + step * 3; y < 50 + step * 3; ++y)
+            for (int x = 20 + step * 9; x < 48 + step * 9; ++x)
+                f.setPixel(x, y, y == 10 + step * 3 ? qRgb(0, 0, 0) : qRgb(250, 250, 240));
+        pictures.push_back(f);
+    }
+    pictures.push_back(pictures.back()); // nothing changed
+    QImage busy = pictures.back().copy();
+    for (int y = 60; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            busy.setPixel(x, y, qRgb(x, y * 2, (x * y) & 0xFF));
+    pictures.push_back(busy);
+    pictures.push_back(felt); // back to the felt: the busy part changes again
+    QImage small(50, 40, QImage::Format_RGB32);
+    small.fill(qRgb(200, 0, 0));
+    pictures.push_back(small);
+
+    std::vector<GifWriter::Frame> frames;
+    for (const QImage& p : pictures)
+        frames.push_back({p, 100});
+    const QByteArray bytes = GifWriter::Encode(frames);
+    const ReadBack r = Decode(bytes);
+    ASSERT_EQ(r.Frames.size(), qsizetype(pictures.size()));
+    EXPECT_EQ(r.Size, QSize(160, 120));
+    for (size_t n = 0; n + 1 < pictures.size(); ++n) {
+        const QImage want =
+            GifWriter::ReduceToIndexed8(pictures[n]).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(r.Frames[qsizetype(n)] == want) << "frame " << n;
+    }
+    // The smaller frame lies over the top left of the one before it.
+    const QImage& last = r.Frames.back();
+    EXPECT_EQ(last.pixel(49, 39), qRgb(200, 0, 0));
+    EXPECT_EQ(last.pixel(100, 100), felt.pixel(100, 100));
+
+    // The moving card costs a fraction of whole frames.
+    const std::vector<GifWriter::Frame> moving(frames.begin(), frames.begin() + 6);
+    const qsizetype one = GifWriter::Encode({frames[0]}).size();
+    EXPECT_LT(GifWriter::Encode(moving).size() * 2, one * 6);
+}
+
+// The encoder fed frame by frame gives the file Encode gives; a frame
+// larger than the screen stops it with a reason.
+TEST(GifWriter, EncoderFrameByFrame) {
+    QImage a(30, 20, QImage::Format_RGB32), b(30, 20, QImage::Format_RGB32);
+    a.fill(Qt::red);
+    b.fill(Qt::red);
+    b.setPixel(4, 5, qRgb(0, 0, 255));
+    GifWriter::Encoder encoder(QSize(30, 20));
+    EXPECT_TRUE(encoder.Add({a, 100}));
+    EXPECT_TRUE(encoder.Add({b, 200}));
+    EXPECT_TRUE(encoder.Finish() == GifWriter::Encode({{a, 100}, {b, 200}}));
+
+    GifWriter::Encoder tooSmall(QSize(10, 10));
+    EXPECT_FALSE(tooSmall.Add({a, 100}));
+    QString why;
+    EXPECT_TRUE(tooSmall.Finish(&why).isEmpty());
+    EXPECT_FALSE(why.isEmpty());
+    GifWriter::Encoder none(QSize(10, 10));
+    EXPECT_TRUE(none.Finish(&why).isEmpty());
+}
