@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcSkinButton, "zorvak.skinbutton")
+Q_LOGGING_CATEGORY(lcSkinButton, "zorvak.core.skinbutton")
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcMidi, "zorvak.midi")
+Q_LOGGING_CATEGORY(lcMidi, "zorvak.platform.midi")
 
 namespace {
 
