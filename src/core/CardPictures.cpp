@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcCards, "zorvak.cards")
+Q_LOGGING_CATEGORY(lcCards, "zorvak.core.cards")
 
 using namespace CardArt;
 using ResourceModules::Type;

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcFonts, "zorvak.fonts")
+Q_LOGGING_CATEGORY(lcFonts, "zorvak.core.fonts")
 
 namespace {
 

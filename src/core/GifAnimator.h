@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <functional>
 
-
 class TGifAnimator : public QWidget {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@
 #include <map>
 #include <tuple>
 
-Q_LOGGING_CATEGORY(lcSkinButton, "zorvak.skinbutton")
+Q_LOGGING_CATEGORY(lcSkinButton, "zorvak.core.skinbutton")
 
 namespace {
 

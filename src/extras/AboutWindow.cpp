@@ -65,8 +65,8 @@ TFormAbout::TFormAbout(QWidget* parent)
     PanelLinks->setLineWidth(2);
     PanelLinks->setAutoFillBackground(true);
     PanelLinks->setGeometry(180, 265, 250, 120);
-    auto label = [](QLabel*& l, QWidget* parent, const char* name, int x, int y, int w, int h) {
-        l = new QLabel(parent);
+    auto label = [](QLabel*& l, QWidget* owner, const char* name, int x, int y, int w, int h) {
+        l = new QLabel(owner);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
         l->setGeometry(x, y, w, h);

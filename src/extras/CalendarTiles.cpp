@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/ResourceModules.h"
 
-Q_LOGGING_CATEGORY(lcCalendar, "zorvak.calendar")
+Q_LOGGING_CATEGORY(lcCalendar, "zorvak.extras.calendar")
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <QLoggingCategory>
 #include <stdexcept>
 
-Q_LOGGING_CATEGORY(lcEndOfGame, "zorvak.endofgame")
+Q_LOGGING_CATEGORY(lcEndOfGame, "zorvak.game.endofgame")
 
 TEndOfGameSteps EndOfGameSteps;
 

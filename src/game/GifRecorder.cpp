@@ -33,7 +33,7 @@
 #include <cstring>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcGifRec, "zorvak.gif")
+Q_LOGGING_CATEGORY(lcGifRec, "zorvak.game.gif")
 
 GifRecorderState GifRec;
 

@@ -33,7 +33,7 @@
 #include "platform/Shell.h"
 #include "words/Words.generated.h"
 
-Q_LOGGING_CATEGORY(lcCommands, "zorvak.commands")
+Q_LOGGING_CATEGORY(lcCommands, "zorvak.game.commands")
 
 TCommandSteps CommandSteps;
 CommandsState Commands;

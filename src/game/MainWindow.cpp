@@ -63,7 +63,7 @@
 #include "platform/Folders.h"
 #include "words/Words.generated.h"
 
-Q_LOGGING_CATEGORY(lcMainWindow, "zorvak.mainwindow")
+Q_LOGGING_CATEGORY(lcMainWindow, "zorvak.game.mainwindow")
 
 TForm1* Form1 = nullptr;
 MainWindowState Win;

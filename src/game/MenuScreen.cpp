@@ -30,7 +30,7 @@
 #include "platform/Dialogs.h"
 #include "words/Words.generated.h"
 
-Q_LOGGING_CATEGORY(lcMenuScreen, "zorvak.menu")
+Q_LOGGING_CATEGORY(lcMenuScreen, "zorvak.game.menu")
 
 MenuScreenState Menu;
 

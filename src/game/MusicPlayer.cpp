@@ -17,7 +17,7 @@
 #include <array>
 #include <cstring>
 
-Q_LOGGING_CATEGORY(lcMusic, "zorvak.music")
+Q_LOGGING_CATEGORY(lcMusic, "zorvak.game.music")
 
 TMyMediaPL MusicPlayer;
 MusicPlayerParts Music;

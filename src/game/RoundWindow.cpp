@@ -26,7 +26,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcRoundWindow, "zorvak.roundwindow")
+Q_LOGGING_CATEGORY(lcRoundWindow, "zorvak.game.roundwindow")
 
 TRoundWindowSteps RoundWindowSteps;
 

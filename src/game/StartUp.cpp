@@ -39,7 +39,7 @@
 #include "options/OptionsWindow.h"
 #include "platform/Folders.h"
 
-Q_LOGGING_CATEGORY(lcStartUp, "zorvak.startup")
+Q_LOGGING_CATEGORY(lcStartUp, "zorvak.game.startup")
 
 namespace {
 

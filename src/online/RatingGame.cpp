@@ -13,7 +13,7 @@
 #include <QLoggingCategory>
 #include <QThread>
 
-Q_LOGGING_CATEGORY(lcRatingGame, "zorvak.ratinggame")
+Q_LOGGING_CATEGORY(lcRatingGame, "zorvak.online.ratinggame")
 
 TRatingGameSteps RatingGameSteps;
 

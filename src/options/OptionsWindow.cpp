@@ -44,7 +44,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcOptions, "zorvak.options")
+Q_LOGGING_CATEGORY(lcOptions, "zorvak.options.window")
 
 TOptionsSteps OptionsSteps;
 OptionsState Opt;

@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 #include <exception>
 
-Q_LOGGING_CATEGORY(lcApp, "zorvak.app")
+Q_LOGGING_CATEGORY(lcApp, "zorvak.platform.application")
 
 ZorvakApplication::ZorvakApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -28,7 +28,15 @@ void SeedRandomly() {
 }
 int Below(int n) {
     if (n < 1) throw std::invalid_argument("Rng::Below needs n >= 1");
-    std::uniform_int_distribution<int> d(0, n - 1);
-    return d(Engine());
+    // Our own reduction instead of std::uniform_int_distribution, whose draws
+    // differ between standard libraries: a seed must deal the same cards
+    // everywhere. The engine's output is fixed by the standard; the lowest
+    // 2^32 mod n values are rejected so that every result is equally likely.
+    const uint32_t bound = uint32_t(n);
+    const uint32_t rejectBelow = (0u - bound) % bound;
+    for (;;) {
+        const uint32_t r = uint32_t(Engine()());
+        if (r >= rejectBelow) return int(r % bound);
+    }
 }
 } // namespace Rng

@@ -17,6 +17,6 @@ std::mt19937& Engine();
 void Seed(uint32_t seed);
 // Seeds from the system's entropy source.
 void SeedRandomly();
-// Uniform integer in 0..n-1 (n >= 1).
+// Uniform integer in 0..n-1 (n >= 1), the same for a seed on every platform.
 int Below(int n);
 } // namespace Rng

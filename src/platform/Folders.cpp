@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcFolders, "zorvak.folders")
+Q_LOGGING_CATEGORY(lcFolders, "zorvak.platform.folders")
 
 namespace Folders {
 namespace {

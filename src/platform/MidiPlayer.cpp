@@ -9,7 +9,7 @@
 #include <fluidsynth.h>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcMidi, "zorvak.midi")
+Q_LOGGING_CATEGORY(lcMidi, "zorvak.platform.midi")
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcRes, "zorvak.resources")
+Q_LOGGING_CATEGORY(lcRes, "zorvak.platform.resourcemodules")
 
 namespace ResourceModules {
 namespace {

@@ -16,7 +16,7 @@
 #include <atomic>
 #include <cstring>
 
-Q_LOGGING_CATEGORY(lcSound, "zorvak.sound")
+Q_LOGGING_CATEGORY(lcSound, "zorvak.platform.sound")
 
 namespace SoundPlayer {
 namespace {

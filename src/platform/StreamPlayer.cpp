@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcStream, "zorvak.stream")
+Q_LOGGING_CATEGORY(lcStream, "zorvak.platform.stream")
 
 struct StreamPlayer::Impl {
     // One media player per stream: a new address gets a fresh pipeline, and

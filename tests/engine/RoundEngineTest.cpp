@@ -43,7 +43,7 @@ TEST_F(RoundEngineTest, GoldenSeedDeckAndDealMessage) {
         order += std::to_string(Cards::NumberOf(Game.Deck[k])) + " ";
     EXPECT_EQ(
         order,
-        "17 26 7 29 25 8 21 10 15 11 23 9 4 32 31 22 18 14 28 2 30 19 1 24 13 3 16 5 6 12 27 20 ");
+        "3 7 25 6 21 18 14 11 23 29 5 17 31 20 2 8 1 16 19 12 26 4 24 30 13 27 15 9 32 22 28 10 ");
     for (int k = 1; k <= 32; ++k) {
         EXPECT_EQ(Game.DeckRank[k], Cards::RankOf(Game.Deck[k]));
         EXPECT_EQ(Game.DeckCounting[k], Cards::CountingOf(Game.Deck[k]));
@@ -51,10 +51,10 @@ TEST_F(RoundEngineTest, GoldenSeedDeckAndDealMessage) {
     Game.RoundStarter = 2;
     Game.TargetPoints = 5;
     EXPECT_EQ(QByteArray::fromStdString(BuildDealMessage()).toHex().toStdString(),
-              "62c2f7cae138ead2f7caf738efc4f739e131ea39eac4ea39f737efd2efd2eac4e1c2e131e1caef37"
-              "e1d2e1c2ea37f7c4ef31f737ea31ef38f738e139efcaeac2ef353732383732363334333633313838"
-              "36353437313835313634313432323337353131303131303130313031303031313131313130313130"
-              "313130313030303131323035");
+              "6237ea38eacaf738e1c4f7c2e131e139eac4ead2f738f7c2f7d2eac2ef37e138ef37f731efc2ea39"
+              "efcae137efc4efd2e131f7caea31ea39f7d2efc4e1caef39e1313237323635343336383235383531"
+              "32313435333731363834373433383637333030313031313130313130313131303030313130313031"
+              "313131313031313130323035");
 
     // A second shuffle from the same generator gives another deck.
     const auto first = Game.Deck;

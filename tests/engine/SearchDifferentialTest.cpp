@@ -239,9 +239,9 @@ TEST_P(SearchDifferentialTest, FastAgreesWithLiteral) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SearchDifferentialTest, ::testing::ValuesIn(Batches),
-                         [](const ::testing::TestParamInfo<Batch>& info) {
-                             return std::string(info.param.answer ? "Answer" : "Lead") +
-                                    std::to_string(info.param.cards);
+                         [](const ::testing::TestParamInfo<Batch>& tp) {
+                             return std::string(tp.param.answer ? "Answer" : "Lead") +
+                                    std::to_string(tp.param.cards);
                          });
 
 // Many more six-card endings than the literal search can afford, against

@@ -215,8 +215,8 @@ TEST_P(DamagedWholeFile, TheProgramSaysWhatIsWrongAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, DamagedWholeFile, testing::Range(size_t(0), std::size(Files)),
-                         [](const testing::TestParamInfo<size_t>& info) {
-                             return std::string(Files[info.param].name);
+                         [](const testing::TestParamInfo<size_t>& tp) {
+                             return std::string(Files[tp.param].name);
                          });
 
 // The next game after a start on a damaged history file begins the file
@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LibraryCase{"QivBackG03.dll", 22, "052"}, LibraryCase{"QivCalendar01.dll"},
                     LibraryCase{"QivRadio02.dll"}, LibraryCase{"QivCVoice3.dll"},
                     LibraryCase{"QivCGraph1.dll"}),
-    [](const testing::TestParamInfo<LibraryCase>& info) {
-        std::string n = info.param.name;
+    [](const testing::TestParamInfo<LibraryCase>& tp) {
+        std::string n = tp.param.name;
         return n.substr(0, n.find('.'));
     });
 

@@ -400,9 +400,9 @@ TEST_P(HostileServer, TheRequestGivesUpTakesNothingAndKeepsTheLocalFile) {
 INSTANTIATE_TEST_SUITE_P(EveryKindAndBehaviour, HostileServer,
                          testing::Combine(testing::Range(size_t(0), std::size(Kinds)),
                                           testing::ValuesIn(Behaviours)),
-                         [](const testing::TestParamInfo<std::tuple<size_t, Hostile>>& info) {
-                             return std::string(Kinds[std::get<0>(info.param)].name) + "_" +
-                                    BehaviourName(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<size_t, Hostile>>& tp) {
+                             return std::string(Kinds[std::get<0>(tp.param)].name) + "_" +
+                                    BehaviourName(std::get<1>(tp.param));
                          });
 
 namespace {

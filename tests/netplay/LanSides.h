@@ -15,7 +15,7 @@
 namespace LanTest {
 
 struct Side : LanSessionEvents, TableRecorder {
-    explicit Side(int role) : role(role) {
+    explicit Side(int sideRole) : role(sideRole) {
         SetTableEvents(nullptr); // installed only while this side runs
         game.NetRole = uint8_t(role);
         game.ConnectStage = 1;

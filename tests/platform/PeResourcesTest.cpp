@@ -91,8 +91,8 @@ TEST_P(PeFormats, RefusesTruncatedFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Both, PeFormats,
                          testing::Values(PeWriter::Format::Pe32, PeWriter::Format::Pe32Plus),
-                         [](const auto& info) {
-                             return info.param == PeWriter::Format::Pe32 ? "Pe32" : "Pe32Plus";
+                         [](const auto& tp) {
+                             return tp.param == PeWriter::Format::Pe32 ? "Pe32" : "Pe32Plus";
                          });
 
 TEST(PeResources, RefusesDamagedHeadersAndTrees) {

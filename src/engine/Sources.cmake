@@ -1,0 +1,29 @@
+# The sources of zv_engine: one a line, in alphabetical order (a new file goes in
+# its place here; tests/SourcesCheck.cmake finds one left out).
+set(_sources
+    BestCardSearch.cpp
+    BestCardSearch.h
+    BestCardSearchLiteral.cpp
+    BestCardSearchLiteral.h
+    Cards.h
+    ComputerPlayer.cpp
+    ComputerPlayer.h
+    DealMessage.cpp
+    DealMessage.h
+    EndOfGameRules.cpp
+    EndOfGameRules.h
+    GameState.cpp
+    GameState.h
+    HandOrder.cpp
+    HandOrder.h
+    HistoryFiles.cpp
+    HistoryFiles.h
+    RatingRules.cpp
+    RatingRules.h
+    RoundEngine.cpp
+    RoundEngine.h
+    RoundRules.cpp
+    RoundRules.h
+    TableEvents.h
+    TourClient.h
+)

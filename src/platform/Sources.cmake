@@ -1,0 +1,42 @@
+# The sources of zv_platform: one a line, in alphabetical order (a new file goes in
+# its place here; tests/SourcesCheck.cmake finds one left out).
+set(_sources
+    Application.cpp
+    Application.h
+    Array1.h
+    Checked.h
+    ClickRipple.cpp
+    ClickRipple.h
+    Clock.cpp
+    Clock.h
+    CodePage.cpp
+    CodePage.h
+    Cursors.cpp
+    Cursors.h
+    Dialogs.cpp
+    Dialogs.h
+    Folders.cpp
+    Folders.h
+    FtpClient.cpp
+    FtpClient.h
+    GifWriter.cpp
+    GifWriter.h
+    HttpClient.cpp
+    HttpClient.h
+    MidiPlayer.cpp
+    MidiPlayer.h
+    NetInterfaces.cpp
+    NetInterfaces.h
+    PeResources.cpp
+    PeResources.h
+    ResourceModules.cpp
+    ResourceModules.h
+    Shell.cpp
+    Shell.h
+    Sockets.cpp
+    Sockets.h
+    SoundPlayer.cpp
+    SoundPlayer.h
+    StreamPlayer.cpp
+    StreamPlayer.h
+)

@@ -1,0 +1,38 @@
+# The tests that take over a second in the sanitizer build get the label
+# slow, so that ctest -LE slow is a quick loop. CTest reads this file after
+# the discovered tests (each program's list is test_<area>_TESTS); a pattern
+# matches the name ctest shows, Suite.Test.
+set(_slow_tests
+    # platform
+    "^HttpClient\\.TheReadTimeOutIsTheLongestPauseNotTheWholeReply$"
+    "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
+    "^StreamPlayerTest\\."
+    # core
+    "^BuiltCardLibraries\\."
+    "^CorpusReplay\\."
+    # engine
+    "^HistoryCorpus\\."
+    "^SearchSixCardTest\\.FastAgreesWithExhaustive$"
+    "^WholeGameTest\\."
+    # game
+    "^AccountWiring\\."
+    "^DamagedFiles\\."
+    "^DamagedSettingsTest\\."
+    "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable)$"
+    "^GifRecorderTest\\.AtMost250FramesAreKept$"
+    "^HostileRelayGameTest\\."
+    "^MainWindowTest\\.ExitToMenuGivesUpOnlyAClubSlot$"
+    "^MenuScreenTest\\.ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShows$"
+    "^MusicPlayerTest\\."
+)
+
+foreach(_area platform core engine game online netplay options extras)
+  foreach(_test IN LISTS test_${_area}_TESTS)
+    foreach(_pattern IN LISTS _slow_tests)
+      if(_test MATCHES "${_pattern}")
+        set_tests_properties("${_test}" PROPERTIES LABELS "${_area};slow")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
