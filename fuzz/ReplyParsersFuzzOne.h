@@ -38,6 +38,20 @@ inline void ReplyParsersFuzzOne(const uint8_t* data, size_t size) {
     }
     if (const auto n = TailNumber(reply)) check(*n >= 0);
     (void)StatusOk(reply);
+
+    // The service's own form: a mark stands in the reply, a block in form
+    // is the first block, rows in form are closed rows.
+    if (ReplyIs(reply, ReplyMark::Ok)) check(ReplyHas(reply, "ok"));
+    if (ReplyIs(reply, ReplyMark::No)) check(ReplyHas(reply, "no"));
+    for (const char end : {'$', '*'})
+        if (const auto block = ServiceBlock(reply, end)) check(FirstBlock(reply, end) == block);
+    if (const auto inForm = ServiceRows(reply)) {
+        check(inForm->size() <= 10);
+        for (const std::string& row : *inForm)
+            check(row.find('*') == std::string::npos);
+    }
+    if (const auto n = ServiceTailNumber(reply)) check(*n >= 0);
+    (void)ServiceStatusOk(reply);
     (void)ParseInt32(reply);
 
     // The account readers.

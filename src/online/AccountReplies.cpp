@@ -59,45 +59,56 @@ void FirstChar(const std::vector<std::string>& f, size_t n, char& out) {
 } // namespace
 
 int ReadRegisterReply(std::string_view reply) {
-    if (ReplyHas(reply, "is")) return 1;
-    if (ReplyHas(reply, "ok")) return 0;
-    return 2;
+    switch (ReadServiceReply(reply).Mark) {
+    case ReplyMark::Is:
+        return 1;
+    case ReplyMark::Ok:
+        return 0;
+    default:
+        return 2;
+    }
 }
 
 bool ReadLogInReply(std::string_view reply, TQivUser& user) {
-    if (ReplyRefused(reply)) return false;
-    const auto block = FirstBlock(reply, '$');
-    if (!block) return true;
+    // Only the account's block signs in: a bare "ok", an empty body or a
+    // page of someone else's would sign in an account of "#" fields.
+    const auto block = ServiceBlock(reply, '$');
+    if (!block) return false;
     const auto f = BlockFields(*block, ' ');
+    if (f.size() <= 12) return false;
+    TQivUser u = user;
     try {
-        Text(f, 1, user.City);
-        Text(f, 2, user.Country1);
-        Text(f, 3, user.Country2);
-        if (const auto sex = FieldAt(f, 4)) {
-            if (sex->empty()) return false;
-            user.Sex = (*sex)[0];
-        }
-        Text(f, 5, user.EMail);
-        Text(f, 6, user.DateR);
-        Text(f, 7, user.R01);
-        Text(f, 8, user.R02);
-        Text(f, 9, user.R03);
-        Number(f, 10, user.R04);
-        Number(f, 11, user.R05);
-        Number(f, 12, user.R06);
+        Text(f, 1, u.City);
+        Text(f, 2, u.Country1);
+        Text(f, 3, u.Country2);
+        if ((*FieldAt(f, 4)).empty()) return false;
+        u.Sex = (*FieldAt(f, 4))[0];
+        Text(f, 5, u.EMail);
+        Text(f, 6, u.DateR);
+        Text(f, 7, u.R01);
+        Text(f, 8, u.R02);
+        Text(f, 9, u.R03);
+        Number(f, 10, u.R04);
+        Number(f, 11, u.R05);
+        Number(f, 12, u.R06);
     } catch (const std::exception&) {
         return false;
     }
+    user = std::move(u);
     return true;
 }
 
 bool ReadTopTenReply(std::string_view reply, TQivTop10Rows& rows) {
     rows.Fill(TQivTop10{});
+    const auto blocks = ServiceRows(reply, 10);
+    if (!blocks) return false;
+    TQivTop10Rows read = rows;
     int i = 1;
     try {
-        for (const std::string& row : RowBlocks(reply, 10)) {
+        for (const std::string& row : *blocks) {
             const auto f = BlockFields(row, ' ');
-            TQivTop10& r = rows[i++];
+            if (f.size() <= 7) return false;
+            TQivTop10& r = read[i++];
             Text(f, 2, r.Nick);
             Text(f, 3, r.City);
             // Field 4 holds the country key, field 5 its code: the code stays.
@@ -109,21 +120,21 @@ bool ReadTopTenReply(std::string_view reply, TQivTop10Rows& rows) {
     } catch (const std::exception&) {
         return false;
     }
+    rows = read;
     return true;
 }
 
 std::optional<int32_t> ReadBalanceReply(std::string_view reply) {
-    if (ReplyRefused(reply)) return std::nullopt;
-    const auto block = FirstBlock(reply, '$');
+    const auto block = ServiceBlock(reply, '$');
     if (!block) return std::nullopt;
     return ParseInt32(*block);
 }
 
 bool ReadProfileReply(std::string_view reply, TInfo14& info) {
-    if (ReplyRefused(reply)) return false;
-    const auto block = FirstBlock(reply, '$');
-    if (!block) return true;
+    const auto block = ServiceBlock(reply, '$');
+    if (!block) return false;
     const auto f = BlockFields(*block, '~');
+    if (f.size() <= 14) return false;
     // The service sends the web site before Skype.
     std::string* order[] = {&info.Name1,      &info.Name2,    &info.About,    &info.Telephone,
                             &info.EMailO,     &info.WebSite,  &info.Skype,    &info.OK,
@@ -135,7 +146,6 @@ bool ReadProfileReply(std::string_view reply, TInfo14& info) {
 }
 
 bool ReadGameRecordReply(std::string_view reply, TQivGame& game) {
-    if (ReplyRefused(reply)) return false;
     // Filled on a copy: a damaged reply must not leave a half-wiped record
     // that the end of a game could save over the account's real one.
     TQivGame g = game;
@@ -144,18 +154,15 @@ bool ReadGameRecordReply(std::string_view reply, TQivGame& game) {
     g.PlayNow = 'N';
     g.R2 = "#";
     // A new account has no record yet: the service answers a bare "ok" and
-    // the record stays cleared. Any other reply without a block (an empty
-    // body, an error page) is no record at all, and taking it for a new
-    // account would let the end of a game save zeros over the real one.
-    const auto block = FirstBlock(reply, '$');
-    if (!block) {
-        const size_t first = reply.find_first_not_of(" \t\r\n");
-        const size_t last = reply.find_last_not_of(" \t\r\n");
-        if (first == std::string_view::npos || reply.substr(first, last - first + 1) != "ok")
-            return false;
-    }
-    if (block) {
+    // the record stays cleared. Any other reply without a whole block (an
+    // empty body, an error page, a cut-off block) is no record at all, and
+    // taking it for a new account would let the end of a game save zeros
+    // over the real one.
+    if (!ServiceBareMark(reply, ReplyMark::Ok)) {
+        const auto block = ServiceBlock(reply, '$');
+        if (!block) return false;
         const auto f = BlockFields(*block, ' ');
+        if (f.size() <= 8) return false;
         try {
             Number(f, 1, g.Kon);
             Number(f, 2, g.Best);

@@ -100,7 +100,7 @@ int32_t ReadPlaceByRating(WebClient& http, const std::string& url, const std::st
             Exchange(http, url, WebBody::Text, {{prefix + "rating", FormatDecimalDot(rating)}},
                      "ReadPlaceByRating");
         if (!reply) return -1;
-        if (const auto place = TailNumber(*reply)) {
+        if (const auto place = ServiceTailNumber(*reply)) {
             ok = true;
             return *place;
         }
@@ -114,7 +114,7 @@ int32_t ReadMemberCount(WebClient& http, const std::string& url, bool& ok) {
     try {
         const auto reply = Exchange(http, url, WebBody::Text, {{"label1", "0"}}, "ReadMemberCount");
         if (!reply) return -1;
-        if (const auto count = TailNumber(*reply)) {
+        if (const auto count = ServiceTailNumber(*reply)) {
             ok = true;
             return *count;
         }
@@ -147,7 +147,7 @@ bool ChangeQivsBalance(WebClient& http, const std::string& url, const std::strin
         const auto reply = Exchange(http, url, WebBody::Text,
                                     {{"nick", nick}, {"labelqivsave", "0"}, {"R04", Num(change)}},
                                     "ChangeQivsBalance");
-        ok = reply && ReplyHas(*reply, "ok");
+        ok = reply && ReplyIs(*reply, ReplyMark::Ok);
     } catch (const std::exception&) {
         ok = false;
     }
@@ -189,7 +189,7 @@ bool SaveProfileInfo(WebClient& http, const std::string& url, const std::string&
                                      {"instagramm", info.Instagramm},
                                      {"youtube", info.YouTube}},
                                     "SaveProfileInfo");
-        ok = reply && ReplyHas(*reply, "ok");
+        ok = reply && ReplyIs(*reply, ReplyMark::Ok);
     } catch (const std::exception&) {
         ok = false;
     }
@@ -227,7 +227,7 @@ bool SaveGameRecord(WebClient& http, const std::string& url, const std::string& 
                                      {prefix + "R1", Num(game.R1)},
                                      {prefix + "R2", game.R2}},
                                     "SaveGameRecord");
-        return reply && ReplyHas(*reply, "ok");
+        return reply && ReplyIs(*reply, ReplyMark::Ok);
     } catch (const std::exception&) {
     }
     return false;

@@ -55,24 +55,27 @@ using TQivTop10Rows = Array1<TQivTop10, 10>;
 std::string FormatDecimalDot(double x);
 
 // ---- Reading the replies (pure, never throw; the requests use them) ----
+// Each takes a reply only in the service's own form (ReadServiceReply):
+// a page that merely holds the letters of a mark is no answer.
 
-// 0 created ("ok"), 1 nick taken ("is", also beside "ok"), 2 anything else.
+// 0 created (the head "ok"), 1 nick taken (the head "is"), 2 anything else.
 int ReadRegisterReply(std::string_view reply);
-// Fills `user` from the first block over the values already in it. False for
-// a refusal or a damaged block; the fields read before the damage stay.
+// Fills `user` from the account's block: all twelve fields, a sex and
+// three numbers. False for anything else, and then `user` is unchanged.
 bool ReadLogInReply(std::string_view reply, TQivUser& user);
-// Empties the ten rows, then fills one per row block. False for a damaged
-// rating; the rows read before stay.
+// Empties the ten rows, then fills one per row. False, with the rows left
+// empty, for a reply that is not a whole table of seven-field rows or holds
+// a damaged rating.
 bool ReadTopTenReply(std::string_view reply, TQivTop10Rows& rows);
-// The balance of the first block; nothing for a refusal or a block that is
-// no number.
+// The balance of the first block; nothing for a refusal, a foreign reply or
+// a block that is no number.
 std::optional<int32_t> ReadBalanceReply(std::string_view reply);
-// Fills the texts the first block holds; false, with `info` untouched, for
-// a refusal.
+// Fills the fourteen texts of the block; false, with `info` untouched, for
+// a refusal or a reply without a whole block of fourteen.
 bool ReadProfileReply(std::string_view reply, TInfo14& info);
 // Clears Kon, Score, Sessions, Rating, R1, PlayNow and R2 and fills the
-// record from the first block. False for a refusal or a damaged block, and
-// then `game` is left exactly as it was.
+// record from the block (a bare "ok": no record yet). False for anything
+// else, and then `game` is left exactly as it was.
 bool ReadGameRecordReply(std::string_view reply, TQivGame& game);
 
 // ---- Requests: client, accounts address (plain), then the request's own values ----

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <limits>
 
 bool ChatAllowedByte(unsigned char b) {
     const char c = char(b);
@@ -56,12 +57,26 @@ int ChatBand(int row, bool newestAtBottom) {
 }
 
 int32_t PostChatMessage(WebClient& client, const std::string& address, const std::string& text,
-                        const std::string& stamp, bool& ok) {
+                        const std::string& stamp, bool& ok, bool again) {
     ok = false;
     TQivRecords rows;
     bool read = false;
     ReadServerTable(client, address, TableChat, rows, read);
     if (!read) return 0;
+    if (again) {
+        // The write that seemed lost may have reached the board: then it is
+        // there under our nick with this very stamp and text.
+        for (int n = 1; n <= TQivRecords::Count; ++n) {
+            const TQivRecord& row = rows[n];
+            if (row.Nick == Core.PassportNick && row.R09 == stamp &&
+                (row.R10 == text || row.R10 == text + "*")) {
+                ok = true;
+                return row.Score;
+            }
+        }
+    }
+    // A board whose newest number has no successor is no board to number on.
+    if (rows[1].Score == std::numeric_limits<int32_t>::max()) return 0;
     const int32_t number = std::max(rows[1].Score, 0) + 1;
     WriteServerRecord(client, address, TableChat, Core.PassportNick, Core.PassportCity,
                       Core.PassportCountry, number, Core.PassportSex, stamp, text, ok);

@@ -40,9 +40,12 @@ int ChatBand(int row, bool newestAtBottom);
 // Posts a message under the passport (Core.PassportNick and its fellows):
 // reads the board for its newest number n (0 on an empty board) and writes
 // the message as number n + 1. Returns n + 1; ok is false when the read or
-// the write failed (the write is not tried after a failed read).
+// the write failed (the write is not tried after a failed read). `again`
+// marks a second try of a send that failed: when the board already holds the
+// message (the passport's nick, this stamp and text), the service stored the
+// first try, and its number comes back with nothing written.
 int32_t PostChatMessage(WebClient& client, const std::string& address, const std::string& text,
-                        const std::string& stamp, bool& ok);
+                        const std::string& stamp, bool& ok, bool again = false);
 
 // The chat values the window reads and writes, kept by the main window's
 // chat notice: the newest number known, the newest the player has seen,

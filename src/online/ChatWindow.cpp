@@ -107,6 +107,9 @@ TFormChat::TFormChat(TChatPort port, QWidget* parent)
         RefreshChat();
         Image3->hide();
     };
+    // The board was read as the window opened: the next read is offered
+    // from the first tick on.
+    Image3->hide();
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -345,13 +348,19 @@ void TFormChat::SendChatMessage() {
     // A closed line sends nothing, whatever it still holds.
     if (Edit1->text().isEmpty() || !Edit1->isEnabled()) return;
     const std::string text = ChatBoardText(Edit1->text());
-    const std::string stamp = ChatStamp(Clock::Now());
+    const bool again = !unsentText_.empty() && text == unsentText_;
+    const std::string stamp = again ? unsentStamp_ : ChatStamp(Clock::Now());
     bool ok = false;
-    const int32_t number = PostChatMessage(SharedWebClient(), Core.TopTenServer, text, stamp, ok);
+    const int32_t number =
+        PostChatMessage(SharedWebClient(), Core.TopTenServer, text, stamp, ok, again);
     if (!ok) {
+        unsentText_ = text;
+        unsentStamp_ = stamp;
         Dialogs::ShowMessage(W::ChatUnableToSend());
         return;
     }
+    unsentText_.clear();
+    unsentStamp_.clear();
     Edit1->clear();
     waitingForTick_ = true;
     Edit1->setEnabled(false);

@@ -82,5 +82,8 @@ private:
     // Set by a sent message until the next tick: the line stays closed
     // whatever else asks again.
     bool waitingForTick_ = false;
+    // The last send that failed: its board text and stamp. Sent again, it
+    // keeps the stamp, so that a copy the service stored after all is found.
+    std::string unsentText_, unsentStamp_;
     int refreshState_ = -1;
 };

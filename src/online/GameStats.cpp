@@ -9,24 +9,29 @@ namespace {
 
 bool PostStatus(WebClient& client, const std::string& address, const WebFields& fields, bool& ok) {
     const WebReply reply = client.Post(address, WebBody::Text, fields);
-    ok = reply.ok && StatusOk(reply.text);
+    ok = reply.ok && ServiceStatusOk(reply.text);
     return ok;
 }
 
 } // namespace
 
 bool ParseGameStats(std::string_view reply, TQivStat& stat) {
-    const std::optional<std::string> block = FirstBlock(reply, '*');
-    if (!block) return true;
+    // Only the whole block of figures counts: a page of someone else's or a
+    // reply cut short would show as the game's statistics.
+    const std::optional<std::string> block = ServiceBlock(reply, '*');
+    if (!block) return false;
     const std::vector<std::string> f = BlockFields(*block, ' ');
+    if (f.size() <= 18) return false;
+    TQivStat read = stat;
     auto number = [&f](size_t k, int32_t& out) { return TakeNumberField(f, k, out); };
     auto text = [&f](size_t k, std::string& out) { TakeTextField(f, k, out); };
-    if (!number(1, stat.Stat1) || !number(2, stat.Stat2) || !number(3, stat.Stat3)) return false;
-    text(4, stat.Stat4);
+    if (!number(1, read.Stat1) || !number(2, read.Stat2) || !number(3, read.Stat3)) return false;
+    text(4, read.Stat4);
     for (int k = 1; k <= 12; ++k)
-        if (!number(size_t(4 + k), stat.StatX[k])) return false;
-    if (!number(17, stat.StatY)) return false;
-    text(18, stat.StatZ);
+        if (!number(size_t(4 + k), read.StatX[k])) return false;
+    if (!number(17, read.StatY)) return false;
+    text(18, read.StatZ);
+    stat = read;
     return true;
 }
 

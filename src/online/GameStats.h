@@ -25,10 +25,10 @@ struct TQivStat {
 
 using TGameResultValues = Array1<int32_t, 12>;
 
-// Fills `stat` from a statistics reply: the first block (to "*" or the end
-// of the reply), blank-separated: 1 Stat1, 2 Stat2, 3 Stat3, 4 Stat4, 5 to 16
-// StatX, 17 StatY, 18 StatZ; fields the block lacks keep their values. False
-// at the first number field that is no number (what came before stays).
+// Fills `stat` from a statistics reply in the service's form: the first
+// block, closed by "*", blank-separated: 1 Stat1, 2 Stat2, 3 Stat3, 4 Stat4,
+// 5 to 16 StatX, 17 StatY, 18 StatZ. False, with `stat` untouched, for a
+// reply without a whole block of eighteen or with a number that is none.
 bool ParseGameStats(std::string_view reply, TQivStat& stat);
 
 // Reads the statistics of game `gid`; `stat` starts with GID = gid and

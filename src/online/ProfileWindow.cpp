@@ -91,6 +91,8 @@ std::function<QString(QWidget*)> TFAcc2::ChoosePhotoFile = [](QWidget* parent) {
 TFAcc2::TFAcc2(QWidget* parent)
     : TSecondaryWindow(QStringLiteral("FAcc2"), QStringLiteral("Acc1"), parent,
                        QStringLiteral("GIcon48Acc")) {
+    // What the player typed would go with a stray Esc: only the buttons close.
+    EscCloses = false;
     ProfileFirstPaint = true;
     designedSize_ = QSize(ClientWidth, 570);
     IconAt = QPoint(697, 24);

@@ -12,6 +12,7 @@
 
 #include <QLoggingCategory>
 #include <QThread>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcRatingGame, "zorvak.online.ratinggame")
 
@@ -119,36 +120,48 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
         Online.RatingGameOn = false;
         return false;
     }
+    const int32_t kL = Game.CurrentGame.KonL;
+    const bool closes = kL + Game.DealsPerGame >= SessionLength;
+    // The record to save is worked out once, from the first good read. A
+    // save whose reply was lost may have reached the service all the same:
+    // a retry sends this very record again (the save sets every field, so a
+    // second one changes nothing), never the result added to a re-read
+    // record that may hold it already.
+    std::optional<TQivGame> asRead, settled;
     bool closed = false;
     for (;;) {
-        const int32_t kL = Game.CurrentGame.KonL;
-        bool readOk = false;
-        Read(Game.CurrentGame, readOk);
-        // The charge before the game counted it, so a record of no games
-        // now is a failed read, never an account to save over.
-        if (readOk && Game.CurrentGame.Kon == 0) readOk = false;
-        bool saved = false;
-        if (readOk) {
-            TQivGame& g = Game.CurrentGame;
-            const TQivGame asRead = g;
-            g.Rating = RatingAddPoints(g.Kon, gameResult, Game.RatingAdvanceCharge, SessionLength,
-                                       g.Rating);
-            const bool closes = kL + Game.DealsPerGame >= SessionLength;
-            if (closes) {
-                if (g.Best < sessionScore) g.Best = sessionScore;
-                g.Sessions += 1;
-                g.KonL = 0;
-                g.Score = 0;
-            } else {
-                g.KonL = kL + Game.DealsPerGame;
-                g.Score = sessionScore;
+        if (!settled) {
+            bool readOk = false;
+            Read(Game.CurrentGame, readOk);
+            // The charge before the game counted it, so a record of no games
+            // now is a failed read, never an account to save over.
+            if (readOk && Game.CurrentGame.Kon == 0) readOk = false;
+            if (readOk) {
+                asRead = Game.CurrentGame;
+                TQivGame g = *asRead;
+                g.Rating = RatingAddPoints(g.Kon, gameResult, Game.RatingAdvanceCharge,
+                                           SessionLength, g.Rating);
+                if (closes) {
+                    if (g.Best < sessionScore) g.Best = sessionScore;
+                    g.Sessions += 1;
+                    g.KonL = 0;
+                    g.Score = 0;
+                } else {
+                    g.KonL = kL + Game.DealsPerGame;
+                    g.Score = sessionScore;
+                }
+                settled = g;
             }
-            saved = Save(g);
+        }
+        bool saved = false;
+        if (settled) {
+            saved = Save(*settled);
             if (saved) {
+                Game.CurrentGame = *settled;
                 closed = closes;
             } else {
-                g = asRead;
-                g.KonL = kL;
+                Game.CurrentGame = *asRead;
+                Game.CurrentGame.KonL = kL;
             }
         }
         if (saved) break;

@@ -29,6 +29,6 @@ bool CheckRatingGame();
 // Online.RatingGameOn. After one it reads the record, refunds the charge with
 // `gameResult`, moves the session on (closing it at 25 games, with
 // `sessionScore` as its final score) and saves it, asking "Repeat?" while the
-// save fails. Returns true only when a save went through that closed the
-// session.
+// save fails; a repeat sends the record worked out the first time again.
+// Returns true only when a save went through that closed the session.
 bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore);

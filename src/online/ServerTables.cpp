@@ -25,11 +25,17 @@ void ClearTableRows(TQivRecords& rows, int32_t identifier) {
 }
 
 bool ParseTableRows(std::string_view reply, TQivRecords& rows) {
-    const std::vector<std::string> blocks = RowBlocks(reply, size_t(TQivRecords::Count));
+    // Only a whole table counts: an empty body, a page of someone else's or
+    // a row cut short would show as an empty table, or give the chat a
+    // newest number that is none.
+    const auto blocks = ServiceRows(reply, size_t(TQivRecords::Count));
+    if (!blocks) return false;
+    TQivRecords read = rows;
     int n = 0;
-    for (const std::string& block : blocks) {
-        TQivRecord& row = rows[++n];
+    for (const std::string& block : *blocks) {
+        TQivRecord& row = read[++n];
         const std::vector<std::string> f = BlockFields(block, ' ');
+        if (f.size() <= 10) return false;
         auto number = [&f](size_t k, int32_t& out) { return TakeNumberField(f, k, out); };
         auto text = [&f](size_t k, std::string& out) { TakeTextField(f, k, out); };
         if (!number(1, row.Place)) return false;
@@ -42,6 +48,7 @@ bool ParseTableRows(std::string_view reply, TQivRecords& rows) {
         text(9, row.R09);
         text(10, row.R10);
     }
+    rows = read;
     return true;
 }
 
@@ -51,7 +58,7 @@ int32_t ReadTableCount(WebClient& client, const std::string& address, int32_t id
     const WebReply reply = client.Post(
         address, WebBody::List, {{"rgid", std::to_string(identifier)}}, WebCharset::Declared);
     if (!reply.ok) return 0;
-    const std::optional<int32_t> count = TailNumber(reply.text);
+    const std::optional<int32_t> count = ServiceTailNumber(reply.text);
     if (!count) return 0;
     ok = true;
     return *count;
@@ -86,7 +93,7 @@ int32_t WriteServerRecord(WebClient& client, const std::string& address, int32_t
                               {"R10", R10 + "*"}};
     const WebReply reply = client.Post(address, WebBody::Text, fields);
     if (!reply.ok) return -1;
-    const std::optional<int32_t> place = TailNumber(reply.text);
+    const std::optional<int32_t> place = ServiceTailNumber(reply.text);
     if (!place) return -1;
     ok = true;
     return *place;

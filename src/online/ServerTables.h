@@ -3,8 +3,8 @@
 // chat board are all tables of rows, one per identifier. Four requests:
 // count, read the first ten rows, read ten rows around an own row, write a
 // row. Requests never throw and show nothing; they report through their
-// result and success flag, and their output rows hold the defaults (or what
-// was read before a bad field) when they fail.
+// result and success flag, and their output rows hold the defaults when
+// they fail.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,17 +44,17 @@ using TQivRecords = Array1<TQivRecord, 10>;
 
 // Every row set to the empty row of table `identifier`.
 void ClearTableRows(TQivRecords& rows, int32_t identifier);
-// Reads the "$" rows of a table reply into `rows` (which the caller has
+// Reads the rows of a table reply into `rows` (which the caller has
 // cleared): field 1 the place, 3 the score, 4 to 10 nick, country, city,
-// R07 to R10; fields a row lacks keep their defaults. False at the first
-// place or score that is no number; the rows before it, and the fields of
-// that row read before it, stay filled.
+// R07 to R10. True only for a reply in the table's form (ServiceRows) whose
+// rows hold all ten fields and numbers where numbers stand; otherwise false
+// with `rows` untouched.
 bool ParseTableRows(std::string_view reply, TQivRecords& rows);
 
 // The number of rows of a table; 0 and failure when the reply carries no
 // number.
 int32_t ReadTableCount(WebClient& client, const std::string& address, int32_t identifier, bool& ok);
-// The first ten rows of a table. Any reply that arrives counts as success.
+// The first ten rows of a table; only a reply in the table's form counts.
 void ReadServerTable(WebClient& client, const std::string& address, int32_t identifier,
                      TQivRecords& rows, bool& ok);
 // Up to ten rows around the row of `nick` and `city`, as the service picks

@@ -217,6 +217,9 @@ TFormServerRead::TFormServerRead(QWidget* parent)
     };
     Image3->OnMouseLeave = [this] { DrawRefreshButton(QStringLiteral("AdvButR"), false); };
     Image3->OnClick = [this] { RefreshClick(); };
+    // The table was read as the window opened: the next read is offered
+    // from the first tick on.
+    Image3->hide();
 
     static const char* const names[7] = {"RxGIFAnA", "RxGIFAnB", "RxGIFAnC", "RxGIFAnD",
                                          "RxGIFAnE", "RxGIFAnF", "RxGIFAnG"};
@@ -751,7 +754,7 @@ bool TFormServerRead::eventFilter(QObject* watched, QEvent* e) {
 void OpenWorldTopTen(QWidget* parent) {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
     if (!Core.TopTenEnabled) {
-        ShowLinkMessage(QStringLiteral("World Top Ten Tournament is temporarily unavailable!"));
+        ShowLinkMessage(W::TopTenUnavailable());
         return;
     }
     Online.TopTenTable = WorldTopTenEntryTable(Online.TopTenTable);

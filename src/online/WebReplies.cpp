@@ -95,6 +95,95 @@ bool StatusOk(std::string_view reply) {
     return t.size() >= 3 && t[1] == 'o' && t[2] == 'k';
 }
 
+// ---- The service's own form ----
+
+namespace {
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && Blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && Blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+ReplyMark MarkOf(std::string_view head) {
+    if (head.empty()) return ReplyMark::None;
+    if (head == "ok") return ReplyMark::Ok;
+    if (head == "no") return ReplyMark::No;
+    if (head == "is") return ReplyMark::Is;
+    return ReplyMark::Foreign;
+}
+
+} // namespace
+
+ServiceReply ReadServiceReply(std::string_view reply) {
+    const std::string_view whole = Trimmed(reply);
+    ServiceReply r;
+    // An empty body says nothing: not even an empty table.
+    if (whole.empty()) return r;
+    const size_t dollar = whole.find('$');
+    r.Mark = MarkOf(Trimmed(whole.substr(0, dollar)));
+    if (dollar != std::string_view::npos) r.Data = whole.substr(dollar);
+    return r;
+}
+
+bool ReplyIs(std::string_view reply, ReplyMark mark) {
+    return ReadServiceReply(reply).Mark == mark;
+}
+
+bool ServiceBareMark(std::string_view reply, ReplyMark mark) {
+    const ServiceReply r = ReadServiceReply(reply);
+    return r.Mark == mark && r.Data.empty();
+}
+
+std::optional<std::string> ServiceBlock(std::string_view reply, char endMark) {
+    const ServiceReply r = ReadServiceReply(reply);
+    if (!r.CarriesData() || r.Data.size() < 2) return std::nullopt;
+    const size_t end = r.Data.find(endMark, 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(r.Data.substr(1, end - 1));
+}
+
+std::optional<std::vector<std::string>> ServiceRows(std::string_view reply, size_t maxRows) {
+    const ServiceReply r = ReadServiceReply(reply);
+    if (!r.CarriesData()) return std::nullopt;
+    std::vector<std::string> rows;
+    std::string_view rest = r.Data;
+    while (!(rest = Trimmed(rest)).empty()) {
+        if (rest.front() != '$') return std::nullopt;
+        const size_t end = rest.find('*');
+        if (end == std::string_view::npos) return std::nullopt;
+        // A "$" inside a row is its text (a message that holds one), not a
+        // row of its own: the row still needs its end mark and its fields.
+        if (rows.size() < maxRows) rows.emplace_back(rest.substr(1, end - 1));
+        rest.remove_prefix(end + 1);
+    }
+    return rows;
+}
+
+std::optional<int32_t> ServiceTailNumber(std::string_view reply) {
+    const ServiceReply r = ReadServiceReply(reply);
+    if (!r.CarriesData()) return std::nullopt;
+    const auto from = AfterLastMark(r.Data);
+    if (!from) return std::nullopt;
+    size_t end = *from;
+    while (end < r.Data.size() && r.Data[end] >= '0' && r.Data[end] <= '9')
+        ++end;
+    const std::string_view after = r.Data.substr(end);
+    if (end == *from || !(after.empty() || after == "$")) return std::nullopt;
+    return ParseInt32(r.Data.substr(*from, end - *from));
+}
+
+bool ServiceStatusOk(std::string_view reply) {
+    const ServiceReply r = ReadServiceReply(reply);
+    return r.CarriesData() && StatusOk(r.Data);
+}
+
 std::optional<int32_t> ParseInt32(std::string_view text) {
     const bool plus = !text.empty() && text.front() == '+';
     if (plus) text.remove_prefix(1);

@@ -71,6 +71,57 @@ std::optional<int32_t> TailNumber(std::string_view reply);
 // third characters.
 bool StatusOk(std::string_view reply);
 
+// ---- The service's own form: every request's success test reads through these ----
+//
+// The service answers with a short text of its own making: a mark ("ok",
+// "no", "is") or nothing, then its "$" data. A proxy's page, a captive
+// portal or a half-sent reply holds those letters too ("cookies", "<p>no
+// connection</p>"), so a mark counts only as the whole head of the reply:
+// the text before its first "$" (the whole reply without one), with the
+// blanks and line breaks around it left off. Anything else in the head makes
+// the reply foreign, whatever it holds further on.
+enum class ReplyMark {
+    None,    // no head: data alone ("$12$7")
+    Ok,      // "ok"
+    No,      // "no": a refusal
+    Is,      // "is": the nick is taken
+    Foreign, // anything else, an empty body too: not the service's reply
+};
+
+struct ServiceReply {
+    ReplyMark Mark = ReplyMark::Foreign;
+    // From the first "$" to the end (blanks and line breaks after the last
+    // character left off); empty when the reply has no "$".
+    std::string_view Data;
+    // The head is a mark, or empty, so data may follow.
+    bool CarriesData() const { return Mark == ReplyMark::None || Mark == ReplyMark::Ok; }
+};
+
+// The one reader: splits a reply into its head mark and its data.
+ServiceReply ReadServiceReply(std::string_view reply);
+// The reply's head is exactly this mark.
+bool ReplyIs(std::string_view reply, ReplyMark mark);
+// The first block in the service's form: the head carries data, a "$" opens
+// the block and `endMark` closes it. Nothing for a refusal, a foreign reply,
+// a reply without a block or a block cut off before its end mark.
+std::optional<std::string> ServiceBlock(std::string_view reply, char endMark);
+// True when the reply carries no block at all: the head alone, a bare mark
+// ("ok") with nothing after it.
+bool ServiceBareMark(std::string_view reply, ReplyMark mark);
+// The rows of a table reply in the service's form: the head carries data
+// and what follows is nothing but rows "$" ... "*" (blanks and line breaks
+// between them allowed; a "$" inside a row is part of its text). The first
+// `maxRows` rows; nothing when any row is cut off before its "*" or anything
+// else stands between rows.
+std::optional<std::vector<std::string>> ServiceRows(std::string_view reply, size_t maxRows = 10);
+// The tail number in the service's form: the head carries data and the
+// digits after the last "$" that is followed by a character run to the end
+// of the reply (or to a "$" that ends it).
+std::optional<int32_t> ServiceTailNumber(std::string_view reply);
+// The statistics service's status in its form: the head carries data and
+// the status test holds.
+bool ServiceStatusOk(std::string_view reply);
+
 // The integer conversion of reply fields: optional sign and decimal digits,
 // 32-bit range, nothing else (no blanks).
 std::optional<int32_t> ParseInt32(std::string_view text);

@@ -84,6 +84,11 @@ void FakeQivService::SetRefuseRecordSaves(bool on) {
     refuseSaves_ = on;
 }
 
+void FakeQivService::LoseRecordSaveReplies(std::vector<std::string> replies) {
+    std::lock_guard lock(mutex_);
+    lostSaveReplies_ = std::move(replies);
+}
+
 std::map<std::string, std::string> FakeQivService::LastFields() const {
     std::lock_guard lock(mutex_);
     return last_;
@@ -184,6 +189,11 @@ std::string FakeQivService::Answer(const std::map<std::string, std::string>& f) 
         for (const char* k : {"kon", "best", "rating", "ses", "konl", "score", "R1", "R2"})
             v.push_back(get(P + k));
         acc->Games[P] = v;
+        if (!lostSaveReplies_.empty()) {
+            const std::string lost = lostSaveReplies_.front();
+            lostSaveReplies_.erase(lostSaveReplies_.begin());
+            return lost;
+        }
         return "ok";
     }
     if (has(P + "kon")) {

@@ -54,6 +54,9 @@ public:
     // Refuses ("no") the game-record saves while on; the rest answers as
     // the mode says.
     void SetRefuseRecordSaves(bool on);
+    // The next game-record saves are stored and then answered with these
+    // replies in turn, as when a save arrived and its answer went astray.
+    void LoseRecordSaveReplies(std::vector<std::string> replies);
 
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
@@ -75,6 +78,7 @@ private:
     std::optional<std::string> fixedRead_;
     FieldTest refuseWhen_;
     bool refuseSaves_ = false;
+    std::vector<std::string> lostSaveReplies_;
     std::map<std::string, std::string> last_;
     std::string prefix_ = "crdzor";
 };

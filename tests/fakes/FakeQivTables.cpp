@@ -104,7 +104,8 @@ FakeReply FakeQivTables::Tables(const FakeRequest& r) {
     if (!t) return {200, "no", delay};
     std::vector<Row>& rows = tables_[*t];
 
-    if (f.count("score") && writeMode_ != Mode::Normal) { // a write told to go wrong
+    if (f.count("score") && writeMode_ != Mode::Normal && writeMode_ != Mode::Lost) {
+        // a write told to go wrong
         if (writeMode_ == Mode::Refuse) return {200, "no", delay};
         if (writeMode_ == Mode::Damaged) return {200, "ok$", delay};
         if (writeMode_ == Mode::Hang) return {200, "ok$1", hangMs_};
@@ -119,6 +120,7 @@ FakeReply FakeQivTables::Tables(const FakeRequest& r) {
                                      [&row](const Row& x) { return x.Score < row.Score; });
         const size_t place = size_t(at - rows.begin()) + 1;
         rows.insert(at, row);
+        if (writeMode_ == Mode::Lost) return {200, "<html>504 Gateway Time-out</html>", delay};
         if (damaged) return {200, "ok$", delay};
         return {200, "ok$" + std::to_string(place), delay};
     }

@@ -19,7 +19,9 @@
 
 class FakeQivTables {
 public:
-    enum class Mode { Normal, Refuse, Fail, Hang, Damaged };
+    // Lost, for writes alone: the row is stored, then a proxy's error page
+    // comes back in place of the answer.
+    enum class Mode { Normal, Refuse, Fail, Hang, Damaged, Lost };
 
     struct Row {
         int32_t Score = 0;

@@ -19,6 +19,7 @@
 #include "core/SkinButton.h"
 #include "fakes/FakeQivService.h"
 #include "game/MainWindow.h"
+#include "game/StartUp.h"
 #include "online/AccountRules.h"
 #include "online/AccountWindow.h"
 #include "online/OnlineState.h"
@@ -164,6 +165,43 @@ TEST_F(AccountWiring, WithoutTheServiceEveryStepSaysSoAndTheUserFileStays) {
     EXPECT_EQ(nick, "Keeper");
     EXPECT_EQ(stored, pwc);
     form.close();
+}
+
+TEST_F(AccountWiring, TheAutomaticSignInTakesOnlyTheAccountsBlock) {
+    FakeAccount anna;
+    anna.Pw = "pw12";
+    anna.City = "Oslo";
+    anna.Country1 = "Norway";
+    anna.Country2 = "1-035";
+    anna.Sex = "M";
+    anna.DateR = "01.02.2020";
+    anna.R01 = anna.R02 = anna.R03 = "xxx";
+    anna.R04 = 120;
+    service.AddAccount("Anna", anna);
+    QFile user(tmp.Shared() + "QivUser.qiv");
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write(
+        ("Qiv User File\r\nAnna\r\n" + ScrambleText("pw12", Servers.ScrambleKeyAccounts) + "\r\n")
+            .c_str());
+    user.close();
+    Core.AccountServer = ScrambleText(service.Url(), Servers.ScrambleKeyAccounts);
+    // Whatever answers in the service's place signs nobody in, silently.
+    for (const char* reply : {"", "x", "ok", "<html>Accept cookies: ok</html>"}) {
+        SCOPED_TRACE(reply);
+        Online = OnlineState{};
+        service.SetFixedReply(std::string(reply));
+        AutoSignIn();
+        EXPECT_EQ(Online.UserState, 1);
+        EXPECT_EQ(Online.CurrentUser.City, "#");
+        EXPECT_EQ(Online.CurrentUser.DateR, "00.00.0000");
+        EXPECT_EQ(Online.CurrentUser.R04, 0);
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+    service.SetFixedReply(std::nullopt);
+    AutoSignIn();
+    EXPECT_EQ(Online.UserState, 2);
+    EXPECT_EQ(Online.CurrentUser.City, "Oslo");
+    EXPECT_EQ(Online.CurrentUser.R04, 120);
 }
 
 TEST_F(AccountWiring, AUserFileWhoseNickIsNoneIsNeverSent) {

@@ -338,6 +338,29 @@ TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
     EXPECT_FALSE(Online.RatingGameReady);
 }
 
+TEST_F(EndOfGame, ARepeatAfterALostReplyCountsTheGameOnce) {
+    // 10 games, 1000 points; charged, then the game scores 28.
+    SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
+    RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
+    ASSERT_TRUE(CheckRatingGame());
+    // Each save reaches the service; the first two answers go astray: a
+    // proxy's error page, then a portal's page that merely holds "ok".
+    service.LoseRecordSaveReplies({"<html><body>502 Bad Gateway</body></html>",
+                                   "<html><body>Accept our cookies: ok?</body></html>"});
+    dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::Yes};
+    EXPECT_FALSE(UpdateRatingGameRecord(28, 98));
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    // One game's worth: the refund and the result once, the session one
+    // game on.
+    const auto stored = service.Account("Ace")->Games["crdzor"];
+    EXPECT_EQ(stored[0], "11");
+    EXPECT_NEAR(std::stod(stored[2]), 1028.0 / 11 + 11.0 / 25, 1e-4);
+    EXPECT_EQ(stored[4], "4");
+    EXPECT_EQ(stored[5], "98");
+    EXPECT_EQ(Game.CurrentGame.KonL, 4);
+    EXPECT_NEAR(Game.CurrentGame.Rating, 1028.0 / 11 + 11.0 / 25, 1e-4);
+}
+
 TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
     // The account: 10 games, session score 70 after 3 games, rating 100.4.
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);

@@ -409,12 +409,19 @@ TEST_F(Account, LoggingInAndOut) {
         bool dead;
         Mode mode;
         bool ok;
+        const char* reply = nullptr; // every request answered so
     };
     const Case cases[] = {
         {"the right password", "pw12", false, Mode::Normal, true},
         {"a wrong password", "pw99", false, Mode::Normal, false},
         {"a damaged reply", "pw12", false, Mode::Damage, false},
         {"a dead service", "pw12", true, Mode::Normal, false},
+        // No account's block, no sign-in: never one of "#" fields.
+        {"an empty reply", "pw12", false, Mode::Normal, false, ""},
+        {"one letter", "pw12", false, Mode::Normal, false, "x"},
+        {"a bare ok", "pw12", false, Mode::Normal, false, "ok"},
+        {"a portal's page", "pw12", false, Mode::Normal, false,
+         "<html>Accept cookies: ok?$</html>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -422,6 +429,7 @@ TEST_F(Account, LoggingInAndOut) {
         Online.GameRecordReadOk = Online.MemberCountReadOk = true;
         dialogs.Clear();
         service.SetMode(c.mode);
+        service.SetFixedReply(c.reply ? std::optional<std::string>(c.reply) : std::nullopt);
         if (c.dead) DeadService();
         Typed("Ace", c.pw);
         const TQivUser typed = Online.CurrentUser;
@@ -444,6 +452,7 @@ TEST_F(Account, LoggingInAndOut) {
     }
     // Signing out keeps the fields, so the player may log in again at once.
     service.SetMode(Mode::Normal);
+    service.SetFixedReply(std::nullopt);
     Core.AccountServer = ScrambleText(service.Url(), Servers.ScrambleKeyAccounts);
     Typed("Ace", "pw12");
     ASSERT_TRUE(LogInAccount());

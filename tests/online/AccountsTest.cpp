@@ -103,9 +103,12 @@ TEST_F(Accounts, RegisterAccount) {
         std::string nick;
         int result;
     } cases[] = {
-        {{}, "Anna", 1},                              // taken
-        {{Mode::Normal, "ok, is taken"}, "Carla", 1}, // "is" wins over "ok"
-        {{Mode::Normal, "book"}, "Carla", 0},
+        {{}, "Anna", 1}, // taken
+        {{Mode::Normal, "is\r\n"}, "Carla", 1},
+        {{Mode::Normal, " ok\n"}, "Carla", 0},
+        // A mark counts only as the whole head of the reply.
+        {{Mode::Normal, "ok, is taken"}, "Carla", 2},
+        {{Mode::Normal, "book"}, "Carla", 2},
         {{Mode::Refuse}, "Carla", 2},
         {{Mode::Fail}, "Carla", 2},
         {{Mode::Hang}, "Carla", 2},
@@ -130,25 +133,53 @@ TEST_F(Accounts, LogIn) {
     } cases[] = {
         {{}, "pw1", true, "Torino", "1-045", 'W', "01.02.2020", 120},
         {{}, "wrong", false, "#", "#", '#', "00.00.0000", 0},
-        {{Mode::Normal, "ok"}, "pw1", true, "#", "#", '#', "00.00.0000", 0},
-        {{Mode::Normal, "ok$Rome Italy 1-045  e$"},
+        {{Mode::Normal, "ok$Rome Italy 1-045 M e d r r r 12 0 0$"},
          "pw1",
-         false,
-         "Rome",
-         "1-045",
-         '#',
-         "00.00.0000",
-         0}, // empty sex field
-        {{Mode::Normal, "ok$Rome Italy 1-045 M e d r r r 12a$"},
-         "pw1",
-         false,
+         true,
          "Rome",
          "1-045",
          'M',
          "d",
+         12},
+        // Only the account's whole block signs in; whatever fails leaves
+        // the defaults, never half an account.
+        {{Mode::Normal, "ok"}, "pw1", false, "#", "#", '#', "00.00.0000", 0},
+        {{Mode::Normal, ""}, "pw1", false, "#", "#", '#', "00.00.0000", 0},
+        {{Mode::Normal, "x"}, "pw1", false, "#", "#", '#', "00.00.0000", 0},
+        {{Mode::Normal, "ok$Rome Italy 1-045  e d r r r 12 0 0$"},
+         "pw1",
+         false,
+         "#",
+         "#",
+         '#',
+         "00.00.0000",
+         0}, // empty sex field
+        {{Mode::Normal, "ok$Rome Italy 1-045 M e d r r r 12a 0 0$"},
+         "pw1",
+         false,
+         "#",
+         "#",
+         '#',
+         "00.00.0000",
          0},
+        {{Mode::Normal, "ok$Rome Italy 1-045 M e d r r r 12 0$"},
+         "pw1",
+         false,
+         "#",
+         "#",
+         '#',
+         "00.00.0000",
+         0}, // a field short
+        {{Mode::Normal, "ok$Rome Italy 1-045 M e d r r r 12 0 0"},
+         "pw1",
+         false,
+         "#",
+         "#",
+         '#',
+         "00.00.0000",
+         0}, // cut before its end
         {{Mode::Normal, "no$Rome$"}, "pw1", false, "#", "#", '#', "00.00.0000", 0},
-        {{Mode::Damage}, "pw1", false, "Torino", "x-xxx", 'W', "xx.xx.xxxx", 0},
+        {{Mode::Damage}, "pw1", false, "#", "#", '#', "00.00.0000", 0},
         {{Mode::Fail}, "pw1", false, "#", "#", '#', "00.00.0000", 0},
         {{Mode::Hang}, "pw1", false, "#", "#", '#', "00.00.0000", 0},
     };
@@ -206,15 +237,12 @@ TEST_F(Accounts, ReadTopTen) {
     } cases[] = {
         {{Mode::Normal, twelve}, true, "N1", "1-001", "N10", 'M', 1.5},
         {{Mode::Normal, "$1 X C K 1-002  5*"}, true, "X", "1-002", "", 'M', 5},
-        {{Mode::Normal, "$1 X C K*"}, true, "X", "K", "", 'M', 0}, // no code: the key stays
-        {{Mode::Normal, "$1 X C K 1-002 W 5*$2 Y C K 1-003 W abc*"},
-         false,
-         "X",
-         "1-002",
-         "",
-         'W',
-         5},
-        {{Mode::Normal, "no"}, true, "", "", "", 'M', 0}, // no refusal test here
+        // Only a whole table counts: otherwise every row stays empty.
+        {{Mode::Normal, "$1 X C K*"}, false, "", "", "", 'M', 0}, // fields missing
+        {{Mode::Normal, "$1 X C K 1-002 W 5*$2 Y C K 1-003 W abc*"}, false, "", "", "", 'M', 0},
+        {{Mode::Normal, "ok$1 X C K 1-002 W 5"}, false, "", "", "", 'M', 0}, // cut short
+        {{Mode::Normal, "no"}, false, "", "", "", 'M', 0},
+        {{Mode::Normal, ""}, false, "", "", "", 'M', 0},
         {{Mode::Fail}, false, "", "", "", 'M', 0},
         {{Mode::Hang}, false, "", "", "", 'M', 0},
     };
@@ -280,7 +308,8 @@ TEST_F(Accounts, QivsBalance) {
         {{}, "Nobody", false, 0},
         {{Mode::Normal, "ok$12a$"}, "Anna", false, 0},
         {{Mode::Normal, "ok"}, "Anna", false, 0},
-        {{Mode::Normal, "$-5"}, "Anna", true, -5},
+        {{Mode::Normal, "$-5$"}, "Anna", true, -5},
+        {{Mode::Normal, "$-5"}, "Anna", false, 0}, // cut before its end
         {{Mode::Damage}, "Anna", false, 0},
         {{Mode::Fail}, "Anna", false, 0},
         {{Mode::Hang}, "Anna", false, 0},
@@ -295,7 +324,9 @@ TEST_F(Accounts, QivsBalance) {
         Serve serve;
         bool ok;
     } changes[] = {
-        {{Mode::Normal, "book"}, true},
+        {{Mode::Normal, "ok\r\n"}, true},
+        {{Mode::Normal, "book"}, false},
+        {{Mode::Normal, "<p>cookies: ok</p>"}, false},
         {{Mode::Refuse}, false},
         {{Mode::Fail}, false},
         {{Mode::Hang}, false},
@@ -340,9 +371,13 @@ TEST_F(Accounts, ProfileInfo) {
         bool ok;
         std::string name1, about;
     } cases[] = {
-        {{Mode::Normal, "ok$A~B$"}, true, "A", "kept"}, // the block's fields only
-        {{Mode::Normal, "ok"}, true, "kept", "kept"},   {{Mode::Refuse}, false, "kept", "kept"},
-        {{Mode::Fail}, false, "kept", "kept"},          {{Mode::Hang}, false, "kept", "kept"},
+        {{Mode::Normal, "ok$A~B~~~~~~~~~~~~$"}, true, "A", ""},
+        // A block short of its fourteen texts, or none, takes nothing.
+        {{Mode::Normal, "ok$A~B$"}, false, "kept", "kept"},
+        {{Mode::Normal, "ok"}, false, "kept", "kept"},
+        {{Mode::Refuse}, false, "kept", "kept"},
+        {{Mode::Fail}, false, "kept", "kept"},
+        {{Mode::Hang}, false, "kept", "kept"},
     };
     for (const auto& c : cases) {
         Use(c.serve);

@@ -193,6 +193,8 @@ TEST_F(ChatWindow, OneMessageAndOneRefreshEachFifteenSeconds) {
     QPointer<TFormChat> w = Open();
     EXPECT_EQ(w->Timer1->interval(), 15000);
     EXPECT_TRUE(w->Timer1->isActive());
+    // The board was just read: the refresh button waits for the tick.
+    EXPECT_FALSE(w->Image3->isVisible());
     w->Edit1->setText(QStringLiteral("one"));
     w->Button3->click();
     EXPECT_EQ(fake.Rows(TableChat).front().Score, 4);
@@ -255,6 +257,63 @@ TEST_F(ChatWindow, AFailedReadOrWriteKeepsTheText) {
     EXPECT_FALSE(w->ReadOk);
     EXPECT_EQ(last, 7);
     EXPECT_TRUE(w->MarkedNew.empty());
+    w->close();
+}
+
+TEST_F(ChatWindow, ABoardNotInItsFormIsNoConnectAndNumbersNothing) {
+    // Reads get a page in the service's place; writes would be taken.
+    std::string answer;
+    server.Handle("/other", [&answer](const FakeRequest& r) {
+        return FakeReply(200, r.form.count("score") ? "ok$1" : answer);
+    });
+    Core.TopTenServer = server.Url("/other");
+    for (const char* reply : {"", "x", "<html>cookies: ok$</html>", "ok$4 0 4 Bob 1-016 Ber",
+                              "ok$4 0 4 Bob 1-016 Berlin M*"}) {
+        SCOPED_TRACE(reply);
+        answer = reply;
+        dialogs.Clear();
+        QPointer<TFormChat> w = Open();
+        EXPECT_FALSE(w->ReadOk);
+        EXPECT_EQ(w->Rows[1].Nick, "#");
+        w->Edit1->setText(QStringLiteral("hello"));
+        PressEnter(w->Edit1);
+        EXPECT_EQ(Writes(), 0u);
+        EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Unable to send a message!")});
+        w->close();
+    }
+}
+
+TEST_F(ChatWindow, SendingAgainAfterALostAnswerMakesNoSecondMessage) {
+    Messages(1, 4);
+    QPointer<TFormChat> w = Open();
+    // The board takes the message; its answer goes astray.
+    fake.SetWriteMode(Mode::Lost);
+    w->Edit1->setText(QStringLiteral("only once"));
+    PressEnter(w->Edit1);
+    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Unable to send a message!")});
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("only once"));
+    ASSERT_EQ(fake.Rows(TableChat).size(), 5u);
+
+    // A minute on, the player sends it again: the board holds it already.
+    Clock::Set([] { return QDateTime(QDate(2026, 3, 7), QTime(21, 5)); });
+    fake.SetWriteMode(Mode::Normal);
+    dialogs.Clear();
+    PressEnter(w->Edit1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    const std::vector<FakeQivTables::Row> rows = fake.Rows(TableChat);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].Score, 5);
+    EXPECT_EQ(rows[0].R10, "only_once*");
+    EXPECT_EQ(Writes(), 1u);
+    EXPECT_TRUE(w->Edit1->text().isEmpty());
+    EXPECT_EQ(last, 5);
+
+    // A new text after that is a new message, numbered on the board read
+    // just before it.
+    w->Timer1Timer();
+    w->Edit1->setText(QStringLiteral("only once"));
+    PressEnter(w->Edit1);
+    EXPECT_EQ(fake.Rows(TableChat).front().Score, 6);
     w->close();
 }
 

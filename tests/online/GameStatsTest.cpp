@@ -33,39 +33,33 @@ TEST(GameStatsReply, ReadsTheFirstBlock) {
         full.StatX[k] = k * 100;
     full.StatY = 7;
     full.StatZ = "z";
-    TQivStat three;
-    three.Stat1 = 1;
-    three.Stat2 = 2;
-    three.Stat3 = 3;
-    TQivStat lastKept = full; // no end mark: the block runs to the end
-    lastKept.StatZ = "zz9";
-    TQivStat partial;
-    partial.Stat1 = 5;
     struct Case {
         const char* name;
         std::string reply;
         bool ok;
         TQivStat stat;
     };
+    // Only the whole block of eighteen counts; anything else takes nothing.
     const Case cases[] = {
         {"full", "$10 20 30 Ann 100 200 300 400 500 600 700 800 900 1000 1100 1200 7 z*", true,
          full},
-        {"three fields", "x$1 2 3*", true, three},
-        {"no end mark", "$10 20 30 Ann 100 200 300 400 500 600 700 800 900 1000 1100 1200 7 zz9",
-         true, lastKept},
-        {"no block", "ok", true, {}},
-        {"bad number", "$5 x 3*", false, partial},
-        {"bad sum", "$1 2 3 Ann 4 5 six*", false,
-         [] {
-             TQivStat s;
-             s.Stat1 = 1;
-             s.Stat2 = 2;
-             s.Stat3 = 3;
-             s.Stat4 = "Ann";
-             s.StatX[1] = 4;
-             s.StatX[2] = 5;
-             return s;
-         }()},
+        {"line break after",
+         "$10 20 30 Ann 100 200 300 400 500 600 700 800 900 1000 1100 1200 7 z*\n", true, full},
+        {"three fields", "$1 2 3*", false, {}},
+        {"no end mark",
+         "$10 20 30 Ann 100 200 300 400 500 600 700 800 900 1000 1100 1200 7 zz9",
+         false,
+         {}},
+        {"no block", "ok", false, {}},
+        {"a page",
+         "<p>$10 20 30 Ann 100 200 300 400 500 600 700 800 900 1000 1100 1200 7 z*</p>",
+         false,
+         {}},
+        {"bad number",
+         "$5 x 3 Ann 100 200 300 400 500 600 700 800 900 1000 1100 1200 7 z*",
+         false,
+         {}},
+        {"bad sum", "$1 2 3 Ann 4 5 six 400 500 600 700 800 900 1000 1100 1200 7 z*", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,9 +129,9 @@ TEST_F(GameStats, FailuresAreReportedAndLeaveTheDefaults) {
     fake.SetStats(OnlineGameId, s);
     struct Case {
         Mode mode;
-        bool readOk; // a reply without figures still arrived
+        bool readOk; // a reply without the figures is no read
     };
-    const Case cases[] = {{Mode::Refuse, true}, {Mode::Fail, false}, {Mode::Damaged, false}};
+    const Case cases[] = {{Mode::Refuse, false}, {Mode::Fail, false}, {Mode::Damaged, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
         fake.SetMode(c.mode);
@@ -146,14 +140,10 @@ TEST_F(GameStats, FailuresAreReportedAndLeaveTheDefaults) {
         ReadGameStats(client, fake.StatsUrl(), 132, stat, ok);
         EXPECT_EQ(ok, c.readOk);
         EXPECT_EQ(stat.GID, 132);
-        if (c.mode != Mode::Damaged) {
-            TQivStat cleared;
-            cleared.GID = 132;
-            EXPECT_EQ(stat, cleared);
-        } else {
-            EXPECT_EQ(stat.Stat1, 1); // what was read before the bad field
-            EXPECT_EQ(stat.Stat3, 0);
-        }
+        // Nothing is taken from a reply that is not the whole block.
+        TQivStat cleared;
+        cleared.GID = 132;
+        EXPECT_EQ(stat, cleared);
         ok = true;
         EXPECT_FALSE(PostGameStat12(client, fake.StatsUrl(), OnlineGameId, 1, 0, ok));
         EXPECT_FALSE(ok);

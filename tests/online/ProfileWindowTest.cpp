@@ -13,6 +13,7 @@
 #include "online/AccountTabs.h"
 #include "online/OnlineState.h"
 #include "online/PhotoUpload.h"
+#include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
@@ -21,7 +22,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,6 +102,34 @@ TEST_F(ProfileWindowTest, TheFirstFillLeavesBothActionsOffAndAnEditTurnsUpdateOn
     EXPECT_FALSE(w->ButtonOKF->isEnabled());
     w->Edit("EditSkype")->setText(QStringLiteral("ann.s"));
     EXPECT_TRUE(w->ButtonOkI->isEnabled());
+}
+
+TEST_F(ProfileWindowTest, EscKeepsTheEditorAndWhatWasTypedInEveryLook) {
+    ResourceModules::InstallBundledLibraries(QStringLiteral(ZORVAK_BINARY_DIR "/addons"),
+                                             folder.Shared());
+    ResourceModules::ClearCache();
+    const struct {
+        bool purple;
+        uint8_t aux;
+    } looks[] = {{false, 1}, {false, 2}, {false, 3}, {true, 2}};
+    for (const auto& l : looks) {
+        SCOPED_TRACE(int(l.aux) + (l.purple ? 10 : 0));
+        Core.PurpleDesign = l.purple;
+        Core.AuxDesign = l.aux;
+        QPointer<TFAcc2> w = new TFAcc2;
+        w->show();
+        ASSERT_EQ(w->Look(), l.purple ? TWindowLook::Purple : TWindowLook(l.aux - 1));
+        w->Edit("EditAbout")->setText(QStringLiteral("half typed"));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &esc);
+        QCoreApplication::sendEvent(w->Edit("EditAbout"), &esc);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->Edit("EditAbout")->text(), QStringLiteral("half typed"));
+        // Its own button still closes it.
+        w->ButtonCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+    }
 }
 
 TEST_F(ProfileWindowTest, UpdateInfoSavesWithBlanksForTheSeparatorsAndReadsBack) {

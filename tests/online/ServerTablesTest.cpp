@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST(ServerTableRows, ReadsRowsAsTheyStand) {
+TEST(ServerTableRows, ReadsOnlyAWholeTable) {
     struct Case {
         const char* name;
         std::string reply;
@@ -45,27 +45,27 @@ TEST(ServerTableRows, ReadsRowsAsTheyStand) {
         TQivRecord first; // only compared when rowsFilled > 0
     };
     TQivRecord full{0, 7, 500, "Ann", "1-024", "Rome", "W", "5.7f", "12:00", "hi", 1};
-    TQivRecord shortRow;
-    shortRow.GID = 7;
-    shortRow.Place = 2;
-    shortRow.Score = 300;
-    shortRow.Nick = "Bob";
-    // A row without its end mark runs to the end of the reply: the final
-    // digit is not lost.
-    TQivRecord unterminated = shortRow;
-    unterminated.Score = 77;
-    TQivRecord badScore;
-    badScore.GID = 7;
-    badScore.Place = 3;
+    // A message that holds a "$" is still one row.
+    TQivRecord dollar = full;
+    dollar.R10 = "5$_each";
+    // Whatever fails leaves every row as cleared: a board of "#" rows, not
+    // half a table or a newest number read from a page.
     const Case cases[] = {
         {"full", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*", true, 1, full},
-        {"short row keeps defaults", "$2 0 300 Bob*", true, 1, shortRow},
-        {"no end mark", "$2 0 77 Bob", true, 1, unterminated},
-        {"place no number", "$x 0 300 Bob*", false, 0, {}},
-        {"score no number", "$3 0 y Bob*", false, 1, badScore},
-        {"no rows", "no", true, 0, {}},
-        {"empty reply", "", true, 0, {}},
-        {"final $ opens nothing", "$", true, 0, {}},
+        {"no mark", "$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*", true, 1, full},
+        {"line breaks around", "ok\r\n$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*\n", true, 1, full},
+        {"a $ in a message", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 5$_each*", true, 1, dollar},
+        {"empty table", "ok", true, 0, {}},
+        {"short row", "$2 0 300 Bob*", false, 0, {}},
+        {"no end mark", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi", false, 0, {}},
+        {"second row cut", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*$2 0 4 Bo", false, 0, {}},
+        {"junk between rows", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*junk", false, 0, {}},
+        {"place no number", "$x 0 300 Bob 1-024 Rome W 5.7f # #*", false, 0, {}},
+        {"score no number", "$3 0 y Bob 1-024 Rome W 5.7f # #*", false, 0, {}},
+        {"refused", "no", false, 0, {}},
+        {"empty reply", "", false, 0, {}},
+        {"a page", "<html>ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*</html>", false, 0, {}},
+        {"final $ alone", "$", false, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +84,7 @@ TEST(ServerTableRows, TakesAtMostTenRowsInOrder) {
     std::string reply;
     for (int i = 1; i <= 12; ++i)
         reply += "$" + std::to_string(i) + " 0 " + std::to_string(100 - i) + " N" +
-                 std::to_string(i) + "*";
+                 std::to_string(i) + " 1-001 Oslo M 5.7f # #*";
     TQivRecords rows;
     ClearTableRows(rows, 32);
     ASSERT_TRUE(ParseTableRows(reply, rows));
@@ -163,9 +163,9 @@ TEST_F(ServerTables, FailuresLeaveTheDefaults) {
     fake.AddRow(TableDesktop, MakeRow(900, "Ann"));
     struct Case {
         Mode mode;
-        bool readOk; // a refusal is a reply that arrived: the read succeeds
+        bool readOk; // a refusal is no table: the read fails
     };
-    const Case cases[] = {{Mode::Refuse, true}, {Mode::Fail, false}, {Mode::Damaged, false}};
+    const Case cases[] = {{Mode::Refuse, false}, {Mode::Fail, false}, {Mode::Damaged, false}};
     TQivRecords empty;
     ClearTableRows(empty, TableDesktop);
     for (const Case& c : cases) {

@@ -479,6 +479,23 @@ TEST_F(TopTen, AMissingClubFileGivesEmptyPlaces) {
 }
 
 // The passport button opens the passport window and reads the table again.
+TEST_F(TopTen, TheRefreshButtonComesWithTheFirstTick) {
+    ServeScores();
+    for (TWindowLook look : {TWindowLook::Grey2, TWindowLook::Purple}) {
+        SCOPED_TRACE(int(look));
+        if (look == TWindowLook::Purple) WriteLibrary();
+        SetLook(look);
+        QPointer<TFormServerRead> w = new TFormServerRead;
+        w->show();
+        // Read as the window opened: no second read before the tick.
+        EXPECT_FALSE(w->Image3->isVisible());
+        ASSERT_TRUE(w->Timer1->isActive());
+        QMetaObject::invokeMethod(w->Timer1, "timeout");
+        EXPECT_TRUE(w->Image3->isVisible());
+        w->close();
+    }
+}
+
 TEST_F(TopTen, ThePassportButtonReadsTheTableAgain) {
     ServeScores();
     SetLook(TWindowLook::Grey2);
@@ -509,6 +526,12 @@ TEST_F(TopTen, TheOpenersChooseTheTable) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("World Top Ten Tournament is temporarily unavailable!"));
+    // The pause speaks the player's language.
+    Core.LanguageIndex = 1;
+    OpenWorldTopTen(nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Турнир World Top Ten временно недоступен!"));
+    Core.LanguageIndex = 0;
     EXPECT_TRUE(seen.isEmpty());
 
     Core.TopTenEnabled = true;

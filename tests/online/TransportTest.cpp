@@ -153,6 +153,87 @@ TEST(WebReplies, TailNumberAndStatus) {
         EXPECT_EQ(StatusOk(c.reply), c.ok) << c.reply;
 }
 
+TEST(WebReplies, AMarkCountsOnlyAsTheWholeHead) {
+    const struct {
+        std::string reply;
+        ReplyMark mark;
+        std::string data;
+    } cases[] = {
+        {"ok", ReplyMark::Ok, ""},
+        {" ok\r\n", ReplyMark::Ok, ""},
+        {"no", ReplyMark::No, ""},
+        {"is", ReplyMark::Is, ""},
+        {"ok$a b$", ReplyMark::Ok, "$a b$"},
+        {"ok \n$5\n", ReplyMark::Ok, "$5"},
+        {"$12$7", ReplyMark::None, "$12$7"},
+        {"", ReplyMark::Foreign, ""},
+        {" \r\n", ReplyMark::Foreign, ""},
+        {"book", ReplyMark::Foreign, ""},
+        {"OK", ReplyMark::Foreign, ""},
+        {"ok no", ReplyMark::Foreign, ""},
+        {"<html>cookies: ok</html>", ReplyMark::Foreign, ""},
+        {"Only $5 today", ReplyMark::Foreign, "$5 today"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const ServiceReply r = ReadServiceReply(c.reply);
+        EXPECT_EQ(r.Mark, c.mark);
+        EXPECT_EQ(r.Data, c.data);
+    }
+    EXPECT_TRUE(ServiceBareMark("ok\n", ReplyMark::Ok));
+    EXPECT_FALSE(ServiceBareMark("ok$", ReplyMark::Ok));
+    EXPECT_FALSE(ServiceBareMark("", ReplyMark::Ok));
+}
+
+TEST(WebReplies, BlocksRowsAndNumbersInTheServicesForm) {
+    const struct {
+        std::string reply;
+        char end;
+        std::string block;
+    } blocks[] = {
+        {"ok$a b c$", '$', "a b c"}, {"$a b$c$", '$', "a b"}, {"ok$a*b$", '*', "a"},
+        {"ok$$", '$', ""},           {"ok$a b", '$', kNone},  {"no$a$", '$', kNone},
+        {"x$a$", '$', kNone},        {"ok", '$', kNone},      {"ok$", '$', kNone},
+    };
+    for (const auto& c : blocks)
+        EXPECT_EQ(Show(ServiceBlock(c.reply, c.end)), c.block) << c.reply;
+
+    using Rows = std::vector<std::string>;
+    const struct {
+        std::string reply;
+        std::optional<Rows> rows;
+    } tables[] = {
+        {"ok$a b*$c d*", Rows{"a b", "c d"}},
+        {"$a*\r\n$b*\n", Rows{"a", "b"}},
+        {"$a $b*", Rows{"a $b"}},
+        {"ok", Rows{}},
+        {"$a*$b", std::nullopt},
+        {"$a*b*", std::nullopt},
+        {"ok$", std::nullopt},
+        {"no", std::nullopt},
+        {"", std::nullopt},
+        {"<p>$5 a day*</p>", std::nullopt},
+    };
+    for (const auto& c : tables)
+        EXPECT_EQ(ServiceRows(c.reply), c.rows) << c.reply;
+
+    const struct {
+        std::string reply;
+        std::optional<int32_t> number;
+    } tails[] = {
+        {"$12$7", 7},           {"$12$", 12},
+        {"ok$123\r\n", 123},    {"$7x9", std::nullopt},
+        {"$-3", std::nullopt},  {"ok$", std::nullopt},
+        {"no$5", std::nullopt}, {"<b>$5</b>", std::nullopt},
+    };
+    for (const auto& c : tails)
+        EXPECT_EQ(ServiceTailNumber(c.reply), c.number) << c.reply;
+
+    EXPECT_TRUE(ServiceStatusOk("$:ok#"));
+    EXPECT_FALSE(ServiceStatusOk("x$1ok#junk"));
+    EXPECT_FALSE(ServiceStatusOk("no$:ok#"));
+}
+
 TEST(WebReplies, IntegerConversion) {
     const struct {
         std::string text;
