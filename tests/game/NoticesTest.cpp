@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QUrl>
 
 #include "core/ClubFiles.h"
