@@ -19,13 +19,6 @@ struct ServerConfig {
     std::string TournamentServerScrambled; // with ScrambleKeyTournament
     // The maker's web site, plain, with trailing '/' ("get_ip.php", downloads).
     std::string SiteAddress = "http://www.zorvak.invalid/";
-    // The start-up's requests (the configuration page, the launch post, the
-    // sign-in, the playlist) and the other page reads give a server this
-    // long to take the connection and to send each next byte, so that a dead
-    // or silent server holds the window for seconds, not minutes.
-    long StartUpConnectTimeoutMs = 3000;
-    long StartUpReadTimeoutMs = 3000;
-
     ServerConfig();
 };
 

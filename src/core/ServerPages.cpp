@@ -30,9 +30,6 @@ constexpr int64_t PageLimitBytes = int64_t(1) << 20;
 
 std::optional<QString> FetchText(const std::string& url) {
     HttpOptions o;
-    o.connectTimeoutMs = Servers.StartUpConnectTimeoutMs;
-    o.readTimeoutMs = Servers.StartUpReadTimeoutMs;
-    o.totalTimeoutMs = 15000;
     o.maxBytes = PageLimitBytes;
     HttpClient client;
     const HttpResponse r = client.Get(url, o);

@@ -1,8 +1,8 @@
 #pragma once
 // Readers of the maker's configuration page, the public-address page and the
-// list of the computer's own IPv4 addresses. Requests are blocking with short
-// time-outs (Servers.StartUpConnectTimeoutMs and StartUpReadTimeoutMs); a
-// request that fails or times out counts as "no page".
+// list of the computer's own IPv4 addresses. Requests are blocking with the
+// HTTP layer's short interactive time-outs; a request that fails or times
+// out counts as "no page".
 #include <QString>
 #include <map>
 #include <optional>

@@ -33,13 +33,11 @@ const QString NoConnect = QStringLiteral("No Connect");
 constexpr int SlotLefts = 5;
 constexpr int SlotTops[AdvertSlots] = {115, 200, 285, 370};
 
-// The index and each picture: a silent server holds the window for seconds.
-constexpr long AdvertTotalMs = 15000;
-
-HttpOptions AdvertRequest(int64_t maxBytes, long totalMs = AdvertTotalMs) {
+// The index and each picture keep the interactive limits; `totalMs`, what
+// is left of the window's one wait, only shortens them.
+HttpOptions AdvertRequest(int64_t maxBytes, long totalMs = 0) {
     HttpOptions o;
-    o.connectTimeoutMs = std::min(5000L, totalMs);
-    o.readTimeoutMs = 5000;
+    o.connectTimeoutMs = totalMs;
     o.totalTimeoutMs = totalMs;
     o.maxBytes = maxBytes;
     return o;
@@ -254,6 +252,10 @@ bool TFormAdv::LoadAdverts() {
         DrawResourcePicture(ImageAdv[size_t(i)], QStringLiteral("AdvBar1"), false);
     bool failed = true;
     std::string index;
+    // The index and the four pictures share one wait: the window's opening
+    // is one interactive request to the player, however many it makes.
+    using SteadyClock = std::chrono::steady_clock;
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(HttpPolicy().totalMs);
     const std::string address = UnscrambleText(Info.AdvertIndexAddress, Servers.ScrambleKeyNews);
     if (IsHttpUrl(address)) {
         HttpClient http;
@@ -268,10 +270,6 @@ bool TFormAdv::LoadAdverts() {
     if (Info.AdvertsLoaded) {
         Rng::SeedRandomly();
         const auto picks = PickAdverts(*count);
-        // The four pictures share one wait: a slow or silent picture server
-        // must not hold the window four times over.
-        using SteadyClock = std::chrono::steady_clock;
-        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(AdvertTotalMs);
         for (int i = 0; i < AdvertSlots; ++i) {
             const TAdvertEntry entry = AdvertEntry(index, picks[size_t(i)]);
             Info.AdvertNames[i + 1] = entry.Name;

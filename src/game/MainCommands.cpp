@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <memory>
 
 #include "core/CoreState.h"
 #include "core/Languages.h"
@@ -25,6 +27,7 @@
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
 #include "online/StatWindow.h"
+#include "options/AddOns.h"
 #include "options/Captions.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -190,9 +193,24 @@ void DownloadLinkedFile(TForm1& form, const char* /*titleGender*/) {
         if (CommandSteps.Download) {
             ok = CommandSteps.Download(Core.DownloadLink, target);
         } else {
-            HttpClient http;
+            // The window's thread waits on the download: a line at the
+            // window's foot, painted at once, shows that it moves.
+            std::unique_ptr<QLabel> line;
             HttpOptions o;
-            o.totalTimeoutMs = 600000;
+            o.kind = HttpKind::Download;
+            o.maxBytes = HttpDownloadLimitBytes;
+            o.progress = [&form, &line](int64_t received, int64_t total) {
+                if (!line) {
+                    line = std::make_unique<QLabel>(&form);
+                    line->setTextFormat(Qt::PlainText);
+                    line->setAutoFillBackground(true);
+                    line->setGeometry(0, form.height() - 20, form.width(), 20);
+                    line->show();
+                }
+                line->setText(QStringLiteral("  ") + DownloadProgressText(received, total));
+                line->repaint();
+            };
+            HttpClient http;
             ok = http.DownloadToFile(Core.DownloadLink, target, o);
         }
     }

@@ -201,12 +201,9 @@ void LoadMusicPlaylist(QWidget& form) {
     const std::string address = MusicPlaylistAddress();
     HttpResponse r;
     if (IsHttpUrl(address)) {
-        // Fetched during the start-up: a silent site must not hold it long.
-        HttpOptions o;
-        o.connectTimeoutMs = Servers.StartUpConnectTimeoutMs;
-        o.readTimeoutMs = Servers.StartUpReadTimeoutMs;
+        // Fetched during the start-up, with the interactive limits.
         HttpClient client;
-        r = client.Get(address, o);
+        r = client.Get(address);
     }
     if (r.ok) {
         const int lines = ParseMusicPlaylist(r.body, MusicFolderAddress(), MusicPlayer);

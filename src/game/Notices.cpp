@@ -132,13 +132,10 @@ void PlayOpeningSound() {
 
 bool CheckNews() {
     const int32_t opened = StoredNumber(SharedPath(NewsStateFileName), 1);
-    // The poll runs on the window's thread every half minute: it must not
-    // hold the menu long when the site is slow.
-    HttpOptions options;
-    options.connectTimeoutMs = 3000;
-    options.totalTimeoutMs = 5000;
+    // The poll runs on the window's thread every half minute: the
+    // interactive limits keep a slow site from holding the menu long.
     HttpClient client;
-    const HttpResponse r = client.Get(NewsPageAddress(), options);
+    const HttpResponse r = client.Get(NewsPageAddress());
     int32_t newest = 0;
     if (r.ok)
         newest = NewsNumberOfPage(r.body);
@@ -267,7 +264,7 @@ TRadio BuiltInRadioStation(bool canUse) {
     return r;
 }
 
-void LoadRadioDefaults() {
+void LoadRadioDefaults(bool fetchListAgain) {
     TRadio& r = Notices.RadioState;
     // Once this run's state is loaded, a later call (the options window,
     // after a download) only asks again whether the radio can be used: the
@@ -278,15 +275,19 @@ void LoadRadioDefaults() {
     r.CanUse = !ResourceModules::FindLibrary(QLatin1String(RadioLibraryName)).isEmpty();
     const QString shared = Folders::SharedFolder();
     if (Core.RadioListFromServer) {
-        // Read during the start-up: a silent site must not hold it long.
-        HttpOptions o;
-        o.connectTimeoutMs = Servers.StartUpConnectTimeoutMs;
-        o.readTimeoutMs = Servers.StartUpReadTimeoutMs;
-        o.maxBytes = int64_t(1) << 20; // a list of stations
-        HttpClient client;
-        const bool got = client.DownloadToFile(Servers.SiteAddress + RadioListSitePath,
-                                               shared + QLatin1String(RadioServerListFileName), o);
-        r.CanUse = r.CanUse && got;
+        // Each look at the radio (the options window's tabs among them)
+        // would otherwise hold the window for the whole download again.
+        if (!Notices.RadioListFetched || fetchListAgain) {
+            HttpOptions o;
+            o.kind = HttpKind::Download;
+            o.maxBytes = int64_t(1) << 20; // a list of stations
+            HttpClient client;
+            Notices.RadioListArrived =
+                client.DownloadToFile(Servers.SiteAddress + RadioListSitePath,
+                                      shared + QLatin1String(RadioServerListFileName), o);
+            Notices.RadioListFetched = true;
+        }
+        r.CanUse = r.CanUse && Notices.RadioListArrived;
     } else {
         const QString list = QLatin1String(RadioListFileName);
         const bool there = QFileInfo(Folders::ProgramFolder() + list).isFile() ||

@@ -69,6 +69,10 @@ struct NoticesState {
     // The last LoadRadioDefaults found the radio usable and set RadioState
     // (from the file or the built-in station); only then is it saved.
     bool RadioStateLoaded = false;
+    // The station list from the server has been asked for this run, and
+    // whether it came: it is fetched once, not at every look at the radio.
+    bool RadioListFetched = false;
+    bool RadioListArrived = false;
 
     static std::string DefaultNewsPage();
 };
@@ -135,8 +139,9 @@ TRadio BuiltInRadioStation(bool canUse = true);
 // At start-up and when the options change the add-ons or the list's source:
 // whether the radio can be used (its picture library, and the station list
 // downloaded or on disk), then the built-in station and over it the stored
-// one.
-void LoadRadioDefaults();
+// one. The server's list is downloaded once a run, and again only with
+// `fetchListAgain` (the player changed the list's source or downloads it).
+void LoadRadioDefaults(bool fetchListAgain = false);
 // At exit: writes the radio's state (the built-in station when any of its
 // texts is empty), only when it was loaded: a radio that could not be used
 // leaves the file as it is. A file that cannot be written is passed over

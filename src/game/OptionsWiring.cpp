@@ -99,7 +99,7 @@ void WireOptionsWindow(TForm1& form) {
     });
     OptionsSteps.MenuAnimations = OnMain([](TForm1& f, bool on) { MenuAnimations(f, on); });
     OptionsSteps.LoadMedalGlyphs = OnMain([](TForm1& f) { LoadMedalGlyphs(f); });
-    OptionsSteps.LoadRadioDefaults = [] { LoadRadioDefaults(); };
+    OptionsSteps.LoadRadioDefaults = [](bool fetchListAgain) { LoadRadioDefaults(fetchListAgain); };
     OptionsSteps.ShowPassportWindow = [] {
         if (PassportSteps.ShowPassport) PassportSteps.ShowPassport();
     };

@@ -175,13 +175,10 @@ bool StartUpOnFirstPaint(TForm1& form) {
 
     if (Core.NewsPending) ShowLinkMessage(Core.NewsLines[0], Core.NewsLines[1], Core.NewsLines[2]);
 
-    {
-        // A silent server holds the window for seconds here, not minutes.
-        const WebTimeouts startUp(SharedWebClient(), Servers.StartUpReadTimeoutMs,
-                                  Servers.StartUpConnectTimeoutMs);
-        PostLaunchAndSaveSettings();
-        AutoSignIn();
-    }
+    // A silent server holds the window for seconds here, not minutes: the
+    // requests keep the HTTP layer's interactive limits.
+    PostLaunchAndSaveSettings();
+    AutoSignIn();
 
     LoadMusicPlaylist(form);
     if (MidiPlayer* player = form.MediaPlayer1()) {

@@ -152,11 +152,12 @@ public:
 
     // Time to connect; the longest wait for the next byte of a reply (a slow
     // reply that keeps coming is not cut); the time for the whole request.
-    // These are the client's own values, for every request: a read that
-    // waits less for its reply alone uses WebTimeouts.
-    long ConnectTimeoutMs = 5000;
-    long ReadTimeoutMs = 15000;
-    long TotalTimeoutMs = 30000;
+    // 0 takes the HTTP layer's interactive policy, which a value here can
+    // only shorten: a read that waits less for its reply alone uses
+    // WebTimeouts.
+    long ConnectTimeoutMs = 0;
+    long ReadTimeoutMs = 0;
+    long TotalTimeoutMs = 0;
     void SetReadTimeout(long ms) { ReadTimeoutMs = ms; }
 
     // POSTs the fields to `url` (http or https only) with the program's

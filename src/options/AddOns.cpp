@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAddOns, "zorvak.options.addons")
 
@@ -36,12 +37,21 @@ std::string AddOnDownloadAddress(int fileNo) {
     return site + "/downloads/progr/cards/" + name.toStdString();
 }
 
-bool FetchAddOnFile(int fileNo) {
+bool FetchAddOnFile(int fileNo, const HttpProgress& progress) {
     const QString name = AddOnFileName(fileNo);
     if (name.isEmpty()) return false;
+    HttpOptions o = AddOns.Download;
+    if (progress) o.progress = progress;
     HttpClient client;
-    const HttpResponse r = client.Download(AddOnDownloadAddress(fileNo),
-                                           Folders::SharedFolder() + name, AddOns.Download);
+    const HttpResponse r =
+        client.Download(AddOnDownloadAddress(fileNo), Folders::SharedFolder() + name, o);
     if (!r.ok) qCWarning(lcAddOns) << "download of" << name << "failed:" << r.error.c_str();
     return r.ok;
+}
+
+QString DownloadProgressText(int64_t received, int64_t total) {
+    if (total > 0)
+        return QString::number(std::clamp<int64_t>(received * 100 / total, 0, 100)) +
+               QLatin1Char('%');
+    return QString::number(std::max<int64_t>(received, 0) / 1024) + QStringLiteral(" KB");
 }

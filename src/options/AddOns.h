@@ -14,6 +14,8 @@ inline constexpr std::array<const char*, 9> AddOnFileNames = {
     "QivCards06A.dll", "QivCards06B.dll", "QivBackG03.dll",  "QivCalendar01.dll", "QivRadio.rad",
     "QivRadio02.dll",  "QivCVoice3.dll",  "QivCards06C.dll", "QivCGraph1.dll"};
 inline constexpr int GraphicsAddOn = 9;
+// The radio's station list (the one the server's list is fetched from too).
+inline constexpr int RadioListAddOn = 5;
 
 // The file name of an add-on 1..9; empty for another number.
 QString AddOnFileName(int fileNo);
@@ -31,13 +33,11 @@ std::string AddOnDownloadAddress(int fileNo);
 struct AddOnState {
     // The maker's site (scheme and host); empty takes Servers.SiteAddress.
     std::string SiteAddress;
-    // A download blocks the window: a server that stops sending is given up
-    // after the read time-out, a trickle after the total one.
+    // A download blocks the window: a server that stops sending or sends
+    // below the policy's minimum rate is given up.
     HttpOptions Download = [] {
         HttpOptions o;
-        o.connectTimeoutMs = 5000;
-        o.readTimeoutMs = 10000;
-        o.totalTimeoutMs = 120000;
+        o.kind = HttpKind::Download;
         o.maxBytes = HttpDownloadLimitBytes;
         return o;
     }();
@@ -47,5 +47,9 @@ extern AddOnState AddOns;
 // Downloads add-on `fileNo` into the folder above the program folder:
 // through a temporary file beside it, renamed into place only when a whole
 // 2xx reply arrived. Anything else leaves no file (an older copy stays as it
-// was). False for a number outside 1..9.
-bool FetchAddOnFile(int fileNo);
+// was). False for a number outside 1..9. `progress`, when given, hears how
+// far a long download has come.
+bool FetchAddOnFile(int fileNo, const HttpProgress& progress = {});
+// How far a download has come, for its button: "42%" of an announced
+// length, "17 KB" without one.
+QString DownloadProgressText(int64_t received, int64_t total);

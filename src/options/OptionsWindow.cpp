@@ -464,7 +464,9 @@ void TFormOptions::ConnectHandlers() {
     OnButtonClick(Button4, [this] { Button4Click(); });
     for (const auto& d : DownloadButtons) {
         const int no = d.FileNo;
-        connect(d.Button, &QAbstractButton::clicked, this, [this, no] { DownloadAddOnFile(no); });
+        TQivCardsButton* b = d.Button;
+        connect(d.Button, &QAbstractButton::clicked, this,
+                [this, no, b] { DownloadAddOnFile(no, b); });
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormOptions::TabShown);
 }
@@ -881,7 +883,7 @@ void TFormOptions::DrawFacePreview() {
 
 // ---- Add-ons ----
 
-void TFormOptions::CheckAddOnFiles() {
+void TFormOptions::CheckAddOnFiles(bool fetchRadioListAgain) {
     for (const auto& d : DownloadButtons) {
         const bool present = AddOnFilePresent(d.FileNo);
         d.Button->setEnabled(!present);
@@ -892,19 +894,29 @@ void TFormOptions::CheckAddOnFiles() {
         box->setEnabled(graphics);
         if (!graphics) box->setChecked(false); // its handler switches the ripple off
     }
-    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults();
+    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults(fetchRadioListAgain);
 }
 
-void TFormOptions::DownloadAddOnFile(int fileNo) {
+void TFormOptions::DownloadAddOnFile(int fileNo, TQivCardsButton* button) {
     ClickEffect();
     QApplication::setOverrideCursor(ScreenCursor(CursorWaitSet[Core.OwnCursor ? 1 : 0]));
-    const bool ok = FetchAddOnFile(fileNo);
+    const QString caption = button ? button->text() : QString();
+    // The request blocks the window's thread: the button is painted at once
+    // (repaint, not an event loop) so that a long download shows it moves.
+    const HttpProgress progress = [button](int64_t received, int64_t total) {
+        if (!button) return;
+        button->setText(DownloadProgressText(received, total));
+        button->repaint();
+    };
+    const bool ok = FetchAddOnFile(fileNo, progress);
+    if (button) button->setText(caption);
     QApplication::restoreOverrideCursor();
     PlayWavResource(ok ? QStringLiteral("WToMenK") : QStringLiteral("WWrongs"), false,
                     Core.SoundOn);
-    // A library that has just arrived is read afresh.
+    // A library that has just arrived is read afresh; a station list
+    // downloaded anew is fetched anew for the radio as well.
     ResourceModules::ClearCache();
-    CheckAddOnFiles();
+    CheckAddOnFiles(ok && fileNo == RadioListAddOn);
 }
 
 // ---- Handlers ----
@@ -1108,7 +1120,7 @@ void TFormOptions::SpinEditSG1Change(int value) {
 
 void TFormOptions::RGRadioClick() {
     Core.RadioListFromServer = RGRadio->ItemIndex() == 0;
-    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults();
+    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults(true);
 }
 
 void TFormOptions::CheckBoxD1Click() {

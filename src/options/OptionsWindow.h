@@ -48,8 +48,9 @@ struct TOptionsSteps {
     std::function<void(bool animate)> MenuAnimations;
     std::function<void()> LoadMedalGlyphs;
     // Whether the radio can be used, again (a station list or the radio's
-    // pictures may have arrived, or the list's source changed).
-    std::function<void()> LoadRadioDefaults;
+    // pictures may have arrived, or the list's source changed); the
+    // server's list is downloaded again only with `fetchListAgain`.
+    std::function<void(bool fetchListAgain)> LoadRadioDefaults;
     // "My Passport", modal.
     std::function<void()> ShowPassportWindow;
 };
@@ -158,8 +159,9 @@ public:
     void OptionsCaptions();
     void DrawLanguageFlag();
     void DrawFacePreview();
-    void CheckAddOnFiles();
-    void DownloadAddOnFile(int fileNo);
+    void CheckAddOnFiles(bool fetchRadioListAgain = false);
+    // `button`, the one clicked, shows the download's progress.
+    void DownloadAddOnFile(int fileNo, TQivCardsButton* button = nullptr);
     void TabShown(int index);
     // The cursors of the chosen set on the window's controls by kind.
     void ApplyOwnCursors();

@@ -1,5 +1,7 @@
 #include "platform/FtpClient.h"
 
+#include "platform/HttpClient.h"
+
 #include <QLoggingCategory>
 #include <algorithm>
 #include <curl/curl.h>
@@ -134,7 +136,15 @@ FtpResult FtpClient::Store(const std::string& remotePath, const std::string& byt
     CURL* c = easy.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Source source{&bytes, 0};
-    const long inactivitySeconds = std::max(1L, (o.inactivityTimeoutMs + 999) / 1000);
+    // The upload is a click's request: the policy's interactive limits, which
+    // the options may only shorten. libcurl counts the inactivity of FTP in
+    // whole seconds; the total, kept in milliseconds, bounds it.
+    const HttpTimeoutPolicy& policy = HttpPolicy();
+    const auto shorter = [](long own, long p) { return own > 0 && own < p ? own : p; };
+    const long connectMs = shorter(o.connectTimeoutMs, policy.connectMs);
+    const long inactivityMs = shorter(o.inactivityTimeoutMs, policy.inactivityMs);
+    const long totalMs = shorter(o.totalTimeoutMs, policy.totalMs);
+    const long inactivitySeconds = std::max(1L, (inactivityMs + 999) / 1000);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -153,9 +163,8 @@ FtpResult FtpClient::Store(const std::string& remotePath, const std::string& byt
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes.size()));
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadSource);
     curl_easy_setopt(c, CURLOPT_READDATA, &source);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
-                     o.connectTimeoutMs > 0 ? o.connectTimeoutMs : 5000L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs > 0 ? o.totalTimeoutMs : 0L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs > 0 ? connectMs : 3000L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs > 0 ? totalMs : 0L);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, inactivitySeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, inactivitySeconds);

@@ -25,11 +25,13 @@ struct FtpResult {
     std::string error; // libcurl's text, never holding the password
 };
 
+// The time-outs are the HTTP layer's policy (HttpPolicy(), interactive);
+// a value here only shortens it, 0 takes the policy's.
 struct FtpOptions {
-    long connectTimeoutMs = 5000;
+    long connectTimeoutMs = 0;
     // The longest wait for a reply of the server or for the data to move.
-    long inactivityTimeoutMs = 15000;
-    long totalTimeoutMs = 60000;
+    long inactivityTimeoutMs = 0;
+    long totalTimeoutMs = 0;
     int64_t maxBytes = int64_t(2) << 20;
     // Ask for TLS (AUTH TLS) and go on in plain FTP when the server has none.
     bool tryTls = true;

@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
 #include <functional>
@@ -38,12 +39,39 @@ struct Transfer {
     bool tooLarge = false;
     long connectTimeoutMs = 0;
     long readTimeoutMs = 0;
+    // The minimum rate: at least minBytes in every window once connected.
+    int64_t minBytes = 0;
+    long rateWindowMs = 0;
+    Clock::time_point windowStart;
+    curl_off_t windowBytes = 0;
+    bool tooSlow = false;
+    HttpProgress progress;
+    long progressAfterMs = 0, progressEveryMs = 0;
+    Clock::time_point lastProgress;
     Clock::time_point started = Clock::now();
     bool connected = false;
     Clock::time_point lastActivity = started;
     curl_off_t down = 0, up = 0;
     bool stalled = false;
 };
+
+// A request's own limit counts only when it is shorter than the policy's.
+long Shorter(long own, long policy) {
+    if (own <= 0) return policy;
+    return policy > 0 ? std::min(own, policy) : own;
+}
+
+void Report(Transfer* t, Clock::time_point now, curl_off_t downNow, curl_off_t downTotal) {
+    if (!t->progress || now - t->started < std::chrono::milliseconds(t->progressAfterMs) ||
+        now - t->lastProgress < std::chrono::milliseconds(t->progressEveryMs))
+        return;
+    t->lastProgress = now;
+    try {
+        t->progress(int64_t(downNow), downTotal > 0 ? int64_t(downTotal) : -1);
+    } catch (...) {
+        // A display that fails must not break the transfer under libcurl.
+    }
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
@@ -65,7 +93,7 @@ size_t ReadHeader(char*, size_t size, size_t count, void* user) {
 // The read time-out: called at every turn of the transfer loop (Run), also
 // while nothing moves. Waiting for the connection is the connect time-out's
 // part, so the clock starts once connected.
-int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
+int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t, curl_off_t upNow) {
     auto* t = static_cast<Transfer*>(user);
     const auto now = Clock::now();
     if (!t->connected) {
@@ -74,8 +102,20 @@ int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_
         if (connectUs > 0 || now - t->started >= std::chrono::milliseconds(t->connectTimeoutMs)) {
             t->connected = true;
             t->lastActivity = now;
+            t->windowStart = now;
         }
         return 0;
+    }
+    Report(t, now, downNow, downTotal);
+    // Windows one after the other: a rate that falls is caught within two
+    // windows, and a server that drips a byte now and then gains nothing.
+    if (t->minBytes > 0 && now - t->windowStart >= std::chrono::milliseconds(t->rateWindowMs)) {
+        if (downNow + upNow - t->windowBytes < t->minBytes) {
+            t->tooSlow = true;
+            return 1;
+        }
+        t->windowStart = now;
+        t->windowBytes = downNow + upNow;
     }
     if (downNow != t->down || upNow != t->up) {
         t->down = downNow;
@@ -94,13 +134,28 @@ int OnProgress(void* user, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_
 // Sets what every request shares: time-outs, size cap, schemes, certificates.
 void SetCommon(CURL* c, const std::string& url, const HttpOptions& o, char* errorBuffer,
                Transfer* t) {
+    const HttpTimeoutPolicy& p = HttpPolicy();
     t->easy = c;
-    t->connectTimeoutMs = o.connectTimeoutMs > 0 ? o.connectTimeoutMs : 5000;
-    t->readTimeoutMs = o.readTimeoutMs;
+    long totalMs = 0;
+    if (o.kind == HttpKind::Download) {
+        t->connectTimeoutMs = Shorter(o.connectTimeoutMs, p.downloadConnectMs);
+        t->readTimeoutMs = o.readTimeoutMs;
+        totalMs = o.totalTimeoutMs;
+        t->rateWindowMs = std::max(1L, p.downloadRateWindowMs);
+        t->minBytes = p.downloadMinBytesPerSecond * t->rateWindowMs / 1000;
+        t->progress = o.progress;
+        t->progressAfterMs = p.progressAfterMs;
+        t->progressEveryMs = p.progressEveryMs;
+    } else {
+        t->connectTimeoutMs = Shorter(o.connectTimeoutMs, p.connectMs);
+        t->readTimeoutMs = Shorter(o.readTimeoutMs, p.inactivityMs);
+        totalMs = Shorter(o.totalTimeoutMs, p.totalMs);
+    }
+    if (t->connectTimeoutMs <= 0) t->connectTimeoutMs = 3000;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, t->connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs > 0 ? o.totalTimeoutMs : 0L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs > 0 ? totalMs : 0L);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, t);
@@ -126,7 +181,8 @@ struct MultiDeleter {
 };
 
 // curl_easy_perform, but turning at least every few milliseconds so that
-// the read time-out is kept to within that, not to within a second.
+// the read time-out and the rate are kept to within that, not to within a
+// second, and progress is reported while nothing arrives.
 CURLcode Run(CURL* c) {
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
@@ -136,7 +192,7 @@ CURLcode Run(CURL* c) {
             result = CURLE_FAILED_INIT;
             break;
         }
-        if (running && curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr) != CURLM_OK) {
+        if (running && curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
@@ -160,6 +216,10 @@ HttpResponse Perform(CURL* c, char* errorBuffer, const Transfer& t) {
         if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
             r.failure = HttpFailure::TooLarge;
             r.error = "reply larger than " + std::to_string(t.limit) + " bytes";
+        } else if (t.tooSlow) {
+            r.failure = HttpFailure::Stalled;
+            r.error = "less than " + std::to_string(t.minBytes) + " bytes in " +
+                      std::to_string(t.rateWindowMs) + " ms";
         } else if (t.stalled) {
             r.failure = HttpFailure::Stalled;
             r.error = "no data for " + std::to_string(t.readTimeoutMs) + " ms";
@@ -194,6 +254,11 @@ int64_t LimitOf(const HttpOptions& o, int64_t byDefault) {
 }
 
 } // namespace
+
+HttpTimeoutPolicy& HttpPolicy() {
+    static HttpTimeoutPolicy policy;
+    return policy;
+}
 
 HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& o,
                                  const std::string* postBody) {

@@ -1,11 +1,14 @@
 #pragma once
 // The program's HTTP client over libcurl's blocking interface: no event loop
-// runs while a request is made. Every request has a connect time-out, a read
-// time-out (the longest wait for the next byte), a total time-out and a cap
-// on the size of its reply; only http and https are spoken (redirects too),
-// and certificates are checked.
+// runs while a request is made, so the window is frozen while one waits.
+// Every request has a connect time-out, a read time-out (the longest wait
+// for the next byte), a total time-out or, for a download, a minimum rate,
+// and a cap on the size of its reply, all from the one time-out policy
+// below; only http and https are spoken (redirects too), and certificates
+// are checked.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +21,8 @@ enum class HttpFailure {
     Transport, // no connection, a broken reply or a file that could not be written
     Status,    // the reply's status is not the one asked for
     TooLarge,  // the reply was larger than the request's cap
-    Stalled,   // no byte came for longer than the read time-out
+    Stalled,   // no byte came for longer than the read time-out, or a download
+               // moved fewer bytes than its minimum rate asks
     TimedOut,  // the connect or the total time-out passed
 };
 
@@ -36,13 +40,58 @@ struct HttpResponse {
 inline constexpr int64_t HttpReplyLimitBytes = int64_t(4) << 20;
 inline constexpr int64_t HttpDownloadLimitBytes = int64_t(128) << 20;
 
+// The two kinds of wait the policy knows.
+enum class HttpKind {
+    // A click, a window opening, the start-up: the player waits on it, so
+    // it has a short total.
+    Interactive,
+    // A file (an add-on library, the station list, a file the news offers):
+    // no fixed total, as a large file on a slow line takes what it takes,
+    // but a minimum rate, and its progress can be shown.
+    Download,
+};
+
+// The one time-out policy every request, download and FTP upload reads.
+// The window is frozen while a request waits, so no interactive request may
+// hold it more than a few seconds. Tests set it to milliseconds.
+struct HttpTimeoutPolicy {
+    long connectMs = 3000;
+    // Interactive: the longest time without a byte moving, once connected.
+    long inactivityMs = 3000;
+    // Interactive: the whole request, connection included.
+    long totalMs = 5000;
+    long downloadConnectMs = 3000;
+    // A download ends when, over a stretch of downloadRateWindowMs, it
+    // moved less than downloadMinBytesPerSecond on average (silence too).
+    int64_t downloadMinBytesPerSecond = 1024;
+    long downloadRateWindowMs = 5000;
+    // A download that has run this long reports its progress.
+    long progressAfterMs = 1000;
+    // The shortest gap between two progress reports.
+    long progressEveryMs = 100;
+};
+// The program's policy (one for the whole run).
+HttpTimeoutPolicy& HttpPolicy();
+
+// Bytes received so far and the announced total (-1 when unknown). Called
+// on the requesting thread from inside the transfer, so it may repaint a
+// widget (repaint(), never processEvents) but must not start a request.
+using HttpProgress = std::function<void(int64_t received, int64_t total)>;
+
 struct HttpOptions {
-    long connectTimeoutMs = 5000;
+    HttpKind kind = HttpKind::Interactive;
+    // A request's own limits may only be shorter than the policy's; 0 (or
+    // a longer one) takes the policy's. For a download a read or total
+    // time-out given here applies besides the minimum rate.
+    long connectTimeoutMs = 0;
     // The longest time without a byte moving, once connected: a slow reply
     // that keeps coming is not cut by it.
-    long readTimeoutMs = 15000;
+    long readTimeoutMs = 0;
     // The longest time for the whole request, connection included.
-    long totalTimeoutMs = 15000;
+    long totalTimeoutMs = 0;
+    // Told of a download's progress once it has run longer than the
+    // policy's progressAfterMs.
+    HttpProgress progress;
     // The reply's cap in bytes; 0 takes HttpReplyLimitBytes for a request
     // and HttpDownloadLimitBytes for a download.
     int64_t maxBytes = 0;

@@ -187,8 +187,6 @@ TEST_F(ServerPages, PublicAddressAndLocalInterfaces) {
 }
 
 TEST_F(ServerPages, ReadersInOneStoreShareOneFetch) {
-    Servers.StartUpConnectTimeoutMs = 1000;
-    Servers.StartUpReadTimeoutMs = 1000;
     const std::string stat = Pages("http://127.0.0.1:3/stat.php");
     const std::string acc = ScrambleText("http://127.0.0.1:4/acc.php", Servers.ScrambleKeyAccounts);
     auto readAll = [this](std::string& top, std::string& s, std::string& a) {

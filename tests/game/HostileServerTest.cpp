@@ -1,7 +1,10 @@
 // Every kind of web request the program makes, against a server that
-// misbehaves: each gives up within its own limits, takes nothing from the
-// bad reply, says nothing to the player, and leaves the files it would
-// replace as they were.
+// misbehaves: each gives up within the time-out policy (shortened here to a
+// fraction of a second), takes nothing from the bad reply, says nothing to
+// the player, and leaves the files it would replace as they were. What a
+// transport does with a bad reply is tried on every behaviour once per
+// transport; the kinds that replace a file get every behaviour too, and the
+// other kinds the behaviours that reach their own reading or limits.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +12,9 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "WindowTestState.h"
 #include "core/ServerPages.h"
@@ -25,6 +31,7 @@
 #include "online/WebTransport.h"
 #include "options/AddOns.h"
 #include "support/FakeDialogs.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -41,20 +48,21 @@ void WriteFile(const QString& path, const std::string& bytes) {
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
-// A web-service client with the short waits the tests use.
+// A web-service client of the test's own; it keeps the policy's limits.
 WebClient& ShortClient() {
     static WebClient client;
-    client.ConnectTimeoutMs = 1000;
-    client.ReadTimeoutMs = 1000;
-    client.TotalTimeoutMs = 3000;
     return client;
 }
 
 // The honest server of a kind whose second request goes to the hostile one.
 std::unique_ptr<FakeHttpServer> IndexServer;
 
+// How a kind's request reaches the server.
+enum class Transport { Page, Service, Download };
+
 struct RequestKind {
     const char* name;
+    Transport transport;
     // Points the program's address for this request at `site` (scheme, host
     // and port, no slash) and seeds what the request could replace.
     std::function<void(const std::string& site, const TempProgramFolder& tmp)> prepare;
@@ -67,7 +75,7 @@ struct RequestKind {
 };
 
 const RequestKind Kinds[] = {
-    {"ConfigurationPage",
+    {"ConfigurationPage", Transport::Page,
      [](const std::string& site, const TempProgramFolder&) {
          Servers.ConfigPageScrambled = ScrambleText(site + "/config", Servers.ScrambleKeyPages);
      },
@@ -85,24 +93,24 @@ const RequestKind Kinds[] = {
          return Core.DownloadLink.empty() && Core.StoreLink.empty() && !Core.NewsPending &&
                 top == "old" && chatOn && stat.empty() && acc.empty();
      }},
-    {"PublicAddressPage",
+    {"PublicAddressPage", Transport::Page,
      [](const std::string& site, const TempProgramFolder&) { Servers.SiteAddress = site + "/"; },
      [] { return GetPublicIp().empty(); }},
-    {"MusicPlaylist",
+    {"MusicPlaylist", Transport::Page,
      [](const std::string& site, const TempProgramFolder&) { Servers.SiteAddress = site + "/"; },
      [] {
          QWidget form;
          LoadMusicPlaylist(form);
          return !MusicPlayer.Create && MusicPlayer.N == 0;
      }},
-    {"StatisticsPost",
+    {"StatisticsPost", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.StatServer = site + "/stat"; },
      [] {
          bool ok = true;
          PostGameStat12(ShortClient(), Core.StatServer, 32, 1, 1, ok);
          return !ok;
      }},
-    {"ServiceTable",
+    {"ServiceTable", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/top"; },
      [] {
          TQivRecords rows;
@@ -110,7 +118,7 @@ const RequestKind Kinds[] = {
          ReadServerTable(ShortClient(), Core.TopTenServer, TableChat, rows, ok);
          return !ok || (rows[1].Nick.empty() && rows[1].Score == 0);
      }},
-    {"AccountSignIn",
+    {"AccountSignIn", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
      [] {
          TQivUser user;
@@ -118,7 +126,7 @@ const RequestKind Kinds[] = {
          LogIn(ShortClient(), Core.TopTenServer, "Anna", "pw", user, ok);
          return !ok;
      }},
-    {"NewsCheck",
+    {"NewsCheck", Transport::Page,
      [](const std::string& site, const TempProgramFolder&) {
          Notices.NewsPageScrambled = ScrambleText(site + "/news", Servers.ScrambleKeyNews);
          WriteFile(Folders::SharedFolder() + NewsStateFileName, "12\r\n");
@@ -129,30 +137,24 @@ const RequestKind Kinds[] = {
          return !found && Notices.LatestNewsNumber == 0;
      },
      NewsStateFileName, "12\r\n"},
-    {"ChatCheck",
+    {"ChatCheck", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) {
          Core.TopTenServer = site + "/chat";
          WriteFile(Folders::SharedFolder() + ChatStateFileName, "7\r\n1\r\n0\r\n");
      },
      [] {
-         const WebTimeouts shortWait(SharedWebClient(), 1000, 1000);
-         SharedWebClient().TotalTimeoutMs = 3000;
          const bool found = CheckChat();
          SaveChatNoticeState();
-         SharedWebClient().TotalTimeoutMs = WebClient().TotalTimeoutMs;
          return !found && Notices.ChatLastNumber == 0;
      },
      ChatStateFileName, "7\r\n1\r\n0\r\n"},
-    {"AddOnDownload",
+    {"AddOnDownload", Transport::Download,
      [](const std::string& site, const TempProgramFolder&) {
          AddOns.SiteAddress = site;
-         AddOns.Download.connectTimeoutMs = 1000;
-         AddOns.Download.readTimeoutMs = 1000;
-         AddOns.Download.totalTimeoutMs = 3000;
          WriteFile(Folders::SharedFolder() + "QivCards06A.dll", "older library");
      },
      [] { return !FetchAddOnFile(1); }, "QivCards06A.dll", "older library"},
-    {"StationList",
+    {"StationList", Transport::Download,
      [](const std::string& site, const TempProgramFolder&) {
          Servers.SiteAddress = site + "/";
          Core.RadioListFromServer = true;
@@ -163,7 +165,7 @@ const RequestKind Kinds[] = {
          return !Notices.RadioState.CanUse;
      },
      RadioServerListFileName, "older list\r\n"},
-    {"AdvertsIndex",
+    {"AdvertsIndex", Transport::Page,
      [](const std::string& site, const TempProgramFolder&) {
          Info.AdvertIndexAddress = ScrambleText(site + "/adv.txt", Servers.ScrambleKeyNews);
      },
@@ -173,7 +175,7 @@ const RequestKind Kinds[] = {
          return !Info.AdvertsLoaded && Info.AdvertNames[1] == QStringLiteral("No Connect") &&
                 window.AdvertPictures[0].isNull();
      }},
-    {"AdvertPictures",
+    {"AdvertPictures", Transport::Page,
      [](const std::string& site, const TempProgramFolder&) {
          // An honest index whose pictures lie on the hostile server.
          std::string index = "SecAdv0000=004##";
@@ -194,14 +196,14 @@ const RequestKind Kinds[] = {
              if (!picture.isNull()) return false;
          return Info.AdvertsLoaded && Info.AdvertNames[1] == QStringLiteral("Advert");
      }},
-    {"AccountRegister",
+    {"AccountRegister", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
      [] {
          TQivUser user;
          user.Nick = "Anna";
          return RegisterAccount(ShortClient(), Core.TopTenServer, user) == 2;
      }},
-    {"AccountGameRecord",
+    {"AccountGameRecord", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
      [] {
          TQivGame game;
@@ -213,7 +215,7 @@ const RequestKind Kinds[] = {
              SaveGameRecord(ShortClient(), Core.TopTenServer, "Anna", "pw", "zv", before);
          return !ok && game == before && !saved;
      }},
-    {"AccountBalanceAndProfile",
+    {"AccountBalanceAndProfile", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/acc"; },
      [] {
          bool read = true, changed = true, profile = true;
@@ -224,7 +226,7 @@ const RequestKind Kinds[] = {
          ReadProfileInfo(ShortClient(), Core.TopTenServer, "Anna", info, profile);
          return !read && !changed && !profile && info.About == "kept";
      }},
-    {"WorldRecordWrite",
+    {"WorldRecordWrite", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/top"; },
      [] {
          bool ok = true;
@@ -232,7 +234,7 @@ const RequestKind Kinds[] = {
                                                  "Town", "RU", 10, "M", "0", "0", ok);
          return !ok && place == -1;
      }},
-    {"TourTables",
+    {"TourTables", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/tour"; },
      [] {
          TQivTables tables;
@@ -240,7 +242,7 @@ const RequestKind Kinds[] = {
          ReadTourTables(ShortClient(), Core.TopTenServer, 32, tables, ok);
          return !ok && tables == TQivTables{};
      }},
-    {"TourSeat",
+    {"TourSeat", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/tour"; },
      [] {
          bool answered = true, ok = true;
@@ -251,7 +253,7 @@ const RequestKind Kinds[] = {
          ReadSeatClient(ShortClient(), Core.TopTenServer, 32, 1, 1, client, ok);
          return taken == 1 && !answered && !ok && client.Nick.empty();
      }},
-    {"TourInfoAndPlace",
+    {"TourInfoAndPlace", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/tour"; },
      [] {
          bool infoOk = true, placeOk = true;
@@ -263,7 +265,7 @@ const RequestKind Kinds[] = {
          return state == 'X' && text.empty() && !infoOk && score == -1 && games == 3 &&
                 rating == 4 && !placeOk;
      }},
-    {"TourTopTen",
+    {"TourTopTen", Transport::Service,
      [](const std::string& site, const TempProgramFolder&) { Core.TopTenServer = site + "/t10"; },
      [] {
          TQivRecords rows;
@@ -273,7 +275,7 @@ const RequestKind Kinds[] = {
              WriteTourValue(ShortClient(), Core.TopTenServer, 32, "s", 7, written);
          return !read && !written && place == -1;
      }},
-    {"Avatar",
+    {"Avatar", Transport::Page,
      [](const std::string& site, const TempProgramFolder&) {
          Online.AvatarFolder = ScrambleText(site + "/photo/", Servers.ScrambleKeyAccounts);
          Online.OwnAvatar = QImage(3, 3, QImage::Format_RGB32);
@@ -281,6 +283,8 @@ const RequestKind Kinds[] = {
      [] { return !DownloadAvatar("Anna", 1) && Online.OwnAvatar.width() == 3; }},
 };
 
+// Every behaviour: tried once per transport and on every kind that
+// replaces a file.
 const Hostile Behaviours[] = {
     Hostile::EndlessBody,
     Hostile::HugeLength,
@@ -343,6 +347,38 @@ const char* BehaviourName(Hostile h) {
     return "?";
 }
 
+// The behaviours that reach what is a kind's own: its size cap, whether it
+// keeps the policy's limits (a reply that drips, silence), and the replies
+// a page request lets through to the kind's reader (204) or not (206).
+const Hostile KindBehaviours[] = {
+    Hostile::EndlessBody, Hostile::SlowDrip,       Hostile::SilentAfterRequest,
+    Hostile::NoContent,   Hostile::PartialContent,
+};
+
+// The kinds that try every behaviour for their transport; the downloads do
+// it as kinds that replace a file.
+const char* const TransportSamples[] = {"PublicAddressPage", "AccountSignIn"};
+
+bool TriesEveryBehaviour(const RequestKind& kind) {
+    if (kind.localFile) return true;
+    for (const char* name : TransportSamples)
+        if (std::string_view(kind.name) == name) return true;
+    return false;
+}
+
+std::vector<std::tuple<size_t, Hostile>> Cases() {
+    std::vector<std::tuple<size_t, Hostile>> cases;
+    for (size_t k = 0; k < std::size(Kinds); ++k) {
+        if (TriesEveryBehaviour(Kinds[k]))
+            for (Hostile h : Behaviours)
+                cases.emplace_back(k, h);
+        else
+            for (Hostile h : KindBehaviours)
+                cases.emplace_back(k, h);
+    }
+    return cases;
+}
+
 class HostileServerBase : public testing::Test {
 protected:
     void SetUp() override {
@@ -350,8 +386,6 @@ protected:
         Info = InfoState{};
         AddOns = AddOnState{};
         MusicPlayer = TMyMediaPL{};
-        Servers.StartUpConnectTimeoutMs = 1000;
-        Servers.StartUpReadTimeoutMs = 1000;
     }
     void TearDown() override {
         IndexServer.reset();
@@ -360,6 +394,7 @@ protected:
         AddOns = AddOnState{};
         MusicPlayer = TMyMediaPL{};
     }
+    ShortHttpPolicy policy{150};
     TempProgramFolder tmp;
     FakeDialogs dialogs;
 };
@@ -375,7 +410,9 @@ TEST_P(HostileServer, TheRequestGivesUpTakesNothingAndKeepsTheLocalFile) {
     // of each kind could hold, so that a reply taken in part would show.
     const std::string body = "QivNewsA=Y#a#b#c#QivDownA=http://127.0.0.1:1/a.apk#1.2.3.4\r\n"
                              "Artist~Song.mp3\r\nArtist~Song.mp3\r\n";
-    HostileHttpServer server(std::get<1>(GetParam()), body);
+    // A drip faster than the inactivity limit: only the total (or, for a
+    // download, the minimum rate) ends it.
+    HostileHttpServer server(std::get<1>(GetParam()), body, 20);
     kind.prepare(server.Url(""), tmp);
     if (kind.localFile) {
         ASSERT_EQ(ReadFile(tmp.Shared() + kind.localFile), kind.localBytes);
@@ -383,8 +420,10 @@ TEST_P(HostileServer, TheRequestGivesUpTakesNothingAndKeepsTheLocalFile) {
 
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(kind.tookNothing());
-    // A hang guard, not a measure: the longest limit of any request is 15 s.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(40));
+    // A hang guard, not a measure: each request of a kind ends within the
+    // shortened policy, a fraction of a second; limits of a request's own
+    // (the program's seconds) would show here.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     server.Stop();
 
     EXPECT_GE(server.Connections(), 1);
@@ -397,9 +436,7 @@ TEST_P(HostileServer, TheRequestGivesUpTakesNothingAndKeepsTheLocalFile) {
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts().join(" | ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindAndBehaviour, HostileServer,
-                         testing::Combine(testing::Range(size_t(0), std::size(Kinds)),
-                                          testing::ValuesIn(Behaviours)),
+INSTANTIATE_TEST_SUITE_P(EveryKindAndBehaviour, HostileServer, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<std::tuple<size_t, Hostile>>& tp) {
                              return std::string(Kinds[std::get<0>(tp.param)].name) + "_" +
                                     BehaviourName(std::get<1>(tp.param));

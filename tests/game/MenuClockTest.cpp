@@ -14,6 +14,7 @@
 #include "game/MenuClock.h"
 #include "online/OnlineState.h"
 #include "online/WebTransport.h"
+#include "platform/HttpClient.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
 
@@ -187,10 +188,12 @@ TEST_F(StatusPanelServiceTest, AnUnreachableServerLeavesZeroZero) {
 }
 
 TEST_F(StatusPanelServiceTest, MemberCountWaitsNoLongerThanTheOtherPages) {
-    // A reply after 3.5 s would come in time for the client's usual wait.
+    // A reply after 3.5 s would come in time for a usual wait this long.
+    const HttpTimeoutPolicy saved = HttpPolicy();
+    HttpPolicy().inactivityMs = HttpPolicy().totalMs = 10000;
     accountsDelayMs = 3500;
-    ASSERT_GT(client.ReadTimeoutMs, 3500);
     const TStatusPanel p = FetchStatusPanel(7, 2, client);
+    HttpPolicy() = saved;
     EXPECT_EQ(p.Value, "00");
     EXPECT_EQ(p.Hint, W::ClockClubMembers() + " " + W::ClockNoConnect());
 }

@@ -14,9 +14,13 @@
 #include "game/MainWindow.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
 TEST(StartUpRequests, ASilentServerIsAskedOnceForEachPageAndCostsSeconds) {
+    // The policy's limits, shortened: each request waits its inactivity
+    // limit once.
+    const ShortHttpPolicy policy(250);
     ResetWindowTestState();
     TempProgramFolder tmp;
     FakeDialogs dialogs;
@@ -26,8 +30,6 @@ TEST(StartUpRequests, ASilentServerIsAskedOnceForEachPageAndCostsSeconds) {
     Servers.StatServerScrambled = ScrambleText(server.Url("/stat"), Servers.ScrambleKeyPages);
     Servers.AccountServerScrambled = ScrambleText(server.Url("/acc"), Servers.ScrambleKeyAccounts);
     Servers.SiteAddress = server.Url("/");
-    Servers.StartUpConnectTimeoutMs = 1000;
-    Servers.StartUpReadTimeoutMs = 1000;
     TForm1::MidiOutput = MidiPlayer::Output::Manual;
     SoundPlayer::SetHook([](const QByteArray&, bool) {});
     ASSERT_TRUE(SeedClubFiles(tmp.Program()));
@@ -54,7 +56,7 @@ TEST(StartUpRequests, ASilentServerIsAskedOnceForEachPageAndCostsSeconds) {
     EXPECT_EQ(server.RequestsTo("/acc"), 1u);
     EXPECT_EQ(server.RequestsTo("/musik/_playlist.html"), 1u);
     EXPECT_EQ(server.Requests().size(), 5u);
-    // A hang guard, not a measure: each wait is about a second.
+    // A hang guard, not a measure: each wait is a fraction of a second.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 
     server.Stop();

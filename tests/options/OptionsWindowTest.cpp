@@ -10,9 +10,11 @@
 #include "options/Captions.h"
 #include "platform/ResourceModules.h"
 #include "support/FakeDialogs.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +56,9 @@ struct OptionsWindowTest : testing::Test {
             steps.push_back(a ? "anim on" : "anim off");
         };
         OptionsSteps.LoadMedalGlyphs = [this] { steps.push_back("medals"); };
-        OptionsSteps.LoadRadioDefaults = [this] { steps.push_back("radio"); };
+        OptionsSteps.LoadRadioDefaults = [this](bool again) {
+            steps.push_back(again ? "radio list again" : "radio");
+        };
     }
     void TearDown() override {
         if (FormOptions) delete FormOptions.data();
@@ -180,7 +184,7 @@ TEST_F(OptionsWindowTest, EachHandlerWritesItsSettingAtOnce) {
         {"fonts default", [&] { w->Button2->click(); },
          [] { return Core.FontScaleDecor == 100 && Core.FontDecor == "Comic Sans MS"; }},
         {"radio list", [&] { w->RGRadio->Item(1)->click(); },
-         [&] { return !Core.RadioListFromServer && Has("radio"); }},
+         [&] { return !Core.RadioListFromServer && Has("radio list again"); }},
         {"background colour", [&] { Pick(w->ComboBoxBG2, 3); },
          [&] { return Core.BackgroundColour == 3 && Has("redraw"); }},
         {"background picture", [&] { Pick(w->ComboBoxBG1, 6); },
@@ -397,6 +401,53 @@ TEST(AddOnFiles, NamesAndAddresses) {
     EXPECT_TRUE(AddOnFileName(0).isEmpty());
     EXPECT_FALSE(AddOnFilePresent(QStringLiteral("../Zorvak.ini")));
     AddOns = AddOnState{};
+}
+
+namespace {
+
+// Records the caption of each paint of a button: a paint sent while the
+// window's thread is held in a download is what the player sees.
+struct PaintedCaptions : QObject {
+    std::vector<QString> captions;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            captions.push_back(static_cast<QAbstractButton*>(o)->text());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(OptionsWindowTest, ALongDownloadShowsItsProgressOnItsButton) {
+    const ShortHttpPolicy policy(100); // progress after 100 ms
+    HttpPolicy().downloadRateWindowMs = 400;
+    FakeHttpServer server;
+    server.Handle("/downloads/progr/cards/QivBackG03.dll", [](const FakeRequest&) {
+        FakeReply r;
+        r.streamBytes = 2000;
+        r.chunkBytes = 250;
+        r.chunkDelayMs = 100;
+        r.declaredLength = 2000;
+        return r;
+    });
+    AddOns.SiteAddress = server.Url("");
+    TFormOptions* w = Open();
+    w->PageControl1->setCurrentIndex(5); // the backgrounds, with the button
+    QCoreApplication::processEvents();
+    TQivCardsButton* bg = w->DownloadButton(QStringLiteral("ButtonDLLBackG_1"));
+    const QString caption = bg->text();
+    PaintedCaptions painted;
+    bg->installEventFilter(&painted);
+    bg->click();
+    bg->removeEventFilter(&painted);
+    EXPECT_TRUE(QFile::exists(folder.Shared() + QStringLiteral("QivBackG03.dll")));
+    const auto shown = std::count_if(painted.captions.begin(), painted.captions.end(),
+                                     [](const QString& c) { return c.endsWith(QLatin1Char('%')); });
+    EXPECT_GE(shown, 2);
+    EXPECT_EQ(bg->text(), caption);
+    EXPECT_EQ(DownloadProgressText(500, 2000), QStringLiteral("25%"));
+    EXPECT_EQ(DownloadProgressText(3 * 1024, -1), QStringLiteral("3 KB"));
+    Close(w);
 }
 
 TEST_F(OptionsWindowTest, ADownloadLandsAboveTheProgramFolderWholeOrNotAtAll) {

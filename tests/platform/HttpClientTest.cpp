@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 #include "fakes/FakeHttpServer.h"
 #include "platform/Shell.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -253,6 +254,95 @@ TEST(HttpClient, TheReadTimeOutIsTheLongestPauseNotTheWholeReply) {
     EXPECT_EQ(ReadAll(target), "old file");
     EXPECT_TRUE(client.DownloadToFile(server.Url("/trickle"), target, o));
     EXPECT_EQ(ReadAll(target), std::string(7, 'x'));
+}
+
+// The one policy decides every wait: a request's own longer limits do not
+// lengthen it, and a download has a minimum rate instead of a total.
+TEST(HttpClient, ThePolicyBoundsEveryRequestByItsKind) {
+    const ShortHttpPolicy policy(100);       // inactivity 100 ms, total 300 ms
+    HttpPolicy().downloadRateWindowMs = 300; // at least 307 bytes in each 300 ms
+    TempProgramFolder folder;
+    FakeHttpServer server;
+    server.SetPage("/silent", "late", 200, 60000);
+    // Keeps coming for about 0.6 s, 100 bytes every 25 ms: well above the
+    // minimum rate.
+    FakeReply steady;
+    steady.streamBytes = 2400;
+    steady.chunkBytes = 100;
+    steady.chunkDelayMs = 25;
+    steady.declaredLength = 2400;
+    server.Handle("/steady", [&steady](const FakeRequest&) { return steady; });
+    // A byte every 40 ms: never silent for the inactivity limit, far below
+    // the minimum rate.
+    FakeReply drip;
+    drip.streamBytes = 100;
+    drip.chunkBytes = 1;
+    drip.chunkDelayMs = 40;
+    server.Handle("/drip", [&drip](const FakeRequest&) { return drip; });
+
+    HttpOptions ownLong; // limits of a request's own, longer than the policy's
+    ownLong.connectTimeoutMs = 20000;
+    ownLong.readTimeoutMs = 20000;
+    ownLong.totalTimeoutMs = 20000;
+    HttpOptions download = ownLong;
+    download.kind = HttpKind::Download;
+    download.readTimeoutMs = download.totalTimeoutMs = 0;
+    const QString target = folder.Program() + QStringLiteral("Lib.dll");
+    HttpClient client;
+    const struct {
+        const char* path;
+        HttpKind kind;
+        HttpFailure failure;
+    } cases[] = {
+        {"/silent", HttpKind::Interactive, HttpFailure::Stalled},
+        {"/drip", HttpKind::Interactive, HttpFailure::TimedOut},
+        {"/steady", HttpKind::Interactive, HttpFailure::TimedOut},
+        {"/silent", HttpKind::Download, HttpFailure::Stalled},
+        {"/drip", HttpKind::Download, HttpFailure::Stalled},
+        {"/steady", HttpKind::Download, HttpFailure::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.kind == HttpKind::Download ? " download" : ""));
+        folder.Write(QStringLiteral("Lib.dll"), "old file");
+        const HttpResponse r = c.kind == HttpKind::Download
+                                   ? client.Download(server.Url(c.path), target, download)
+                                   : client.Get(server.Url(c.path), ownLong);
+        EXPECT_EQ(r.failure, c.failure) << r.error;
+        EXPECT_EQ(ReadAll(target), c.failure == HttpFailure::None ? std::string(2400, 'x')
+                                                                  : std::string("old file"));
+    }
+}
+
+TEST(HttpClient, ALongDownloadReportsItsProgressAsItGoes) {
+    const ShortHttpPolicy policy(100);
+    HttpPolicy().downloadRateWindowMs = 300;
+    HttpPolicy().progressAfterMs = 500;
+    TempProgramFolder folder;
+    FakeHttpServer server;
+    // About 1.2 s: 100 bytes every 50 ms.
+    FakeReply steady;
+    steady.streamBytes = 2400;
+    steady.chunkBytes = 100;
+    steady.chunkDelayMs = 50;
+    steady.declaredLength = 2400;
+    server.Handle("/steady", [&steady](const FakeRequest&) { return steady; });
+    server.SetPage("/quick", "quick");
+    std::vector<std::pair<int64_t, int64_t>> seen;
+    HttpOptions o;
+    o.kind = HttpKind::Download;
+    o.progress = [&seen](int64_t received, int64_t total) { seen.emplace_back(received, total); };
+    HttpClient client;
+
+    // A download done before the policy's half second says nothing.
+    ASSERT_TRUE(client.DownloadToFile(server.Url("/quick"), folder.Program() + "q", o));
+    EXPECT_TRUE(seen.empty());
+
+    ASSERT_TRUE(client.DownloadToFile(server.Url("/steady"), folder.Program() + "s", o));
+    ASSERT_GE(seen.size(), 3u);
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_LE(seen[i - 1].first, seen[i].first);
+    EXPECT_GT(seen.back().first, seen.front().first);
+    EXPECT_EQ(seen.back().second, 2400);
 }
 
 TEST(Shell, OpenLinkAcceptsOnlyWebAddresses) {
