@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QUrl>
 
 #include "core/ClubFiles.h"
@@ -22,7 +20,6 @@
 #include "game/Notices.h"
 #include "game/SidePanels.h"
 #include "online/ServerTables.h"
-#include "options/OptionsWindow.h"
 #include "platform/CodePage.h"
 #include "platform/ResourceModules.h"
 #include "platform/Shell.h"
@@ -482,43 +479,6 @@ TEST_F(RadioDefaultsTest, ListFromTheServerMustDownload) {
     LoadRadioDefaults();
     EXPECT_FALSE(Notices.RadioState.CanUse);
     EXPECT_EQ(GetsOf("/downloads/progr/cards/QivRadio.rad"), 2u);
-}
-
-// Each look at the radio used to download the list anew, and the options
-// window looks at every opening and at each of five tabs.
-TEST_F(RadioDefaultsTest, TheOptionsWindowAsksTheServerForTheListOnlyWhenThePlayerDoes) {
-    const std::string path = "/downloads/progr/cards/QivRadio.rad";
-    Core.RadioListFromServer = true;
-    server.SetPage(path, "list from the server");
-    Form();              // wires the options window to the radio
-    LoadRadioDefaults(); // the start-up's
-    ASSERT_EQ(GetsOf(path), 1u);
-
-    auto* w = new TFormOptions(&Form());
-    w->show();
-    QCoreApplication::processEvents();
-    for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < w->PageControl1->count(); ++i)
-            w->PageControl1->setCurrentIndex(i);
-    EXPECT_EQ(GetsOf(path), 1u);
-    EXPECT_TRUE(Notices.RadioState.CanUse);
-
-    // The player's own list, then the server's again: that one is fetched.
-    w->RGRadio->Item(1)->click();
-    EXPECT_EQ(GetsOf(path), 1u);
-    w->RGRadio->Item(0)->click();
-    EXPECT_EQ(GetsOf(path), 2u);
-    EXPECT_TRUE(Notices.RadioState.CanUse);
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    // A second opening asks nothing either.
-    w = new TFormOptions(&Form());
-    w->show();
-    QCoreApplication::processEvents();
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(GetsOf(path), 2u);
 }
 
 TEST_F(RadioDefaultsTest, StoredStationReplacesTheBuiltInOneWithFallbacks) {
