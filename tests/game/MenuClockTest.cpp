@@ -146,11 +146,11 @@ protected:
         Online = OnlineState{};
         Servers = ServerConfig{};
         server.Handle("/stat", [](const FakeRequest&) {
-            return FakeReply{200, "$10 20 30 Ann 1234567 0 1 3*"};
+            return FakeReply{200, "$10 20 30 Ann 1234567 0 1 3 0 0 0 0 0 0 0 0 0 #*"};
         });
         server.Handle("/top", [](const FakeRequest& r) {
             return FakeReply{200, r.form.at("gid") == "32" ? "$1 x 1500 Ann 1-007 Tula M 5.7f # #*"
-                                                           : "$1 x 0 #*"};
+                                                           : "$1 x 0 # # # # # # #*"};
         });
         server.Handle("/acc", [this](const FakeRequest&) {
             return FakeReply{200, "ok$1234", accountsDelayMs};
