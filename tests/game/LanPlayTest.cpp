@@ -82,7 +82,8 @@ protected:
 // The window's table events, noting what the peer's end of the connection
 // holds (in the system's buffer, unread) when the own card starts to fly.
 struct FlightWatch : TableEvents {
-    FlightWatch(TableEvents& inner, QTcpSocket& peer) : inner(inner), peer(peer) {}
+    FlightWatch(TableEvents& innerEvents, QTcpSocket& peerSocket)
+        : inner(innerEvents), peer(peerSocket) {}
     void DrawHand(int p, bool up) override { inner.DrawHand(p, up); }
     void DrawTable(int i) override { inner.DrawTable(i); }
     void DrawTableSlot(int p) override { inner.DrawTableSlot(p); }
