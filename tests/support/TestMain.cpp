@@ -2,11 +2,18 @@
 // chosen, and one application object lives for the whole run.
 #include "platform/Application.h"
 
+#include <QFile>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test program gets a runtime folder of its own: the program keeps
+    // its temporary files (the MIDI song among them) there, and test
+    // programs that ctest runs side by side must not rewrite each other's.
+    QTemporaryDir runtime;
+    if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QLoggingCategory::setFilterRules(QStringLiteral("qt.svg.warning=false"));
     testing::InitGoogleTest(&argc, argv);
     ZorvakApplication app(argc, argv);
