@@ -50,7 +50,6 @@ public:
         }
         overlay_.SetPainted(false);
         TableView.CardInFlight = false;
-        TableView.FlightBackdrop = QImage();
     }
 
     void Begin() {

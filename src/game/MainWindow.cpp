@@ -467,8 +467,6 @@ void TForm1::paintEvent(QPaintEvent* e) {
     QPainter c(&Canvas);
     for (const QRect& r : e->region()) {
         c.setClipRect(r);
-        if (TableView.CardInFlight && !TableView.FlightBackdrop.isNull())
-            c.drawImage(0, 0, TableView.FlightBackdrop);
         if (!Win.IntroShowing && Core.BackgroundPicture != 0 && !Core.BackgroundJpeg.isNull())
             c.drawImage(0, 0, Core.BackgroundJpeg);
         if (Win.MenuScreenShowing && Core.BackgroundPicture != 0) {

@@ -74,9 +74,6 @@ struct TableViewState {
     // Step counter of the pauses of speeds 3 and 4, shared by both and kept
     // from one flight to the next.
     uint8_t FlightPauseCounter = 0;
-    // The window as it looked when the flight began; the card is never drawn
-    // into it. A repaint of the window during a flight may show it.
-    QImage FlightBackdrop;
     // How a flight waits between steps (milliseconds); tests may replace it.
     std::function<void(int)> FlightSleep;
 

@@ -148,7 +148,6 @@ TEST_F(CardFlightWindow, FlightShowsTheCardAtEachStepAndTakesItOffAtTheEnd) {
     EXPECT_EQ(inFlight, int(path.size()));
     EXPECT_FALSE(TableView.CardInFlight);
     EXPECT_FALSE(overlay->Painted());
-    EXPECT_TRUE(TableView.FlightBackdrop.isNull());
     // Taken off: the overlay is clear again and the window shows through.
     EXPECT_EQ(overlay->Picture().pixel(90, 70), 0u);
     EXPECT_EQ(window.grab().toImage().pixel(90, 70), qRgb(255, 255, 255));
