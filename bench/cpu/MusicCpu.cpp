@@ -13,6 +13,7 @@
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "game/RoundWindow.h"
+#include "game/StartUp.h"
 #include "netplay/WaitWindow.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -69,13 +70,8 @@ int main(int argc, char** argv) {
     const int seconds = argc >= 3 ? std::atoi(argv[2]) : 30;
 
     QTemporaryDir dir;
-    if (!dir.isValid() || !Folders::Init(dir.filePath(QStringLiteral("Zorvak")))) return 1;
-    Folders::AddSeedStep([](const QString& f) { SeedClubFiles(f); });
-    Folders::AddSeedStep([](const QString& f) { SeedSettingsFile(f); });
-    Folders::SeedIfNew(SettingsFileName);
-    ResourceModules::InstallBundledLibraries();
+    if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak")))) return 1;
     Rng::Seed(1);
-    RegisterFontSubstitutes();
     // No server is asked: every address is a closed port on this machine.
     const std::string dead = "http://127.0.0.1:1/x";
     Servers.SiteAddress = "http://127.0.0.1:1/";

@@ -18,6 +18,7 @@
 #include "core/SkinButton.h"
 #include "game/MainWindow.h"
 #include "game/Radio.h"
+#include "game/StartUp.h"
 #include "netplay/WaitWindow.h"
 #include "online/Accounts.h"
 #include "online/ServerTables.h"
@@ -90,14 +91,8 @@ int main(int argc, char** argv) {
     const std::string actionSite = cli.value(site).toStdString();
     const QString what = cli.value(action);
 
-    if (!Folders::Init(cli.value(folder))) return 1;
-    Folders::AddSeedStep([](const QString& f) { SeedClubFiles(f); });
-    Folders::AddSeedStep([](const QString& f) { SeedSettingsFile(f); });
-    Folders::SeedIfNew(SettingsFileName);
-    ResourceModules::InstallBundledLibraries();
-    InstallRadioStationList();
+    if (!PrepareProgramFolder(cli.value(folder))) return 1;
     Rng::SeedRandomly();
-    RegisterFontSubstitutes();
     PointServersAt(startUpSite);
 
     TForm1 form;

@@ -1,13 +1,9 @@
-#include "core/ClubFiles.h"
-#include "core/Fonts.h"
-#include "core/Settings.h"
 #include "game/MainWindow.h"
-#include "game/Radio.h"
+#include "game/StartUp.h"
 #include "netplay/WaitWindow.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
-#include "platform/ResourceModules.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -25,21 +21,12 @@ int main(int argc, char** argv) {
     cli.addOption(folder);
     cli.process(app);
 
-    if (!Folders::Init(cli.value(folder))) {
+    if (!PrepareProgramFolder(cli.value(folder))) {
         std::fprintf(stderr, "zorvak: cannot create the program folder %s\n",
                      qPrintable(Folders::ProgramFolder()));
         return 1;
     }
-    // A new installation starts with the files an installer would provide.
-    Folders::AddSeedStep([](const QString& f) { SeedClubFiles(f); });
-    Folders::AddSeedStep([](const QString& f) { SeedSettingsFile(f); });
-    Folders::SeedIfNew(SettingsFileName);
-    // Add-on libraries built with the program go where downloads put them.
-    ResourceModules::InstallBundledLibraries();
-    InstallRadioStationList();
-
     Rng::SeedRandomly();
-    RegisterFontSubstitutes();
 
     // The main window fetches the start-up information page as it is made and
     // runs the rest of the start-up once it has first been shown. The LAN

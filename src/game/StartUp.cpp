@@ -16,6 +16,7 @@
 #include "core/ClubState.h"
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
+#include "core/Fonts.h"
 #include "core/HintBalloon.h"
 #include "core/IntroScreen.h"
 #include "core/Languages.h"
@@ -28,6 +29,7 @@
 #include "core/Settings.h"
 #include "core/Word.h"
 #include "game/MainWindow.h"
+#include "game/Radio.h"
 #include "game/StaleCopies.h"
 #include "game/TableLayout.h"
 #include "online/AccountRules.h"
@@ -38,6 +40,7 @@
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
 #include "platform/Folders.h"
+#include "platform/ResourceModules.h"
 
 Q_LOGGING_CATEGORY(lcStartUp, "zorvak.game.startup")
 
@@ -86,6 +89,19 @@ ServerPageStore& StartUpPages() {
 }
 
 } // namespace
+
+bool PrepareProgramFolder(const QString& folder) {
+    if (!Folders::Init(folder)) return false;
+    // A new installation starts with the files an installer would provide.
+    Folders::AddSeedStep([](const QString& f) { SeedClubFiles(f); });
+    Folders::AddSeedStep([](const QString& f) { SeedSettingsFile(f); });
+    Folders::SeedIfNew(SettingsFileName);
+    // Add-on libraries built with the program go where downloads put them.
+    ResourceModules::InstallBundledLibraries();
+    InstallRadioStationList();
+    RegisterFontSubstitutes();
+    return true;
+}
 
 void FetchStartUpInformation() {
     StartUpPages().Clear();

@@ -3,6 +3,7 @@
 // shown: the settings, the title picture, the check of both club files, the
 // looks, the news, the launch statistics, the automatic sign-in and the
 // MIDI song, in this order.
+#include <QString>
 #include <string>
 
 class TForm1;
@@ -11,6 +12,12 @@ class TForm1;
 inline constexpr const char* InfoNewsMarker = "NewsZorvak5.3";
 inline constexpr const char* InfoDownloadMarker = "DownLoad_Link_Zorvak";
 inline constexpr const char* InfoStoreMarker = "Google_Play_Link_Zorvak";
+
+// Makes the program folder (DIR, or the default when empty) and gives a new
+// one the files an installation provides; installs the bundled add-on
+// libraries and the radio station list and maps the fonts. False when the
+// folder cannot be made. Runs before the main window is made.
+bool PrepareProgramFolder(const QString& folder);
 
 // Fetches the start-up information page (news entry and links) while the
 // window is made.
