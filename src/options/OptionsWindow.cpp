@@ -1119,8 +1119,12 @@ void TFormOptions::SpinEditSG1Change(int value) {
 }
 
 void TFormOptions::RGRadioClick() {
-    Core.RadioListFromServer = RGRadio->ItemIndex() == 0;
-    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults(true);
+    const bool fromServer = RGRadio->ItemIndex() == 0;
+    // The list from the site is read once a run: again only when the player
+    // picks it anew, not on each opening of this window.
+    const bool fetchAgain = !filling_ && fromServer && !Core.RadioListFromServer;
+    Core.RadioListFromServer = fromServer;
+    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults(fetchAgain);
 }
 
 void TFormOptions::CheckBoxD1Click() {

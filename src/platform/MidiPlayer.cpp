@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <fluidsynth.h>
 #include <vector>
 
@@ -43,7 +44,143 @@ int DropEvent(void*, fluid_midi_event_t*) {
     return FLUID_OK;
 }
 
+// Reads a standard MIDI file's events only as far as their timing needs.
+class SongReader {
+public:
+    explicit SongReader(const QByteArray& b)
+        : p_(reinterpret_cast<const uint8_t*>(b.constData())), end_(p_ + b.size()) {}
+
+    // Ticks of the last event over all tracks, and the tempo changes met.
+    bool Read(uint16_t& division, uint64_t& lastTick,
+              std::vector<std::pair<uint64_t, uint32_t>>& tempos) {
+        if (!Tag("MThd")) return false;
+        uint32_t headerLength;
+        uint16_t format, tracks;
+        if (!U32(headerLength) || headerLength < 6 || !U16(format) || !U16(tracks) ||
+            !U16(division) || !Skip(headerLength - 6))
+            return false;
+        lastTick = 0;
+        int found = 0;
+        while (found < tracks && Left() >= 8) {
+            const bool track = Tag("MTrk");
+            if (!track) p_ += 4;
+            uint32_t length;
+            if (!U32(length)) return false;
+            const uint8_t* chunkEnd = p_ + std::min<size_t>(length, Left());
+            if (track) {
+                SongReader t(p_, chunkEnd);
+                uint64_t tick = 0;
+                if (!t.Track(tick, tempos)) return false;
+                lastTick = std::max(lastTick, tick);
+                ++found;
+            }
+            p_ = chunkEnd;
+        }
+        return found > 0;
+    }
+
+private:
+    SongReader(const uint8_t* p, const uint8_t* end) : p_(p), end_(end) {}
+
+    size_t Left() const { return size_t(end_ - p_); }
+    bool Skip(size_t n) {
+        if (Left() < n) return false;
+        p_ += n;
+        return true;
+    }
+    bool Tag(const char* tag) {
+        if (Left() < 4 || std::memcmp(p_, tag, 4) != 0) return false;
+        p_ += 4;
+        return true;
+    }
+    bool U16(uint16_t& v) {
+        if (Left() < 2) return false;
+        v = uint16_t(p_[0] << 8 | p_[1]);
+        p_ += 2;
+        return true;
+    }
+    bool U32(uint32_t& v) {
+        if (Left() < 4) return false;
+        v = uint32_t(p_[0]) << 24 | uint32_t(p_[1]) << 16 | uint32_t(p_[2]) << 8 | p_[3];
+        p_ += 4;
+        return true;
+    }
+    // A variable-length number: at most four bytes of seven bits.
+    bool Number(uint32_t& v) {
+        v = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (!Left()) return false;
+            const uint8_t b = *p_++;
+            v = v << 7 | (b & 0x7F);
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+
+    bool Track(uint64_t& tick, std::vector<std::pair<uint64_t, uint32_t>>& tempos) {
+        uint8_t status = 0;
+        while (Left()) {
+            uint32_t delta;
+            if (!Number(delta) || !Left()) return false;
+            tick += delta;
+            if (*p_ & 0x80) status = *p_++;
+            if (status == 0xFF) {
+                uint32_t length;
+                if (!Left()) return false;
+                const uint8_t type = *p_++;
+                if (!Number(length) || Left() < length) return false;
+                if (type == 0x51 && length == 3)
+                    tempos.emplace_back(tick, uint32_t(p_[0]) << 16 | p_[1] << 8 | p_[2]);
+                p_ += length;
+                if (type == 0x2F) return true; // the end of the track
+                status = 0;
+            } else if (status == 0xF0 || status == 0xF7) {
+                uint32_t length;
+                if (!Number(length) || !Skip(length)) return false;
+                status = 0;
+            } else if (status >= 0x80 && status < 0xF0) {
+                const int data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+                if (!Skip(size_t(data))) return false;
+            } else {
+                return false; // no running status to go on with, or a system byte
+            }
+        }
+        return true; // a track without its end mark ends with its bytes
+    }
+
+    const uint8_t* p_;
+    const uint8_t* end_;
+};
+
 } // namespace
+
+qint64 MidiPlayer::SongLengthMs(const QByteArray& smf) {
+    uint16_t division = 0;
+    uint64_t lastTick = 0;
+    std::vector<std::pair<uint64_t, uint32_t>> tempos;
+    if (!SongReader(smf).Read(division, lastTick, tempos) || division == 0) return -1;
+    if (division & 0x8000) {
+        // Frames a second and ticks a frame: the tempo does not count.
+        const int fps = -int(int8_t(division >> 8));
+        const int perFrame = division & 0xFF;
+        if (fps <= 0 || perFrame == 0) return -1;
+        return qint64(lastTick * 1000 / uint64_t(fps * perFrame));
+    }
+    // Ticks a quarter note; a quarter lasts 0.5 s until the first change.
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    long double us = 0;
+    uint64_t at = 0;
+    uint32_t tempo = 500000;
+    for (const auto& [tick, value] : tempos) {
+        if (tick >= lastTick) break;
+        us += (long double)(tick - at) * tempo / division;
+        at = tick;
+        tempo = value;
+    }
+    us += (long double)(lastTick - at) * tempo / division;
+    return qint64(us / 1000);
+}
 
 struct MidiPlayer::Impl {
     // Reached only under the player's lock.
@@ -54,6 +191,11 @@ struct MidiPlayer::Impl {
     bool playing = false;
     bool paused = false; // stopped by us before the end: Play resumes
     bool silent = false; // no output could be opened: the clock times the song
+    // The song's length from its file; with it a silent song is timed by
+    // the clock alone and the synthesiser renders nothing.
+    qint64 lengthMs = -1;
+    qint64 positionMs = 0; // where a timed song stood when it was last stopped
+    QElapsedTimer sincePlay;
     std::vector<float> scratch = std::vector<float>(size_t(2) * 1024);
 
     // The window's thread only.
@@ -76,9 +218,15 @@ struct MidiPlayer::Impl {
         }
     }
 
+    bool Timed() const { return silent && lengthMs >= 0; }
+    qint64 TimedPosition() const {
+        return std::min(lengthMs, positionMs + (playing ? sincePlay.elapsed() : 0));
+    }
+
     // The song is over: the player says so, or it stands on its last tick
     // with no voice sounding (it keeps reporting "playing" for a while).
     bool Ended() const {
+        if (Timed()) return TimedPosition() >= lengthMs;
         if (!player) return true;
         if (fluid_player_get_status(player) == FLUID_PLAYER_DONE) return true;
         const int total = fluid_player_get_total_ticks(player);
@@ -136,6 +284,13 @@ void MidiPlayer::Open() {
     // Built aside and handed over under the lock: nobody else sees it yet.
     auto d = std::make_unique<Impl>();
     d->path = path;
+    {
+        // A song that is not a reasonable MIDI file is left to the
+        // synthesiser's own timing.
+        QFile f(fileName_);
+        if (f.open(QIODevice::ReadOnly) && f.size() <= 16 * 1024 * 1024)
+            d->lengthMs = SongLengthMs(f.readAll());
+    }
     d->settings = new_fluid_settings();
     if (!d->settings) {
         error_ = SynthFailed;
@@ -236,27 +391,36 @@ void MidiPlayer::ClockTick() {
 }
 
 void MidiPlayer::Play() {
+    if (!d_) {
+        error_ = NotOpen;
+        return;
+    }
+    // The output first: without one the song is timed, not rendered.
+    if (output_ == Output::Automatic) OpenOutput();
     {
         std::lock_guard g(lock_);
-        if (!d_) {
-            error_ = NotOpen;
+        if (d_->Timed()) {
+            // A stop before the end pauses; after the end the song starts again.
+            if (!d_->paused && d_->Ended()) d_->positionMs = 0;
+            d_->paused = false;
+            d_->playing = true;
+            d_->sincePlay.start();
+            error_ = NoError;
             return;
         }
-        // A stop before the end pauses; after the end the song starts again.
-        if (!d_->paused && d_->Ended() && !d_->NewPlayer()) {
-            error_ = NotMidiFile;
-            return;
+        error_ = NoError;
+        if (!d_->paused && d_->Ended() && !d_->NewPlayer()) error_ = NotMidiFile;
+        if (error_ == NoError) {
+            d_->paused = false;
+            if (fluid_player_play(d_->player) != FLUID_OK) error_ = SynthFailed;
         }
-        d_->paused = false;
-        if (fluid_player_play(d_->player) != FLUID_OK) {
-            error_ = SynthFailed;
-            return;
-        }
-        d_->playing = true;
+        d_->playing = error_ == NoError;
     }
-    error_ = NoError;
     if (output_ != Output::Automatic) return;
-    OpenOutput();
+    if (error_ != NoError) {
+        CloseOutput();
+        return;
+    }
     if (!d_->clock->isActive()) {
         d_->sinceRender.start();
         d_->clock->start();
@@ -271,6 +435,7 @@ void MidiPlayer::Stop() {
             return;
         }
         if (d_->playing) d_->paused = !d_->Ended();
+        if (d_->Timed()) d_->positionMs = d_->TimedPosition();
         fluid_player_stop(d_->player);
         fluid_synth_all_sounds_off(d_->synth, -1);
         d_->playing = false;

@@ -15,9 +15,9 @@
 class MidiPlayer {
 public:
     // Automatic: the first audio output that works (PulseAudio, then ALSA);
-    // with none the song is timed by a one-second timer on the window's
-    // thread, and is over when it would have been heard to end. Manual: the
-    // song advances only through Render (tests).
+    // with none nothing is rendered: the song's length is read from the file
+    // and the clock alone says when it would have been heard to end.
+    // Manual: the song advances only through Render (tests).
     enum class Output { Automatic, Manual };
     enum class Mode { NotOpen, Stopped, Playing };
     enum ErrorCode { NoError = 0, FileMissing, NotMidiFile, NoSoundFont, SynthFailed, NotOpen };
@@ -48,6 +48,10 @@ public:
 
     // The SoundFont used: $ZORVAK_SOUNDFONT, else Debian's TimGM6mb.
     static QString SoundFontPath();
+
+    // How long a standard MIDI file plays, in ms: the time of its last event
+    // by the file's own tempo map. -1 when the bytes are not such a file.
+    static qint64 SongLengthMs(const QByteArray& smf);
 
 private:
     struct Impl;

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
@@ -272,6 +274,47 @@ TEST_F(MainWindowTest, RadioWaitsForTheMenuAndTheMenuTicksUnderTheOptionsWindow)
     form.Button10->click();
     EXPECT_EQ(modal.Seen, QStringList{QStringLiteral("FormOptions")});
     EXPECT_EQ(ticked, 1);
+    dialogs.Clear();
+    form.close();
+}
+
+// The station list from the site is read once a run: the options window's
+// openings and tab switches ask the site nothing more.
+TEST_F(MainWindowTest, TheOptionsWindowAndItsTabsFetchTheStationListOnceARun) {
+    FakeHttpServer site;
+    site.SetPage(std::string("/") + RadioListSitePath, "");
+    const ServerConfig servers = Servers;
+    Servers.SiteAddress = site.Url("/");
+    Core.RadioListFromServer = true;
+    TForm1 form;
+    Start(form);
+    form.LeaveTitleScreen();
+    const size_t before = site.RequestsTo(std::string("/") + RadioListSitePath);
+    EXPECT_EQ(before, 1u) << "the start-up reads it";
+    ModalAnswers modal;
+    modal.On(QStringLiteral("FormOptions"), [](QDialog* d) {
+        QTabWidget* tabs = static_cast<TFormOptions*>(d)->PageControl1;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+        }
+        d->close();
+    });
+    form.Button10->click();
+    form.Button10->click();
+    EXPECT_EQ(modal.Seen.size(), 2);
+    EXPECT_EQ(site.RequestsTo(std::string("/") + RadioListSitePath), before);
+    // Picking the site's list anew reads it anew.
+    modal.On(QStringLiteral("FormOptions"), [](QDialog* d) {
+        auto* w = static_cast<TFormOptions*>(d);
+        w->RGRadio->Item(1)->click();
+        w->RGRadio->Item(0)->click();
+        d->close();
+    });
+    form.Button10->click();
+    EXPECT_EQ(site.RequestsTo(std::string("/") + RadioListSitePath), before + 1);
+    Servers = servers;
+    Core.RadioListFromServer = false;
     dialogs.Clear();
     form.close();
 }

@@ -21,6 +21,27 @@ QByteArray OneNote() {
     return QByteArray(reinterpret_cast<const char*>(b), sizeof b);
 }
 
+QByteArray Bytes(std::initializer_list<int> b) {
+    QByteArray out;
+    for (int c : b)
+        out.append(char(c));
+    return out;
+}
+
+// A type-1 file: track 0 holds the tempo map, track 1 a note whose events
+// go on in running status.
+QByteArray TwoTracks(int divisionHigh, int divisionLow, std::initializer_list<int> tempoTrack) {
+    const QByteArray tempo = Bytes(tempoTrack);
+    const QByteArray notes =
+        Bytes({0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0, // 480 ticks, running status
+               0x00, 0xFF, 0x2F, 0x00});
+    auto chunk = [](const char* tag, const QByteArray& body) {
+        return QByteArray(tag) + Bytes({0, 0, 0, int(body.size())}) + body;
+    };
+    return chunk("MThd", Bytes({0, 1, 0, 2, divisionHigh, divisionLow})) + chunk("MTrk", tempo) +
+           chunk("MTrk", notes);
+}
+
 int ThreadCount() {
     return int(QDir(QStringLiteral("/proc/self/task"))
                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
@@ -88,6 +109,40 @@ TEST_F(MidiPlayerTest, PlaysStopsResumesEndsAndStartsAgain) {
     EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::NotOpen);
 }
 
+TEST(MidiSongLength, FollowsTheFilesTempoMapAndRefusesWhatIsNoSong) {
+    const struct {
+        const char* what;
+        QByteArray file;
+        qint64 ms;
+    } cases[] = {
+        {"one quarter at the default tempo", OneNote(), 500},
+        {"a quarter of 0.25 s",
+         TwoTracks(0x01, 0xE0, {0x00, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 0x00, 0xFF, 0x2F, 0x00}),
+         250},
+        {"half at 0.25 s, half at 1 s",
+         TwoTracks(0x01, 0xE0,
+                   {0x00, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90, 0x81, 0x70, 0xFF, 0x51, 3, 0x0F, 0x42,
+                    0x40, 0x00, 0xFF, 0x2F, 0x00}),
+         625},
+        {"25 frames of 40 ticks a second", TwoTracks(0xE7, 40, {0x00, 0xFF, 0x2F, 0x00}), 480},
+        {"no division", TwoTracks(0, 0, {0x00, 0xFF, 0x2F, 0x00}), -1},
+        {"no header", QByteArray("MTrk\0\0\0\0", 8), -1},
+        {"a text", QByteArray("not a song at all"), -1},
+        {"a data byte with no status before it",
+         TwoTracks(0x01, 0xE0, {0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00}), -1},
+        {"a number over four bytes",
+         TwoTracks(0x01, 0xE0, {0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00}), -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MidiPlayer::SongLengthMs(c.file), c.ms) << c.what;
+
+    // Every cut of a song reads as no song or as a shorter one, never past
+    // its bytes (the sanitizer watches).
+    const QByteArray whole = cases[2].file;
+    for (qsizetype n = 0; n < whole.size(); ++n)
+        EXPECT_LE(MidiPlayer::SongLengthMs(whole.left(n)), 625) << n << " bytes";
+}
+
 TEST_F(MidiPlayerTest, MissingSoundFontIsAnError) {
     qputenv("ZORVAK_SOUNDFONT", dir.filePath("none.sf2").toLocal8Bit());
     MidiPlayer p(MidiPlayer::Output::Manual);
@@ -132,6 +187,32 @@ TEST_F(MidiPlayerTest, AutomaticOutputRunsNothingWhileNoSongPlays) {
     EXPECT_FALSE(p.HasOutput());
     EXPECT_EQ(ThreadCount(), before) << "stopped: nothing runs";
     p.Close();
+}
+
+// Without a device a stop pauses the song's clock and Play resumes it.
+TEST_F(MidiPlayerTest, ASongTimedWithoutOutputResumesWhereItWasStopped) {
+    MidiPlayer p;
+    // One quarter note of 2 s.
+    p.SetFileName(Write(
+        "slow.mid",
+        TwoTracks(0x01, 0xE0, {0x00, 0xFF, 0x51, 3, 0x1E, 0x84, 0x80, 0x00, 0xFF, 0x2F, 0x00})));
+    p.Open();
+    ASSERT_EQ(p.Error(), MidiPlayer::NoError) << p.ErrorMessage().toStdString();
+    p.Play();
+    if (p.HasOutput()) GTEST_SKIP() << "a sound device times the song itself";
+    QThread::msleep(1500);
+    p.Stop();
+    QThread::msleep(300);
+    p.Play();
+    ASSERT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    QElapsedTimer t;
+    t.start();
+    while (p.GetMode() == MidiPlayer::Mode::Playing && t.elapsed() < 8000)
+        QThread::msleep(20);
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
+    // Half a second was left; from the start again it would be two.
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_GE(t.elapsed(), 400);
 }
 
 // A sound card's thread renders the song while the window's thread restarts,
