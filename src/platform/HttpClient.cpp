@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/TransferRate.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -39,11 +41,10 @@ struct Transfer {
     bool tooLarge = false;
     long connectTimeoutMs = 0;
     long readTimeoutMs = 0;
-    // The minimum rate: at least minBytes in every window once connected.
+    // Downloads only: at least minBytes in every rateWindowMs once connected.
     int64_t minBytes = 0;
     long rateWindowMs = 0;
-    Clock::time_point windowStart;
-    curl_off_t windowBytes = 0;
+    MinimumRate rate;
     bool tooSlow = false;
     HttpProgress progress;
     long progressAfterMs = 0, progressEveryMs = 0;
@@ -102,20 +103,14 @@ int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t,
         if (connectUs > 0 || now - t->started >= std::chrono::milliseconds(t->connectTimeoutMs)) {
             t->connected = true;
             t->lastActivity = now;
-            t->windowStart = now;
+            t->rate.Start(now);
         }
         return 0;
     }
     Report(t, now, downNow, downTotal);
-    // Windows one after the other: a rate that falls is caught within two
-    // windows, and a server that drips a byte now and then gains nothing.
-    if (t->minBytes > 0 && now - t->windowStart >= std::chrono::milliseconds(t->rateWindowMs)) {
-        if (downNow + upNow - t->windowBytes < t->minBytes) {
-            t->tooSlow = true;
-            return 1;
-        }
-        t->windowStart = now;
-        t->windowBytes = downNow + upNow;
+    if (!t->rate.Holds(now, int64_t(downNow + upNow))) {
+        t->tooSlow = true;
+        return 1;
     }
     if (downNow != t->down || upNow != t->up) {
         t->down = downNow;
@@ -143,6 +138,7 @@ void SetCommon(CURL* c, const std::string& url, const HttpOptions& o, char* erro
         totalMs = o.totalTimeoutMs;
         t->rateWindowMs = std::max(1L, p.downloadRateWindowMs);
         t->minBytes = p.downloadMinBytesPerSecond * t->rateWindowMs / 1000;
+        t->rate = MinimumRate(t->minBytes, std::chrono::milliseconds(t->rateWindowMs));
         t->progress = o.progress;
         t->progressAfterMs = p.progressAfterMs;
         t->progressEveryMs = p.progressEveryMs;

@@ -39,4 +39,5 @@ set(_sources
     SoundPlayer.h
     StreamPlayer.cpp
     StreamPlayer.h
+    TransferRate.h
 )

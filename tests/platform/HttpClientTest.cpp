@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 #include "fakes/FakeHttpServer.h"
 #include "platform/Shell.h"
+#include "platform/TransferRate.h"
 #include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
@@ -311,6 +312,39 @@ TEST(HttpClient, ThePolicyBoundsEveryRequestByItsKind) {
         EXPECT_EQ(ReadAll(target), c.failure == HttpFailure::None ? std::string(2400, 'x')
                                                                   : std::string("old file"));
     }
+}
+
+// The minimum rate over a sliding window, on a clock of our own: 1000
+// bytes in every second.
+TEST(MinimumRate, EndsOneWindowAfterTheRateFallsWhateverCameBefore) {
+    using namespace std::chrono_literals;
+    const MinimumRate::Clock::time_point t0{};
+    const struct {
+        const char* what;
+        // Bytes moved by then, one entry each 100 ms.
+        std::function<int64_t(int tenth)> moved;
+        int failsAt; // the tenth of a second the transfer ends at, -1: never
+    } cases[] = {
+        {"steady 2000 bytes a second", [](int t) { return int64_t(t) * 200; }, -1},
+        {"exactly the floor", [](int t) { return int64_t(t) * 100; }, -1},
+        {"silent from the start", [](int) { return int64_t(0); }, 10},
+        {"just under the floor", [](int t) { return int64_t(t) * 99; }, 10},
+        // 20 KiB at once, then two bytes a second: over about a second
+        // after the burst (one window and one sample), however large it was.
+        {"a burst, then a drip", [](int t) { return int64_t(20480) + t / 5; }, 12},
+        {"fast for 3 s, then silence", [](int t) { return int64_t(std::min(t, 30)) * 500; }, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MinimumRate rate(1000, 1000ms);
+        rate.Start(t0);
+        int failed = -1;
+        for (int t = 1; t <= 60 && failed < 0; ++t)
+            if (!rate.Holds(t0 + t * 100ms, c.moved(t))) failed = t;
+        EXPECT_EQ(failed, c.failsAt);
+    }
+    MinimumRate none;
+    EXPECT_TRUE(none.Holds(t0 + 3600s, 0)) << "no floor set";
 }
 
 TEST(HttpClient, ALongDownloadReportsItsProgressAsItGoes) {
