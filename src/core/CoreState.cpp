@@ -1,3 +1,7 @@
 #include "core/CoreState.h"
+#include "platform/ProgramState.h"
 
 CoreState Core;
+namespace {
+const TStateReset CoreReset([] { Core = CoreState{}; });
+}

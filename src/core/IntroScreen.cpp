@@ -8,6 +8,7 @@
 #include "core/Languages.h"
 #include "core/Resources.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
 #include <QFontMetrics>
@@ -18,6 +19,9 @@
 Q_LOGGING_CATEGORY(lcIntro, "zorvak.core.intro")
 
 IntroState Intro;
+namespace {
+const TStateReset IntroReset([] { Intro = IntroState{}; });
+}
 
 namespace {
 

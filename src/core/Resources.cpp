@@ -8,6 +8,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 #include "platform/SoundPlayer.h"
 #include "words/Words.generated.h"
 
@@ -28,6 +29,9 @@
 Q_LOGGING_CATEGORY(lcCoreRes, "zorvak.core.resources")
 
 ResourceState Res;
+namespace {
+const TStateReset ResReset([] { Res = ResourceState{}; });
+}
 
 using ResourceModules::Type;
 

@@ -1,6 +1,7 @@
 #include "core/ServerConfig.h"
 
 #include "core/Scrambler.h"
+#include "platform/ProgramState.h"
 
 ServerConfig::ServerConfig()
     : ConfigPageScrambled(
@@ -14,3 +15,6 @@ ServerConfig::ServerConfig()
           ScrambleText("http://tour.zorvak.invalid/qivtour.php", ScrambleKeyTournament)) {}
 
 ServerConfig Servers;
+namespace {
+const TStateReset ServersReset([] { Servers = ServerConfig{}; });
+}

@@ -2,8 +2,12 @@
 
 #include "core/ClubFiles.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 
 GameState Game;
+namespace {
+const TStateReset GameReset([] { Game = GameState{}; });
+}
 
 QString ClubFileOfGame() {
     return Folders::ProgramFolder() +

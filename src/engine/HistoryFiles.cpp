@@ -14,9 +14,13 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
 HistoryState History;
+namespace {
+const TStateReset HistoryReset([] { History = HistoryState{}; });
+}
 
 namespace {
 

@@ -2,8 +2,12 @@
 
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
+#include "platform/ProgramState.h"
 
 InfoState Info;
+namespace {
+const TStateReset InfoReset([] { Info = InfoState{}; });
+}
 
 // A fresh ServerConfig: `Servers` may not be constructed yet when `Info` is.
 std::string InfoState::DefaultAdvertIndex() {

@@ -6,10 +6,8 @@
 #include "game/MainWindow.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
-#include "online/AccountTabs.h"
 #include "online/AccountWindow.h"
 #include "online/OnlineState.h"
-#include "online/RatingGame.h"
 
 void OpenAccountWindow(TForm1& form) {
     const uint8_t stateBefore = Online.UserState;
@@ -24,46 +22,6 @@ void OpenAccountWindow(TForm1& form) {
 
 void WireAccountWindow(TForm1& form) {
     TForm1* f = &form;
-    // A window of a test's own stays in place, as with the other steps.
-    if (!RatingGameSteps.ShowAccountWindow) {
-        RatingGameSteps.ShowAccountWindow = [f] { (new TFAcc1(f))->exec(); };
-        QObject::connect(&form, &QObject::destroyed,
-                         [] { RatingGameSteps.ShowAccountWindow = nullptr; });
-    }
-    if (!AccountTabSteps.MakeTab) {
-        AccountTabSteps.MakeTab = [](TFAcc1& window, int tab) {
-            QWidget* page = window.TabSheets[size_t(tab)];
-            const TAccountTabLinks links{Online.GameRecordReadOk, Online.TopTenReadOk};
-            TAccountTab* made = nullptr;
-            switch (tab) {
-            case 2:
-                made = new TResultsTab(page, links);
-                break;
-            case 3:
-                made = new TTopTenTab(page, links);
-                break;
-            case 4:
-                made = new TQivsTab(page);
-                break;
-            case 5:
-                made = new TAboutMeTab(page);
-                break;
-            case 6:
-                made = new TPresidentTab(page);
-                break;
-            default:
-                return;
-            }
-            made->raise();
-            made->show();
-        };
-        AccountTabSteps.DrawTab = [](TFAcc1& window, int tab) {
-            QWidget* page = window.TabSheets[size_t(tab)];
-            if (!page) return;
-            if (auto* t = page->findChild<TAccountTab*>(QString(), Qt::FindDirectChildrenOnly))
-                t->DrawTab();
-        };
-    }
     form.ImAc->OnClick = [f] {
         if (BusyGuard::Active()) return;
         BusyGuard busy;

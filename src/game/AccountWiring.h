@@ -4,8 +4,8 @@
 // with the rating game offered.
 class TForm1;
 
-// Installs both on `form`. The rating game's step is installed only when
-// none is there yet, and cleared when the form goes away.
+// Connects the account picture on `form`; the rating-game check reaches the
+// window through the program's ports (ProgramPorts.h).
 void WireAccountWindow(TForm1& form);
 // The account picture's click: the window without the rating game, then
 // the picture and the menu again when the state or the nick changed.

@@ -27,8 +27,6 @@
 
 Q_LOGGING_CATEGORY(lcEndOfGame, "zorvak.game.endofgame")
 
-TEndOfGameSteps EndOfGameSteps;
-
 namespace {
 
 constexpr int HistoryNameWidth = 51;
@@ -39,8 +37,8 @@ std::string BothNames() {
 }
 
 void ShowEndCycle(TForm1& form) {
-    if (EndOfGameSteps.ShowEndCycleWindow)
-        EndOfGameSteps.ShowEndCycleWindow();
+    if (auto* port = PortOf<TEndOfGamePort>())
+        port->ShowEndCycleWindow();
     else
         ShowEndCycleWindow(&form);
 }
@@ -89,9 +87,10 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     const bool lan = plan.Lan;
 
     // 1. The table goes; the wait bar shows while the services are asked.
-    if (EndOfGameSteps.RefreshSidePanels) EndOfGameSteps.RefreshSidePanels();
+    auto* port = PortOf<TEndOfGamePort>();
+    if (port) port->RefreshSidePanels();
     HideTableZones(form);
-    if (EndOfGameSteps.DrawWaitBar) EndOfGameSteps.DrawWaitBar(1);
+    if (port) port->DrawWaitBar(true);
 
     // 2. The account's rating game is settled first.
     const bool seriesClosed = UpdateRatingGameRecord(gameResult, Game.ScoreAfter);
@@ -110,7 +109,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
             Game.RatingAfter = Game.CurrentGame.Rating;
         }
     }
-    if (EndOfGameSteps.DrawWaitBar) EndOfGameSteps.DrawWaitBar(0);
+    if (port) port->DrawWaitBar(false);
 
     // 5. The history entry and the club slot line.
     HisStr entry = BuildHistoryEntry(gameResult, Game.RatingAfter, Online.UserState);
@@ -124,8 +123,8 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
         entry.HKon = 1;
         bool ok = false;
         int32_t games = 0, rating = 0, score = -1;
-        if (EndOfGameSteps.ReadRatingPlace)
-            score = EndOfGameSteps.ReadRatingPlace(ok, games, rating);
+        if (port)
+            score = port->ReadRatingPlace(ok, games, rating);
         else
             qCInfo(lcEndOfGame) << "no tournament service yet: the tournament score is not read";
         if (ok) {
@@ -181,8 +180,8 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
 
     // 11. The LAN connection ends with the game.
     if (plan.CloseConnection) {
-        if (EndOfGameSteps.CloseLanSocket)
-            EndOfGameSteps.CloseLanSocket(Game.NetRole);
+        if (port)
+            port->CloseLanSocket(Game.NetRole);
         else
             CloseLanSocket(Game.NetRole);
     }
@@ -193,8 +192,8 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
         if (plan.SendCycleToTopTen) {
             Game.CycleScore = Game.ScoreAfter;
             Game.TopTenPlace = -1;
-            if (EndOfGameSteps.ShowServerWriteWindow)
-                EndOfGameSteps.ShowServerWriteWindow();
+            if (port)
+                port->ShowServerWriteWindow();
             else
                 qCInfo(lcEndOfGame) << "no World Top Ten send window yet: the cycle is not sent";
         }

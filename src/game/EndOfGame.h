@@ -5,31 +5,33 @@
 // show, an account's closed series is written to the world table, and the
 // window goes back to the menu.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/EndOfGameRules.h"
+#include "platform/Ports.h"
 
 class TForm1;
 
-// Steps that belong to windows and services of other parts of the program.
-// A step left empty is skipped with a log line.
-struct TEndOfGameSteps {
-    std::function<void()> RefreshSidePanels; // the menu's side panels
-    std::function<void(int on)> DrawWaitBar; // 1 shown, 0 hidden
+// What the end of a game takes from windows and services of other parts of
+// the program; the main window implements it (see platform/Ports.h).
+// Without one the windows are skipped with a log line and the LAN
+// connection is closed on the program's LAN sockets.
+class TEndOfGamePort {
+public:
+    virtual ~TEndOfGamePort() = default;
+    virtual void RefreshSidePanels() = 0; // the menu's side panels
+    virtual void DrawWaitBar(bool shown) = 0;
     // The World Top Ten send window (reads Game.CycleScore, writes
     // Game.TopTenPlace).
-    std::function<void()> ShowServerWriteWindow;
+    virtual void ShowServerWriteWindow() = 0;
     // The tournament's new score of the own seat (-1 and ok false when
     // nothing was read), with its games and rating.
-    std::function<int32_t(bool& ok, int32_t& games, int32_t& rating)> ReadRatingPlace;
-    // The end-of-cycle window; the lead's default opens TFormEndGame.
-    std::function<void()> ShowEndCycleWindow;
-    // Closes the LAN connection of the given role (1 host, 2 client); empty:
-    // the program's LAN sockets.
-    std::function<void(uint8_t netRole)> CloseLanSocket;
+    virtual int32_t ReadRatingPlace(bool& ok, int32_t& games, int32_t& rating) = 0;
+    // The end-of-cycle window (TFormEndGame).
+    virtual void ShowEndCycleWindow() = 0;
+    // Closes the LAN connection of the given role (1 host, 2 client).
+    virtual void CloseLanSocket(uint8_t netRole) = 0;
 };
-extern TEndOfGameSteps EndOfGameSteps;
 
 // Files the game and returns to the menu screen (see the top of the file).
 void FinishGame(TForm1& form, int32_t gameResult, int deals);

@@ -44,8 +44,6 @@ void OpenRadioWindow(TForm1& form) {
 
 void WireExtras(TForm1& form) {
     TForm1* f = &form;
-    CommandSteps.StartRadioStream = [] { StartRadioStream(); };
-    CommandSteps.StopRadioStream = [] { StopRadioStream(); };
     form.About->setEnabled(true);
     QObject::connect(form.MRadio, &QAction::triggered, &form,
                      [f] { Guarded([f] { OpenRadioWindow(*f); }); });

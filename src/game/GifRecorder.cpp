@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,9 @@
 Q_LOGGING_CATEGORY(lcGifRec, "zorvak.game.gif")
 
 GifRecorderState GifRec;
+namespace {
+const TStateReset GifRecReset([] { GifRec = GifRecorderState{}; });
+}
 
 namespace {
 

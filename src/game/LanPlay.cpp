@@ -10,6 +10,7 @@
 #include "game/SidePanels.h"
 #include "game/TableLayout.h"
 #include "game/TableMemo.h"
+#include "game/TournamentPlay.h"
 #include "netplay/LanProtocol.h"
 #include "netplay/LanSession.h"
 #include "netplay/LanSockets.h"
@@ -23,8 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
-
-TTableChannelSteps TableChannelSteps;
 
 namespace {
 
@@ -139,14 +138,6 @@ void WireLanPlay(TForm1& form) {
                                              int(Win.GameId));
     g_events->session = g_session.get();
 
-    RoundWindowSteps.SendMessage = [](MessageChannel channel, const std::string& text) {
-        if (channel == MessageChannel::Lan) {
-            if (g_session) g_session->Send(text);
-        } else if (TableChannelSteps.SendRelay) {
-            TableChannelSteps.SendRelay(text);
-        }
-    };
-
     form.Edit1->setMaxLength(int(Lan::ChatTextMax));
     form.Edit1->installEventFilter(new ChatEntryFilter(form));
     form.BitBtn1->setFocusPolicy(Qt::StrongFocus);
@@ -156,10 +147,17 @@ void WireLanPlay(TForm1& form) {
     QObject::connect(&form, &QObject::destroyed, [f = &form] {
         if (g_form != f) return;
         g_form = nullptr;
-        RoundWindowSteps.SendMessage = nullptr;
         g_session.reset();
         g_events.reset();
     });
+}
+
+void SendTableMessage(MessageChannel channel, const std::string& text) {
+    if (channel == MessageChannel::Lan) {
+        if (g_session) g_session->Send(text);
+    } else {
+        SendToTournamentRelay(text);
+    }
 }
 
 // ---- Table chat ----
@@ -181,7 +179,7 @@ void SendTableChat(TForm1& form) {
     int key = Game.NetRole;
     if (Game.TournamentGame) {
         key = Game.MySeat;
-        if (TableChannelSteps.SendRelay) TableChannelSteps.SendRelay(message);
+        SendToTournamentRelay(message);
     } else if (g_session) {
         g_session->Send(message);
     }

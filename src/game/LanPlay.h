@@ -4,26 +4,24 @@
 // the tournament relay), the hidden face-up switch on the chat button, and
 // the window's side of a peer that leaves. The protocol itself lives in
 // netplay (LanProtocol, LanSession); this file gives it the window.
-#include <functional>
 #include <string>
 
 #include <QString>
+
+#include "engine/TableEvents.h"
 
 class QKeyEvent;
 class TForm1;
 class LanSession;
 
-// Where the window's messages to the tournament relay go. Empty until the
-// relay installs it: a relay message is then dropped.
-struct TTableChannelSteps {
-    std::function<void(const std::string&)> SendRelay;
-};
-extern TTableChannelSteps TableChannelSteps;
-
 // Installs everything below on the window: the session on the two LAN
-// sockets, RoundWindowSteps.SendMessage, the chat entry's and send button's
-// handlers. Called once when the window is made.
+// sockets, the chat entry's and send button's handlers. Called once when
+// the window is made.
 void WireLanPlay(TForm1& form);
+
+// A message of the round to the peer: on the LAN session, or through the
+// tournament relay.
+void SendTableMessage(MessageChannel channel, const std::string& text);
 
 // The window's LAN session (made by WireLanPlay).
 LanSession* MainLanSession();

@@ -55,12 +55,4 @@ void WireTournamentLobby(TForm1& form) {
         OpenTournamentLobby(f);
     };
     new NamePlateBalloons(form);
-    // Steps a test has put in place stay.
-    if (!LobbySteps.ShowTopTen)
-        LobbySteps.ShowTopTen = [](QWidget* parent) { OpenTournamentTopTen(parent); };
-    if (!LobbySteps.ReadOwnPlace)
-        LobbySteps.ReadOwnPlace = [](int32_t score, bool& ok) {
-            return WriteTourValue(SharedWebClient(), TourServerAddress(), OnlineGameId,
-                                  TourKindScore, score, ok);
-        };
 }

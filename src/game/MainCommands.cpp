@@ -23,7 +23,6 @@
 #include "game/OptionsWiring.h"
 #include "game/RoundWindow.h"
 #include "game/SidePanels.h"
-#include "game/TourSteps.h"
 #include "online/OnlineState.h"
 #include "online/RatingGame.h"
 #include "online/StatWindow.h"
@@ -33,13 +32,16 @@
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
+#include "platform/ProgramState.h"
 #include "platform/Shell.h"
 #include "words/Words.generated.h"
 
 Q_LOGGING_CATEGORY(lcCommands, "zorvak.game.commands")
 
-TCommandSteps CommandSteps;
 CommandsState Commands;
+namespace {
+const TStateReset CommandsReset([] { Commands = CommandsState{}; });
+}
 
 namespace {
 
@@ -177,8 +179,9 @@ void DownloadLinkedFile(TForm1& form, const char* /*titleGender*/) {
     const QString name = ProposedDownloadName(Core.DownloadLink);
     const QString folder = Folders::ProgramFolder();
     QString target;
-    if (CommandSteps.AskSaveFile) {
-        target = CommandSteps.AskSaveFile(name, DownloadFilter(name), folder);
+    auto* download = PortOf<TDownloadPort>();
+    if (download) {
+        target = download->AskSaveFile(name, DownloadFilter(name), folder);
     } else {
         const int dot = name.lastIndexOf(QLatin1Char('.'));
         const QString e = dot < 0 ? QString() : name.mid(dot + 1);
@@ -190,8 +193,8 @@ void DownloadLinkedFile(TForm1& form, const char* /*titleGender*/) {
     // Only the web's own addresses; the file is saved, never run.
     bool ok = IsHttpUrl(Core.DownloadLink);
     if (ok) {
-        if (CommandSteps.Download) {
-            ok = CommandSteps.Download(Core.DownloadLink, target);
+        if (download) {
+            ok = download->Download(Core.DownloadLink, target);
         } else {
             // The window's thread waits on the download: a line at the
             // window's foot, painted at once, shows that it moves.
@@ -247,10 +250,11 @@ void RadioIconMouseDown(TForm1& form, bool leftButton) {
     }
     if (!leftButton) return; // the radio window comes with the radio
     radio.Enabled = !radio.Enabled;
-    if (radio.Enabled) {
-        if (CommandSteps.StartRadioStream) CommandSteps.StartRadioStream();
-    } else if (CommandSteps.StopRadioStream) {
-        CommandSteps.StopRadioStream();
+    if (auto* stream = PortOf<TRadioStreamPort>()) {
+        if (radio.Enabled)
+            stream->StartRadioStream();
+        else
+            stream->StopRadioStream();
     }
     DrawRadioIndicator(form);
 }
@@ -345,17 +349,7 @@ void WireMainCommands(TForm1& form) {
 
     WireOptionsWindow(form);
 
-    if (!SidePanelSteps.DrawCalendarTiles) SidePanelSteps.DrawCalendarTiles = DrawCalendarTiles;
-    CaptionSteps.DrawLanguageCaption = [f] { DrawLanguageCaption(*f); };
-    CaptionSteps.DrawModeCaption = [f](bool network) { DrawModeCaption(*f, network); };
-    EndOfGameSteps.RefreshSidePanels = [f] { RefreshSidePanels(*f); };
-    EndOfGameSteps.DrawWaitBar = [f](int on) { DrawWaitBar(*f, on != 0); };
-    WireTournamentSteps();
     WireTournamentLobby(form);
-    RatingGameSteps.AccountChanged = [f](uint8_t userState) {
-        DrawMainAccountIcon(*f, userState);
-        f->ShowMainScreen(0);
-    };
 }
 
 bool HandleBalloonEvent(TForm1& form, QObject* watched, QEvent* e) {

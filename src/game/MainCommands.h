@@ -12,27 +12,35 @@
 #include <string>
 
 #include "core/HintBalloon.h"
+#include "platform/Ports.h"
 
 class QObject;
 class QEvent;
 class QWidget;
 class TForm1;
 
-// What the commands take from the desktop and from later parts of the
-// program. A step left empty uses the desktop's own (dialogs, downloads) or
-// counts as "not there" (the radio stream).
-struct TCommandSteps {
+// Where the download command asks for a file name and how it fetches the
+// file. The program binds none and uses the desktop's save dialog and its
+// own HTTP client; a test binds its own (see platform/Ports.h).
+class TDownloadPort {
+public:
+    virtual ~TDownloadPort() = default;
     // Asks where to save a download; an empty answer cancels.
-    std::function<QString(const QString& fileName, const QString& filter, const QString& folder)>
-        AskSaveFile;
+    virtual QString AskSaveFile(const QString& fileName, const QString& filter,
+                                const QString& folder) = 0;
     // Downloads `url` into `path` (whole or not at all).
-    std::function<bool(const std::string& url, const QString& path)> Download;
-    // The radio stream: the player frees the stream it has before it makes
-    // a new one.
-    std::function<void()> StartRadioStream;
-    std::function<void()> StopRadioStream;
+    virtual bool Download(const std::string& url, const QString& path) = 0;
 };
-extern TCommandSteps CommandSteps;
+
+// The radio stream, for the radio commands; the main window implements it.
+// Without one the radio has no stream.
+class TRadioStreamPort {
+public:
+    virtual ~TRadioStreamPort() = default;
+    // The player frees the stream it has before it makes a new one.
+    virtual void StartRadioStream() = 0;
+    virtual void StopRadioStream() = 0;
+};
 
 // Program-wide values of the commands. A test resets them with
 // `Commands = CommandsState{}`.

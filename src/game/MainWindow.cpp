@@ -41,8 +41,8 @@
 #include "game/MusicPlayer.h"
 #include "game/NamePlates.h"
 #include "game/Notices.h"
+#include "game/ProgramPorts.h"
 #include "game/RoundWindow.h"
-#include "game/ScoreChatWiring.h"
 #include "game/ScoreSheetWindow.h"
 #include "game/SidePanels.h"
 #include "game/SignInWindow.h"
@@ -61,12 +61,16 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
 Q_LOGGING_CATEGORY(lcMainWindow, "zorvak.game.mainwindow")
 
 TForm1* Form1 = nullptr;
 MainWindowState Win;
+namespace {
+const TStateReset WinReset([] { Win = MainWindowState{}; });
+}
 MidiPlayer::Output TForm1::MidiOutput = MidiPlayer::Output::Automatic;
 std::function<bool(const QUrl&)> TForm1::HelpOpener;
 QString TForm1::HelpFolder;
@@ -150,7 +154,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     WireHandlers();
     WireMainCommands(*this);
     WireExtras(*this);
-    WireScoreAndChatWindows(*this);
     WireWorldTopTen(*this);
     WireLanPlay(*this);
     WireTournamentPlay(*this);
@@ -159,18 +162,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     tableEvents_ = std::make_unique<WindowTableEvents>(*this);
     SetTableEvents(tableEvents_.get());
 
-    // The steps the option appliers and captions ask of this window.
-    MainWindowSteps.DrawMusicButtons = [](int button, bool pressed) {
-        DrawMusicButtons(uint8_t(button), pressed);
-    };
-    MainWindowSteps.ShowMainScreen = [](int mode) {
-        if (Form1) Form1->ShowMainScreen(mode);
-    };
-    RoundWindowSteps.ShowScoreSheet = [this] { ShowScoreSheet(this); };
-    RoundWindowSteps.FinishGame = [this](int32_t result, int deals) {
-        FinishGame(*this, result, deals);
-    };
-    CaptionSteps.IntroShowing = [] { return Win.IntroShowing; };
+    // What the parts below this window ask of it, all at once.
+    ports_ = std::make_unique<TProgramPorts>(*this);
     // A table whose background is not the menu's redraws the music buttons
     // on it.
     TableView.RedrawMusicButtons = [] {
@@ -184,18 +177,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
+    // Nothing below may reach the window while it goes.
+    ports_.reset();
     if (Form1 == this) {
-        MainWindowSteps.ShowMainScreen = nullptr;
-        MainWindowSteps.DrawMusicButtons = nullptr;
-        RoundWindowSteps.ShowScoreSheet = nullptr;
-        RoundWindowSteps.FinishGame = nullptr;
-        RatingGameSteps.AccountChanged = nullptr;
-        CaptionSteps.IntroShowing = nullptr;
         TableView.RedrawMusicButtons = nullptr;
-        CaptionSteps.DrawLanguageCaption = nullptr;
-        CaptionSteps.DrawModeCaption = nullptr;
-        EndOfGameSteps.RefreshSidePanels = nullptr;
-        EndOfGameSteps.DrawWaitBar = nullptr;
         SetTableEvents(nullptr);
         Form1 = nullptr;
     }
@@ -606,18 +591,19 @@ void TForm1::LeaveTitleScreen() {
     ApplyWindowSize();
     // The radio item waits for the radio window. With the radio on, its
     // stream starts in place of the music.
-    if (Notices.RadioState.Enabled && CommandSteps.StartRadioStream) {
+    auto* stream = PortOf<TRadioStreamPort>();
+    if (Notices.RadioState.Enabled && stream) {
         if (Core.MusicOn) {
             Core.MusicOn = false;
             // No song plays now for the options window's first fill to find.
             Opt.MusicClickGuard = false;
             if (mediaPlayer_) PlayMidi(false, *mediaPlayer_);
         }
-        CommandSteps.StartRadioStream();
+        stream->StartRadioStream();
     }
     // The radio and chat items wait for the menu screen and their windows.
-    MRadio->setEnabled(bool(CommandSteps.StartRadioStream));
-    MChat->setEnabled(bool(NoticeSteps.ShowChatWindow));
+    MRadio->setEnabled(stream != nullptr);
+    MChat->setEnabled(PortOf<TChatWindowPort>() != nullptr);
     ShowMainScreen(0);
     Timer1->start();
     Win.MenuScreenShowing = true;
@@ -757,10 +743,7 @@ void TForm1::Button8Click() {
     // The finished table's relay connection goes before the services are
     // asked and the lobby opens: a late "a" or "T" must find nobody.
     if (Game.TournamentGame) DetachTournamentRelay(*this);
-    if (RoundWindowSteps.FinishGame)
-        RoundWindowSteps.FinishGame(Game.GameResult, 1);
-    else
-        ReturnToMenu(*this);
+    FinishGame(*this, Game.GameResult, 1);
     if (Game.TournamentGame) ReturnToLobby(this);
 }
 

@@ -23,6 +23,7 @@
 
 class QMovie;
 class WindowTableEvents;
+class TProgramPorts;
 
 // Program-wide values of the main window. A test resets them with
 // `Win = MainWindowState{}`.
@@ -220,6 +221,7 @@ private:
 
     std::unique_ptr<MidiPlayer> mediaPlayer_;
     std::unique_ptr<WindowTableEvents> tableEvents_;
+    std::unique_ptr<TProgramPorts> ports_;
     bool firstShowPending_ = true;
     bool startUpDone_ = false;
     friend bool StartUpOnFirstPaint(TForm1& form);

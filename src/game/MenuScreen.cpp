@@ -28,11 +28,15 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
 Q_LOGGING_CATEGORY(lcMenuScreen, "zorvak.game.menu")
 
 MenuScreenState Menu;
+namespace {
+const TStateReset MenuReset([] { Menu = MenuScreenState{}; });
+}
 
 namespace {
 
@@ -494,9 +498,9 @@ void BuildMenu(TForm1& form) {
     ShowRecordsTable(form, Core.RecordsViewMode, RecordsClubFile());
 
     DrawRadioIndicator(form);
-    if (MainWindowSteps.DrawMusicButtons)
+    if (auto* screen = PortOf<TMainScreenPort>())
         for (int b = 1; b <= 3; ++b)
-            MainWindowSteps.DrawMusicButtons(b, false);
+            screen->DrawMusicButtons(b, false);
     form.update();
     RefreshMainButtons();
     if (!Win.MenuScreenShowing) {

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/HttpClient.h"
+#include "platform/ProgramState.h"
 
 #include <QEnterEvent>
 #include <QLoggingCategory>
@@ -20,6 +21,9 @@
 Q_LOGGING_CATEGORY(lcMusic, "zorvak.game.music")
 
 TMyMediaPL MusicPlayer;
+namespace {
+const TStateReset MusicPlayerReset([] { MusicPlayer = TMyMediaPL{}; });
+}
 MusicPlayerParts Music;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
+#include "platform/ProgramState.h"
 #include "platform/ResourceModules.h"
 #include "platform/Shell.h"
 #include "words/Words.generated.h"
@@ -31,7 +32,9 @@
 Q_LOGGING_CATEGORY(lcNotices, "zorvak.game.notices")
 
 NoticesState Notices;
-TNoticeSteps NoticeSteps;
+namespace {
+const TStateReset NoticesReset([] { Notices = NoticesState{}; });
+}
 
 std::string NoticesState::DefaultNewsPage() {
     // A fresh ServerConfig, because `Servers` may not be constructed yet
@@ -198,7 +201,8 @@ void SaveChatNoticeState() {
 void OpenChatWindow(TForm1& form) {
     // Without a chat window nothing may count as seen: the command waits
     // for the window.
-    if (!NoticeSteps.ShowChatWindow) {
+    auto* chat = PortOf<TChatWindowPort>();
+    if (!chat) {
         qCInfo(lcNotices) << "no chat window to open";
         return;
     }
@@ -209,7 +213,7 @@ void OpenChatWindow(TForm1& form) {
     }
     SaveChatNoticeState();
     if (Win.MenuScreenShowing) AnimateNoticeIcons(form, Panels.NewsNoticeState, 0);
-    NoticeSteps.ShowChatWindow();
+    chat->ShowChatWindow();
     Panels.ChatNoticeState = 0;
 }
 

@@ -19,6 +19,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Ports.h"
+
 class TForm1;
 
 inline constexpr const char* NewsStateFileName = "QivNewsQiv.ini";
@@ -78,13 +80,14 @@ struct NoticesState {
 };
 extern NoticesState Notices;
 
-// What the notices take from windows that come later. A step left empty
-// counts as "not there".
-struct TNoticeSteps {
+// The chat window, for the notices; the main window implements it (see
+// platform/Ports.h). Without one the chat counts as "not there".
+class TChatWindowPort {
+public:
+    virtual ~TChatWindowPort() = default;
     // Shows the chat window modally and returns when it has closed.
-    std::function<void()> ShowChatWindow;
+    virtual void ShowChatWindow() = 0;
 };
-extern TNoticeSteps NoticeSteps;
 
 // ---- News ----
 
@@ -109,7 +112,7 @@ void SaveChatNoticeState();
 // The chat picture, the context-menu item and a new message at the table:
 // the newest known message counts as seen, the chat notice stops and the
 // chat window opens. With the chat paused the Attention window says so.
-// Without a chat window (NoticeSteps.ShowChatWindow empty) nothing happens.
+// Without a chat window (no TChatWindowPort) nothing happens.
 void OpenChatWindow(TForm1& form);
 
 // ---- Polling on the TimerCal tick ----

@@ -28,8 +28,6 @@
 
 Q_LOGGING_CATEGORY(lcRoundWindow, "zorvak.game.roundwindow")
 
-TRoundWindowSteps RoundWindowSteps;
-
 namespace {
 
 int g_busy = 0;
@@ -236,11 +234,11 @@ void WindowTableEvents::PlaySound(std::string_view name, bool wait) {
 }
 
 void WindowTableEvents::ShowScoreSheet() {
-    if (RoundWindowSteps.ShowScoreSheet) RoundWindowSteps.ShowScoreSheet();
+    if (auto* port = PortOf<TRoundWindowPort>()) port->ShowScoreSheet();
 }
 
 void WindowTableEvents::SendMessage(MessageChannel channel, const std::string& text) {
-    if (RoundWindowSteps.SendMessage) RoundWindowSteps.SendMessage(channel, text);
+    if (auto* port = PortOf<TRoundWindowPort>()) port->SendMessage(channel, text);
 }
 
 int WindowTableEvents::HandZoneWidth(int player) {

@@ -8,6 +8,7 @@
 
 #include "engine/RoundEngine.h"
 #include "engine/TableEvents.h"
+#include "platform/Ports.h"
 
 class TForm1;
 
@@ -46,16 +47,15 @@ private:
     TForm1& form_;
 };
 
-// What later parts of the program add to the window's round. A step left
-// empty is skipped (the score sheet window, the LAN and relay channels) or
-// does the least that keeps the program going (the end of a game returns to
-// the menu without filing the game).
-struct TRoundWindowSteps {
-    std::function<void()> ShowScoreSheet;
-    std::function<void(MessageChannel, const std::string&)> SendMessage;
-    std::function<void(int32_t gameResult, int deals)> FinishGame;
+// What the window's round takes from later parts of the program: the score
+// sheet window and the LAN and relay channels. The main window implements
+// it (see platform/Ports.h); without one both are skipped.
+class TRoundWindowPort {
+public:
+    virtual ~TRoundWindowPort() = default;
+    virtual void ShowScoreSheet() = 0;
+    virtual void SendMessage(MessageChannel channel, const std::string& text) = 0;
 };
-extern TRoundWindowSteps RoundWindowSteps;
 
 // StartRound with the window's steps around it: the table laid out and its
 // zones shown before the deal, the round buttons, panel and hints after.

@@ -20,13 +20,16 @@
 #include "options/Appliers.h"
 #include "platform/Checked.h"
 #include "platform/Clock.h"
+#include "platform/ProgramState.h"
 #include "platform/ResourceModules.h"
 #include "words/Words.generated.h"
 
 Q_LOGGING_CATEGORY(lcSidePanels, "zorvak.game.sidepanels")
 
 SidePanelsState Panels;
-TSidePanelSteps SidePanelSteps;
+namespace {
+const TStateReset PanelsReset([] { Panels = SidePanelsState{}; });
+}
 
 namespace {
 
@@ -245,10 +248,10 @@ bool ShowCalendarTiles(TForm1& form) {
     }
 
     bool drawn = false;
-    if (SidePanelSteps.DrawCalendarTiles) {
-        drawn = SidePanelSteps.DrawCalendarTiles(QStringLiteral("Comic Sans MS"), 0, 0,
-                                                 Panels.CalendarTileCount, Panels.CalendarInfo,
-                                                 Core.LanguageIndex);
+    if (auto* calendar = PortOf<TCalendarPort>()) {
+        drawn = calendar->DrawCalendarTiles(QStringLiteral("Comic Sans MS"), 0, 0,
+                                            Panels.CalendarTileCount, Panels.CalendarInfo,
+                                            Core.LanguageIndex);
     } else {
         qCInfo(lcSidePanels) << "no calendar in this program: the tiles stay hidden";
     }
@@ -375,7 +378,7 @@ void AnimateNoticeIcons(TForm1& form, int newsState, int chatState) {
     }
     MakeClickable(form.RxGIFAnNews, NewsHint);
     // The chat siren only tells, until there is a chat window to open.
-    if (NoticeSteps.ShowChatWindow) MakeClickable(form.RxGIFAnChat, ChatHint);
+    if (PortOf<TChatWindowPort>()) MakeClickable(form.RxGIFAnChat, ChatHint);
 }
 
 void DrawRadioIndicator(TForm1& form) {

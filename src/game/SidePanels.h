@@ -10,9 +10,9 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 #include "extras/CalendarTiles.h"
+#include "platform/Ports.h"
 
 class TForm1;
 
@@ -32,16 +32,17 @@ struct SidePanelsState {
 };
 extern SidePanelsState Panels;
 
-// What the side panels take from other parts of the program. A step left
-// empty counts as "not there".
-struct TSidePanelSteps {
-    // Draws today's tiles (DrawCalendarTiles of the calendar); empty, the
-    // calendar library counts as missing.
-    std::function<bool(const QString& fontName, int daySize, int monthSize, uint8_t& tileCount,
-                       TInfoCal& tiles, uint8_t language)>
-        DrawCalendarTiles;
+// What the side panels take from other parts of the program; the main
+// window implements it (see platform/Ports.h). Without one the calendar
+// counts as missing.
+class TCalendarPort {
+public:
+    virtual ~TCalendarPort() = default;
+    // Draws today's tiles (DrawCalendarTiles of the calendar); false when
+    // the calendar library is missing.
+    virtual bool DrawCalendarTiles(const QString& fontName, int daySize, int monthSize,
+                                   uint8_t& tileCount, TInfoCal& tiles, uint8_t language) = 0;
 };
-extern TSidePanelSteps SidePanelSteps;
 
 // ---- Pure parts ----
 

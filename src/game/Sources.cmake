@@ -37,14 +37,14 @@ set(_sources
     Notices.h
     OptionsWiring.cpp
     OptionsWiring.h
+    ProgramPorts.cpp
+    ProgramPorts.h
     Radio.cpp
     Radio.h
     RadioWindow.cpp
     RadioWindow.h
     RoundWindow.cpp
     RoundWindow.h
-    ScoreChatWiring.cpp
-    ScoreChatWiring.h
     ScoreSheetWindow.cpp
     ScoreSheetWindow.h
     Scoreboard.cpp
@@ -63,8 +63,6 @@ set(_sources
     TableMemo.h
     TopTenWindow.cpp
     TopTenWindow.h
-    TourSteps.cpp
-    TourSteps.h
     TournamentPlay.cpp
     TournamentPlay.h
     WorldTopTenCommands.cpp

@@ -11,11 +11,15 @@
 #include "game/MainWindow.h"
 #include "netplay/WaitWindow.h"
 #include "platform/Checked.h"
+#include "platform/ProgramState.h"
 
 #include <QPainter>
 #include <map>
 
 TableViewState TableView;
+namespace {
+const TStateReset TableViewReset([] { TableView = TableViewState{}; });
+}
 
 namespace {
 

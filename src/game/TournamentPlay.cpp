@@ -196,22 +196,12 @@ void WireTournamentPlay(TForm1& form) {
     g_retry->setInterval(30);
     QObject::connect(g_retry, &QTimer::timeout, &form, [] { DeliverPending(); });
 
-    // The lobby's deal reaches the table through the events above; this is
-    // the lobby's own way in.
-    if (!LobbySteps.StartTournamentGame)
-        LobbySteps.StartTournamentGame = [](int) {
-            if (g_form) StartTournamentGame(*g_form);
-        };
-    TableChannelSteps.SendRelay = [](const std::string& text) {
-        TournamentRelay().SendTourMessage20(text);
-    };
     QObject::connect(form.TimerTimer, &QTimer::timeout, &form, [&form] { TimerTimerTimer(form); });
     QObject::connect(&form, &QObject::destroyed, [f = &form] {
         if (g_form != f) return;
         g_form = nullptr;
         g_retry = nullptr;
         SetTournamentTableEvents(nullptr);
-        TableChannelSteps.SendRelay = nullptr;
         g_events.reset();
         CS().OnRead = [] { TournamentRelay().CSRead(CS().ReceiveText()); };
         CS().OnDisconnect = [] { TournamentRelay().CSDisconnect(); };
@@ -223,6 +213,10 @@ void StartTournamentGame(TForm1& form) {
     if (!Game.TournamentGame) return;
     if (!(g_onTable && Game.TableActive && !Win.MenuScreenShowing)) StartTournamentRound(form, 0);
     if (TourRelay.ClockTimerOn && !form.TimerTimer->isActive()) form.TimerTimer->start();
+}
+
+void SendToTournamentRelay(const std::string& text) {
+    if (g_form) TournamentRelay().SendTourMessage20(text);
 }
 
 void TournamentStepTaken() {

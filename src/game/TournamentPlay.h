@@ -4,10 +4,12 @@
 // entry and the move-clock timer), the relay channel of the window's
 // messages, the clock's hand-over after the player's own steps, and the
 // clean-up when the player leaves the table.
+#include <string>
+
 class TForm1;
 
-// Installs the relay client's window events, the relay channel, the move
-// clock's timer and the reading of the relay connection on the window.
+// Installs the relay client's window events, the move clock's timer and
+// the reading of the relay connection on the window.
 // Called once when the window is made.
 void WireTournamentPlay(TForm1& form);
 
@@ -15,6 +17,10 @@ void WireTournamentPlay(TForm1& form);
 // opponents, the dials, the chat and the clock. Does nothing when the
 // window shows it already or when no tournament game was dealt.
 void StartTournamentGame(TForm1& form);
+
+// A message of the window (a move, a chat line) to the relay; dropped while
+// no main window has the relay.
+void SendToTournamentRelay(const std::string& text);
 
 // After the player's own step in a tournament game (a card played, a
 // press of an enabled round button): the move clock passes to the player

@@ -2,6 +2,7 @@
 
 #include "core/ClubState.h"
 #include "engine/GameState.h"
+#include "platform/ProgramState.h"
 
 #include <QLoggingCategory>
 #include <QTcpSocket>
@@ -11,6 +12,9 @@
 Q_DECLARE_LOGGING_CATEGORY(lcLan)
 
 NetState Net;
+namespace {
+const TStateReset NetReset([] { Net = NetState{}; });
+}
 
 namespace {
 // How soon messages held back by a busy window are tried again.

@@ -20,6 +20,7 @@
 #include "online/WebTransport.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
 #include <QCloseEvent>
@@ -34,7 +35,9 @@
 Q_LOGGING_CATEGORY(lcLobby, "zorvak.netplay.lobby", QtInfoMsg)
 
 LobbyState Lobby;
-TLobbySteps LobbySteps;
+namespace {
+const TStateReset LobbyReset([] { Lobby = LobbyState{}; });
+}
 
 // ---- The relay client the lobby and the game share ----
 
@@ -84,8 +87,8 @@ public:
             Table->StartRound(mode);
             return;
         }
-        if (LobbySteps.StartTournamentGame) {
-            LobbySteps.StartTournamentGame(mode);
+        if (auto* port = PortOf<TLobbyPort>()) {
+            port->StartTournamentGame(mode);
             return;
         }
         // No table to play on: the deal is dropped and the relay left, so
@@ -678,8 +681,8 @@ void TFTour::Timer2Timer() {
 }
 
 void TFTour::ButtonTopClick() {
-    if (LobbySteps.ShowTopTen)
-        LobbySteps.ShowTopTen(this);
+    if (auto* port = PortOf<TLobbyPort>())
+        port->ShowTopTen(this);
     else
         qCWarning(lcLobby) << "no tournament top ten to show";
 }
@@ -694,7 +697,7 @@ void TFTour::ShowOwnTourData() {
     }
     bool ok = false;
     int32_t place = -1;
-    if (LobbySteps.ReadOwnPlace) place = LobbySteps.ReadOwnPlace(me.Score, ok);
+    if (auto* port = PortOf<TLobbyPort>()) place = port->ReadOwnPlace(me.Score, ok);
     OwnValues = {CodePage::ToUnicode(me.Nick),
                  QString::number(me.Score),
                  ok ? QString::number(place) : NoConnect,

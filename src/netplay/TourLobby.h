@@ -20,6 +20,7 @@
 #include "netplay/LobbyRules.h"
 #include "online/ShadedGrid.h"
 #include "online/TourServer.h"
+#include "platform/Ports.h"
 
 class ImageControl;
 class QLabel;
@@ -47,20 +48,22 @@ struct LobbyState {
 };
 extern LobbyState Lobby;
 
-// What the lobby asks of windows built elsewhere. Empty steps are logged
-// and skipped.
-struct TLobbySteps {
+// What the lobby asks of windows built elsewhere; the main window
+// implements it (see platform/Ports.h). Without one each is logged and
+// skipped.
+class TLobbyPort {
+public:
+    virtual ~TLobbyPort() = default;
     // The "Top 10" button: the tournament top ten (grey looks) or the world
     // viewer on its tournament table (purple look).
-    std::function<void(QWidget* parent)> ShowTopTen;
+    virtual void ShowTopTen(QWidget* parent) = 0;
     // The relay's first deal closed the lobby: the main window starts the
     // tournament game's round (mode 0 a new game, 1 the next round).
-    std::function<void(int mode)> StartTournamentGame;
+    virtual void StartTournamentGame(int mode) = 0;
     // The player's place among the tournament's scores; `ok` false when it
     // could not be read.
-    std::function<int32_t(int32_t score, bool& ok)> ReadOwnPlace;
+    virtual int32_t ReadOwnPlace(int32_t score, bool& ok) = 0;
 };
-extern TLobbySteps LobbySteps;
 
 // The program's one relay client, bound to the relay connection CS() on
 // first use. The main window's game wiring gives it the table's events.

@@ -8,11 +8,15 @@
 #include "engine/RoundRules.h"
 #include "online/TourServer.h"
 #include "platform/CodePage.h"
+#include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
 Q_LOGGING_CATEGORY(lcRelay, "zorvak.netplay.relay", QtInfoMsg)
 
 TourRelayState TourRelay;
+namespace {
+const TStateReset TourRelayReset([] { TourRelay = TourRelayState{}; });
+}
 
 void RelayEvents::StartRound(int mode) {
     ::StartRound(mode);

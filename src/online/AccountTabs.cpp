@@ -22,6 +22,7 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpClient.h"
+#include "platform/ProgramState.h"
 #include "platform/Shell.h"
 #include "words/Words.generated.h"
 
@@ -37,6 +38,9 @@
 Q_LOGGING_CATEGORY(lcAccountTabs, "zorvak.online.accounttabs")
 
 AccountTabsState AccountTabs;
+namespace {
+const TStateReset AccountTabsReset([] { AccountTabs = AccountTabsState{}; });
+}
 
 // ---- Pure rules ----
 

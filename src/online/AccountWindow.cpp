@@ -35,8 +35,6 @@
 
 Q_LOGGING_CATEGORY(lcAccountWindow, "zorvak.online.accountwindow")
 
-TAccountTabSteps AccountTabSteps;
-
 namespace {
 
 constexpr int PageWidth = 710, PageHeight = 485;
@@ -129,7 +127,7 @@ TFAcc1::TFAcc1(QWidget* parent)
     offerDelete_ = Online.UserFileSaved;
 
     for (int t = 2; t <= 6; ++t)
-        if (AccountTabSteps.MakeTab) AccountTabSteps.MakeTab(*this, t);
+        if (auto* port = PortOf<TAccountTabPort>()) port->MakeTab(*this, t);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { TabShown(i + 1); });
 }
 
@@ -319,7 +317,7 @@ void TFAcc1::showEvent(QShowEvent* e) {
     DrawAccountTab();
     ShowStateStar();
     for (int t = 2; t <= 6; ++t)
-        if (AccountTabSteps.DrawTab) AccountTabSteps.DrawTab(*this, t);
+        if (auto* port = PortOf<TAccountTabPort>()) port->DrawTab(*this, t);
 }
 
 void TFAcc1::paintEvent(QPaintEvent* e) {
@@ -513,7 +511,8 @@ void TFAcc1::TabShown(int tab) {
         DrawAccountTab();
         return;
     }
-    if (tab >= 2 && tab <= 6 && AccountTabSteps.DrawTab) AccountTabSteps.DrawTab(*this, tab);
+    if (auto* port = PortOf<TAccountTabPort>(); port && tab >= 2 && tab <= 6)
+        port->DrawTab(*this, tab);
 }
 
 void TFAcc1::FieldEdited(QLineEdit* edit) {

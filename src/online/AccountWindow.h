@@ -6,8 +6,9 @@
 //     (new TFAcc1(parent))->exec();
 // The other five tabs ("My results", "Top 10", "Qivs", "About me",
 // "President") are pages with a picture each, ImageN2 .. ImageN6, that
-// AccountTabSteps fills.
+// TAccountTabPort fills.
 #include "core/SecondaryWindow.h"
+#include "platform/Ports.h"
 
 #include <QImage>
 #include <array>
@@ -24,18 +25,20 @@ class TCountryPicker;
 class TFAcc1;
 class TQivCardsButton;
 
-// What draws the tabs 2 to 6. MakeTab runs once per tab as the window is
-// made, after the reads and tab 1's controls: a tab adds its controls as
-// children of window.TabSheets[tab] (its picture window.TabPictures[tab]
-// covers the page) and sets its buttons' looks (the refresh buttons'
-// Kontur is !Core.NewButtons). DrawTab runs for every tab once the window's
-// look is set, and again each time the tab is chosen. Empty: the tab shows
-// its empty picture.
-struct TAccountTabSteps {
-    std::function<void(TFAcc1& window, int tab)> MakeTab;
-    std::function<void(TFAcc1& window, int tab)> DrawTab;
+// What draws the tabs 2 to 6; the main window implements it (see
+// platform/Ports.h). MakeTab runs once per tab as the window is made, after
+// the reads and tab 1's controls: a tab adds its controls as children of
+// window.TabSheets[tab] (its picture window.TabPictures[tab] covers the
+// page) and sets its buttons' looks (the refresh buttons' Kontur is
+// !Core.NewButtons). DrawTab runs for every tab once the window's look is
+// set, and again each time the tab is chosen. Without one the tabs show
+// their empty pictures.
+class TAccountTabPort {
+public:
+    virtual ~TAccountTabPort() = default;
+    virtual void MakeTab(TFAcc1& window, int tab) = 0;
+    virtual void DrawTab(TFAcc1& window, int tab) = 0;
 };
-extern TAccountTabSteps AccountTabSteps;
 
 class TFAcc1 : public TSecondaryWindow {
     Q_OBJECT

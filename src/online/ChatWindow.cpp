@@ -12,7 +12,7 @@
 #include "core/Word.h"
 #include "online/Countries.h"
 #include "online/CountryFlags.h"
-#include "online/PassportSteps.h"
+#include "online/PassportPort.h"
 #include "online/WebTransport.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -380,7 +380,7 @@ void TFormChat::Timer1Timer() {
 
 void TFormChat::Button2Click() {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
-    if (PassportSteps.ShowPassport) PassportSteps.ShowPassport();
+    if (auto* port = PortOf<TPassportPort>()) port->ShowPassport();
     ApplyPassportCondition();
 }
 

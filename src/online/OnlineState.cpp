@@ -2,8 +2,12 @@
 
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
+#include "platform/ProgramState.h"
 
 OnlineState Online;
+namespace {
+const TStateReset OnlineReset([] { Online = OnlineState{}; });
+}
 
 std::string OnlineState::DefaultAvatarFolder() {
     // Under ".invalid" like the other built-in addresses: an installation

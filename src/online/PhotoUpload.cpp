@@ -3,6 +3,7 @@
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "online/AccountTabs.h"
+#include "platform/ProgramState.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -10,6 +11,9 @@
 Q_LOGGING_CATEGORY(lcPhotoUpload, "zorvak.online.photos")
 
 PhotoFtpSettings PhotoFtp;
+namespace {
+const TStateReset PhotoFtpReset([] { PhotoFtp = PhotoFtpSettings{}; });
+}
 
 bool LoadPhotoFtpSettings(const QString& path) {
     if (!QFile::exists(path)) return true;

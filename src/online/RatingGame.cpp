@@ -16,15 +16,13 @@
 
 Q_LOGGING_CATEGORY(lcRatingGame, "zorvak.online.ratinggame")
 
-TRatingGameSteps RatingGameSteps;
-
 namespace {
 
 constexpr int32_t SessionLength = 25;
 
 void Pause(int ms) {
-    if (RatingGameSteps.Pause)
-        RatingGameSteps.Pause(ms);
+    if (auto* port = PortOf<TRatingGamePort>())
+        port->Pause(ms);
     else
         QThread::msleep(static_cast<unsigned long>(ms));
 }
@@ -49,7 +47,7 @@ void Read(TQivGame& record, bool& ok) {
 }
 
 void AccountChanged(uint8_t userState) {
-    if (RatingGameSteps.AccountChanged) RatingGameSteps.AccountChanged(userState);
+    if (auto* port = PortOf<TRatingGamePort>()) port->AccountChanged(userState);
 }
 
 } // namespace
@@ -61,8 +59,8 @@ bool CheckRatingGame() {
     const uint8_t stateBefore = Online.UserState;
     const std::string nickBefore = Online.CurrentUser.Nick;
 
-    if (RatingGameSteps.ShowAccountWindow)
-        RatingGameSteps.ShowAccountWindow();
+    if (auto* port = PortOf<TRatingGamePort>())
+        port->ShowAccountWindow();
     else
         qCInfo(lcRatingGame) << "no account window yet: the rating game is not offered";
 

@@ -5,20 +5,23 @@
 // after it ends the charge is refunded with the real result and the
 // account's 25-game session moves on.
 #include <cstdint>
-#include <functional>
 
-// What the rating game needs of windows and of time, replaceable by tests.
-struct TRatingGameSteps {
-    // The account window, shown modally with Online.RatingCheckEnabled set;
-    // empty until it exists (the check then starts nothing).
-    std::function<void()> ShowAccountWindow;
+#include "platform/Ports.h"
+
+// What the rating game needs of windows and of time; the main window
+// implements it (see platform/Ports.h). Without one the check starts
+// nothing and the pauses are blocking sleeps.
+class TRatingGamePort {
+public:
+    virtual ~TRatingGamePort() = default;
+    // The account window, shown modally with Online.RatingCheckEnabled set.
+    virtual void ShowAccountWindow() = 0;
     // Redraws the menu's account picture and the menu after a change of
-    // account (empty: only the menu is rebuilt through ShowMainScreen).
-    std::function<void(uint8_t userState)> AccountChanged;
+    // account.
+    virtual void AccountChanged(uint8_t userState) = 0;
     // A pause that blocks the window, in milliseconds.
-    std::function<void(int ms)> Pause;
+    virtual void Pause(int ms) = 0;
 };
-extern TRatingGameSteps RatingGameSteps;
 
 // True when the rating game may start: the account window left the player
 // signed in for the world rating and the record was charged. Sets

@@ -14,7 +14,7 @@
 #include "engine/GameState.h"
 #include "online/Countries.h"
 #include "online/CountryFlags.h"
-#include "online/PassportSteps.h"
+#include "online/PassportPort.h"
 #include "online/ServerTables.h"
 #include "online/WebTransport.h"
 #include "platform/CodePage.h"
@@ -257,7 +257,7 @@ void TFormServerWrite::SendScoreToTopTen() {
 void TFormServerWrite::Button2Click() {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
     ClickEffect();
-    if (PassportSteps.ShowPassport) PassportSteps.ShowPassport();
+    if (auto* port = PortOf<TPassportPort>()) port->ShowPassport();
     DrawScoreCard();
     SendAllowed = SendAllowedAfterEdit();
     Button1->setEnabled(SendAllowed && !ScoreSent);
@@ -266,8 +266,9 @@ void TFormServerWrite::Button2Click() {
 void TFormServerWrite::FirstShowPrompt() {
     if (!PassportPromptDue) return;
     PassportPromptDue = false;
-    if (Core.PassportNick != "Incognito" || !PassportSteps.ShowPassport) return;
-    PassportSteps.ShowPassport();
+    auto* passport = PortOf<TPassportPort>();
+    if (Core.PassportNick != "Incognito" || !passport) return;
+    passport->ShowPassport();
     DrawScoreCard();
     // The player has just named himself: the send button follows the new
     // passport, by the rule of the window's opening.

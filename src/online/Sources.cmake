@@ -26,8 +26,7 @@ set(_sources
     GameStats.h
     OnlineState.cpp
     OnlineState.h
-    PassportSteps.cpp
-    PassportSteps.h
+    PassportPort.h
     PassportWindow.cpp
     PassportWindow.h
     PhotoUpload.cpp

@@ -1,5 +1,5 @@
 #include "online/TopTenViewer.h"
-#include "online/PassportSteps.h"
+#include "online/PassportPort.h"
 
 #include "core/ClubFiles.h"
 #include "core/CoreState.h"
@@ -661,7 +661,7 @@ void TFormServerRead::RefreshClick() {
 
 void TFormServerRead::Button2Click() {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
-    if (PassportSteps.ShowPassport) PassportSteps.ShowPassport();
+    if (auto* port = PortOf<TPassportPort>()) port->ShowPassport();
     ShowTopTenTable();
 }
 

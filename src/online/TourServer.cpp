@@ -18,10 +18,14 @@
 #include "online/ServerTables.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 
 Q_LOGGING_CATEGORY(lcTourServer, "zorvak.online.tournament")
 
 TourServerState Tour;
+namespace {
+const TStateReset TourReset([] { Tour = TourServerState{}; });
+}
 
 std::string TourServerAddress() {
     return UnscrambleText(Servers.TournamentServerScrambled, Servers.ScrambleKeyTournament);

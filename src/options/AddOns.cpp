@@ -2,6 +2,7 @@
 
 #include "core/ServerConfig.h"
 #include "platform/Folders.h"
+#include "platform/ProgramState.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -10,6 +11,9 @@
 Q_LOGGING_CATEGORY(lcAddOns, "zorvak.options.addons")
 
 AddOnState AddOns;
+namespace {
+const TStateReset AddOnsReset([] { AddOns = AddOnState{}; });
+}
 
 QString AddOnFileName(int fileNo) {
     if (fileNo < 1 || fileNo > int(AddOnFileNames.size())) return {};

@@ -18,8 +18,6 @@
 #include <initializer_list>
 #include <vector>
 
-TMainWindowSteps MainWindowSteps;
-
 namespace {
 
 constexpr int BaseWidth = 760, BaseHeight = 500;
@@ -164,7 +162,7 @@ void ApplyWindowSize() {
     RefreshMainButtons();
     if (MainWindowPort()) MainWindowPort()->ApplyFonts();
     LayoutChangedHook();
-    if (MainWindowSteps.ShowMainScreen) MainWindowSteps.ShowMainScreen(0);
+    if (auto* screen = PortOf<TMainScreenPort>()) screen->ShowMainScreen(0);
 
     // The card size for the new scale, then the pictures at that size
     // (loading the faces also sets the stock's inset for the size).
@@ -175,9 +173,9 @@ void ApplyWindowSize() {
     // Games are recorded as GIF only in the small window.
     if (Core.WindowSize != 1) Core.SaveGamesAsGif = false;
 
-    if (MainWindowSteps.DrawMusicButtons)
+    if (auto* screen = PortOf<TMainScreenPort>())
         for (int button = 1; button <= 3; ++button)
-            MainWindowSteps.DrawMusicButtons(button, false);
+            screen->DrawMusicButtons(button, false);
 }
 
 void ApplyButtonStyle() {

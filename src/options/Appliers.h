@@ -3,7 +3,8 @@
 // its scale factors and card size, the button skin, the cursors, and the
 // repaint of the menu buttons.
 #include <QSize>
-#include <functional>
+
+#include "platform/Ports.h"
 
 // ---- The five window sizes ----
 // 1 small (760 x 500), 2 full screen, 3 average 1 (990 x 650), 4 average 2
@@ -33,13 +34,15 @@ TScale ScaleOfClient(int clientWidth, int clientHeight);
 QSize AvailableScreenSize();
 void SetScreenSizeForTests(QSize size);
 
-// Steps of the main window that other parts of the program provide; the
-// main window sets them when it is made. A step left empty is skipped.
-struct TMainWindowSteps {
-    std::function<void(int mode)> ShowMainScreen; // 0 builds the menu screen
-    std::function<void(int button, bool pressed)> DrawMusicButtons;
+// What the appliers and the options window ask of the main window's menu
+// screen; the main window implements it (see platform/Ports.h).
+class TMainScreenPort {
+public:
+    virtual ~TMainScreenPort() = default;
+    // Mode 0 builds the menu screen.
+    virtual void ShowMainScreen(int mode) = 0;
+    virtual void DrawMusicButtons(int button, bool pressed) = 0;
 };
-extern TMainWindowSteps MainWindowSteps;
 
 // Applies Core.WindowSize to the main window: a stored size the screen no
 // longer holds becomes the largest it offers; sets the client size and the

@@ -12,8 +12,6 @@
 #include <QAction>
 #include <QWidget>
 
-TCaptionSteps CaptionSteps;
-
 namespace {
 
 void SetCaption(const char* control, const QString& text) {
@@ -33,9 +31,11 @@ void LocalizeOptionsAndMenu(bool mainMenuOnly) {
     Dialogs::SetTitles(
         {W::DialogWarning(), W::DialogError(), W::DialogInformation(), W::DialogConfirm()});
     if (!mainMenuOnly && IsFormOpen(QStringLiteral("FormOptions"))) {
-        if (CaptionSteps.LayoutOptionsWindow) CaptionSteps.LayoutOptionsWindow();
-        if (CaptionSteps.OptionsCaptions) CaptionSteps.OptionsCaptions();
-        if (CaptionSteps.DrawLanguageFlag) CaptionSteps.DrawLanguageFlag();
+        if (auto* captions = PortOf<TCaptionPort>()) {
+            captions->LayoutOptionsWindow();
+            captions->OptionsCaptions();
+            captions->DrawLanguageFlag();
+        }
     }
     if (!MainWindowPort()) return;
     MainWindowPort()->Window()->setWindowTitle(TitleText(CurrentLanguage()));
@@ -46,10 +46,11 @@ void LocalizeOptionsAndMenu(bool mainMenuOnly) {
     SetCaption("BMode", W::ModeButton());
     SetCaption("BHistory", W::HistoryButton());
     SetCaption("Panel4", Core.RecordsViewMode == 2 ? W::RecordsHeading2() : W::RecordsHeading1());
-    const bool intro = CaptionSteps.IntroShowing ? CaptionSteps.IntroShowing() : true;
+    auto* captions = PortOf<TCaptionPort>();
+    const bool intro = captions ? captions->IntroShowing() : true;
     if (!intro) {
-        if (CaptionSteps.DrawLanguageCaption) CaptionSteps.DrawLanguageCaption();
-        if (CaptionSteps.DrawModeCaption) CaptionSteps.DrawModeCaption(Core.NetworkGame);
+        captions->DrawLanguageCaption();
+        captions->DrawModeCaption(Core.NetworkGame);
     }
     SetItem("GenCount", W::GeneralScore());
     SetItem("Quit", W::ExitToMenu());

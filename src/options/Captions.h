@@ -1,23 +1,24 @@
 #pragma once
 // Puts the interface language into the main window's menu screen and
 // pop-up menu and, while it is open, into the options window.
-#include <functional>
+#include "platform/Ports.h"
 
-// What the options window and the menu screen add to the captions; each is
-// set by the part that owns it, and a step left empty is skipped.
-struct TCaptionSteps {
+// What the options window and the menu screen add to the captions; the
+// main window implements it (see platform/Ports.h).
+class TCaptionPort {
+public:
+    virtual ~TCaptionPort() = default;
     // The options window (called only while it is open): its layout for
     // the look, its captions and lists, and its language flag.
-    std::function<void()> LayoutOptionsWindow;
-    std::function<void()> OptionsCaptions;
-    std::function<void()> DrawLanguageFlag;
+    virtual void LayoutOptionsWindow() = 0;
+    virtual void OptionsCaptions() = 0;
+    virtual void DrawLanguageFlag() = 0;
     // The menu screen's caption pictures, redrawn when the title screen is
     // not showing.
-    std::function<bool()> IntroShowing;
-    std::function<void()> DrawLanguageCaption;
-    std::function<void(bool network)> DrawModeCaption;
+    virtual bool IntroShowing() = 0;
+    virtual void DrawLanguageCaption() = 0;
+    virtual void DrawModeCaption(bool network) = 0;
 };
-extern TCaptionSteps CaptionSteps;
 
 // With `mainMenuOnly` only the main window is touched (the start-up);
 // otherwise the options window first, when it is open.

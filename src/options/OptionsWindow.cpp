@@ -21,6 +21,7 @@
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/SpeedWindow.h"
+#include "platform/ProgramState.h"
 #include "platform/ResourceModules.h"
 #include "words/Words.generated.h"
 
@@ -46,8 +47,10 @@
 
 Q_LOGGING_CATEGORY(lcOptions, "zorvak.options.window")
 
-TOptionsSteps OptionsSteps;
 OptionsState Opt;
+namespace {
+const TStateReset OptReset([] { Opt = OptionsState{}; });
+}
 QPointer<TFormOptions> FormOptions;
 
 // ---- Radio groups ----
@@ -155,7 +158,8 @@ void ApplyFontsEverywhere() {
 }
 
 bool MenuShowing() {
-    return OptionsSteps.MenuScreenShowing && OptionsSteps.MenuScreenShowing();
+    auto* port = PortOf<TOptionsPort>();
+    return port && port->MenuScreenShowing();
 }
 
 void PaintBackgroundOnMainWindow() {
@@ -817,7 +821,7 @@ void TFormOptions::showEvent(QShowEvent* e) {
     DrawFacePreview();
     ApplyCursorSet(true);
     ButtonsTakeSkin();
-    Button4->setEnabled(bool(OptionsSteps.ShowPassportWindow));
+    Button4->setEnabled(PortOf<TOptionsPort>() != nullptr);
     TabShown(BG);
 }
 
@@ -894,7 +898,7 @@ void TFormOptions::CheckAddOnFiles(bool fetchRadioListAgain) {
         box->setEnabled(graphics);
         if (!graphics) box->setChecked(false); // its handler switches the ripple off
     }
-    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults(fetchRadioListAgain);
+    if (auto* port = PortOf<TOptionsPort>()) port->LoadRadioDefaults(fetchRadioListAgain);
 }
 
 void TFormOptions::DownloadAddOnFile(int fileNo, TQivCardsButton* button) {
@@ -932,7 +936,7 @@ void TFormOptions::ComboBoxLanChange() {
         qCWarning(lcOptions) << e.what();
     }
     LocalizeOptionsAndMenu(false);
-    if (MenuShowing() && OptionsSteps.ShowCalendarTiles) OptionsSteps.ShowCalendarTiles();
+    if (auto* port = PortOf<TOptionsPort>(); port && MenuShowing()) port->ShowCalendarTiles();
     update();
 }
 
@@ -956,7 +960,7 @@ void TFormOptions::ComboBoxWSizeChange() {
 
 void TFormOptions::CheckBoxNetClick() {
     Core.NetworkGame = CheckBoxNet->isChecked();
-    if (OptionsSteps.NetworkChanged) OptionsSteps.NetworkChanged(Core.NetworkGame);
+    if (auto* port = PortOf<TOptionsPort>()) port->NetworkChanged(Core.NetworkGame);
 }
 
 void TFormOptions::CheckBox1Click() {
@@ -970,14 +974,14 @@ void TFormOptions::CheckBox2Click() {
         return;
     }
     Core.MusicOn = CheckBox2->isChecked();
-    if (OptionsSteps.PlayMidi) OptionsSteps.PlayMidi(Core.MusicOn);
+    if (auto* port = PortOf<TOptionsPort>()) port->PlayMidi(Core.MusicOn);
 }
 
 void TFormOptions::CheckBox3Click() {
     if (!MenuShowing()) return;
     Core.GifAnimationOn = CheckBox3->isChecked();
     ShowOptionsAnimation();
-    if (OptionsSteps.MenuAnimations) OptionsSteps.MenuAnimations(Core.GifAnimationOn);
+    if (auto* port = PortOf<TOptionsPort>()) port->MenuAnimations(Core.GifAnimationOn);
 }
 
 void TFormOptions::CheckBox4Click() {
@@ -991,7 +995,7 @@ void TFormOptions::CheckBoxCurClick() {
 
 void TFormOptions::CheckBoxButClick() {
     Core.NewButtons = CheckBoxBut->isChecked();
-    if (OptionsSteps.LoadMedalGlyphs) OptionsSteps.LoadMedalGlyphs();
+    if (auto* port = PortOf<TOptionsPort>()) port->LoadMedalGlyphs();
     ApplyButtonStyle();
     ButtonsTakeSkin();
 }
@@ -1003,7 +1007,7 @@ void TFormOptions::Button3Click() {
 
 void TFormOptions::Button4Click() {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
-    if (OptionsSteps.ShowPassportWindow) OptionsSteps.ShowPassportWindow();
+    if (auto* port = PortOf<TOptionsPort>()) port->ShowPassportWindow();
 }
 
 void TFormOptions::ComboBox1Change() {
@@ -1089,7 +1093,7 @@ void TFormOptions::BackgroundChanged(bool colour) {
         Quietly(ComboBoxBG2, [&] { ComboBoxBG2->setCurrentIndex(0); });
     }
     if (colour) ApplyTableColour();
-    if (OptionsSteps.RedrawMainScreen) OptionsSteps.RedrawMainScreen();
+    if (auto* port = PortOf<TOptionsPort>()) port->RedrawMainScreen();
 }
 
 void TFormOptions::ComboBoxBG1Change() {
@@ -1124,7 +1128,7 @@ void TFormOptions::RGRadioClick() {
     // picks it anew, not on each opening of this window.
     const bool fetchAgain = !filling_ && fromServer && !Core.RadioListFromServer;
     Core.RadioListFromServer = fromServer;
-    if (OptionsSteps.LoadRadioDefaults) OptionsSteps.LoadRadioDefaults(fetchAgain);
+    if (auto* port = PortOf<TOptionsPort>()) port->LoadRadioDefaults(fetchAgain);
 }
 
 void TFormOptions::CheckBoxD1Click() {
@@ -1170,7 +1174,7 @@ void TFormOptions::ComboBoxD1Change() {
         Core.MenuDesign = 0;
         Quietly(ComboBoxD1, [&] { ComboBoxD1->setCurrentIndex(0); });
     }
-    if (MainWindowSteps.ShowMainScreen) MainWindowSteps.ShowMainScreen(0);
+    if (auto* port = PortOf<TMainScreenPort>()) port->ShowMainScreen(0);
     PaintBackgroundOnMainWindow();
     EnableBackgroundPickers();
 }

@@ -10,6 +10,7 @@
 // settings as they were, but for a random back style clearing
 // OneDeckAlways and a deck whose library is missing falling back to 0.
 #include "core/SecondaryWindow.h"
+#include "platform/Ports.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -31,30 +32,31 @@ class TGifAnimator;
 class TQivCardsButton;
 
 // What the options window does to the main window and to later parts of the
-// program; the main window's wiring installs them. A step left empty is
-// skipped (a query counts as false).
-struct TOptionsSteps {
-    std::function<bool()> MenuScreenShowing;
+// program; the main window implements it (see platform/Ports.h). Without
+// one the window changes only the settings.
+class TOptionsPort {
+public:
+    virtual ~TOptionsPort() = default;
+    virtual bool MenuScreenShowing() = 0;
     // After a background change: the background, the buttons, the captions,
     // the calendar, the links, the notices, the radio, the title picture and
     // the music buttons of the menu screen.
-    std::function<void()> RedrawMainScreen;
-    std::function<void()> ShowCalendarTiles;
+    virtual void RedrawMainScreen() = 0;
+    virtual void ShowCalendarTiles() = 0;
     // The mode caption and the records of the club of that mode.
-    std::function<void(bool network)> NetworkChanged;
-    std::function<void(bool play)> PlayMidi;
+    virtual void NetworkChanged(bool network) = 0;
+    virtual void PlayMidi(bool play) = 0;
     // The menu's two animations run from frame 0, or stand on their still
     // frames.
-    std::function<void(bool animate)> MenuAnimations;
-    std::function<void()> LoadMedalGlyphs;
+    virtual void MenuAnimations(bool animate) = 0;
+    virtual void LoadMedalGlyphs() = 0;
     // Whether the radio can be used, again (a station list or the radio's
     // pictures may have arrived, or the list's source changed); the
     // server's list is downloaded again only with `fetchListAgain`.
-    std::function<void(bool fetchListAgain)> LoadRadioDefaults;
+    virtual void LoadRadioDefaults(bool fetchListAgain) = 0;
     // "My Passport", modal.
-    std::function<void()> ShowPassportWindow;
+    virtual void ShowPassportWindow() = 0;
 };
-extern TOptionsSteps OptionsSteps;
 
 // Program-wide values of the options window, kept for the run. A test
 // resets them with `Opt = OptionsState{}`.

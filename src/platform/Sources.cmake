@@ -29,6 +29,9 @@ set(_sources
     NetInterfaces.h
     PeResources.cpp
     PeResources.h
+    Ports.h
+    ProgramState.cpp
+    ProgramState.h
     ResourceModules.cpp
     ResourceModules.h
     Shell.cpp

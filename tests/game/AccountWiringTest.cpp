@@ -53,7 +53,6 @@ protected:
     }
     void TearDown() override {
         SoundPlayer::SetHook(nullptr);
-        RatingGameSteps = TRatingGameSteps{};
         Servers = ServerConfig{};
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -82,7 +81,6 @@ TEST_F(AccountWiring, AnAccountMadeInTheWindowPlaysARatingGameAfterARestart) {
         TForm1 form;
         Start(form);
         ASSERT_TRUE(form.ImAc->OnClick);
-        ASSERT_TRUE(RatingGameSteps.ShowAccountWindow);
         // Create the account.
         act = [](TFAcc1* w) {
             EXPECT_FALSE(w->CheckBox2->isEnabled()); // the plain opening

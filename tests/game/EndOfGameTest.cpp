@@ -3,7 +3,9 @@
 // charge and refund, against loopback fakes of the web service.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
@@ -31,6 +33,50 @@
 
 namespace {
 
+// The end of a game's windows, recorded; the side panels, the wait bar and
+// (unless a test reads its own) the tournament score are the program's.
+struct RecordedEndOfGame final : TTestPorts<TEndOfGamePort> {
+    std::vector<std::string>& steps;
+    std::function<int32_t(bool&, int32_t&, int32_t&)> readRatingPlace;
+    explicit RecordedEndOfGame(std::vector<std::string>& s) : steps(s) {}
+    void RefreshSidePanels() override {
+        if (auto* own = ProgramPortOf<TEndOfGamePort>()) own->RefreshSidePanels();
+    }
+    void DrawWaitBar(bool shown) override {
+        if (auto* own = ProgramPortOf<TEndOfGamePort>()) own->DrawWaitBar(shown);
+    }
+    void ShowServerWriteWindow() override {
+        steps.push_back("server-write " + std::to_string(Game.CycleScore) + " " +
+                        std::to_string(Game.TopTenPlace));
+    }
+    int32_t ReadRatingPlace(bool& ok, int32_t& games, int32_t& rating) override {
+        if (readRatingPlace) return readRatingPlace(ok, games, rating);
+        if (auto* own = ProgramPortOf<TEndOfGamePort>())
+            return own->ReadRatingPlace(ok, games, rating);
+        return -1;
+    }
+    void ShowEndCycleWindow() override { steps.push_back("end-cycle"); }
+    void CloseLanSocket(uint8_t role) override { steps.push_back("close " + std::to_string(role)); }
+};
+
+// The rating game's pauses, recorded; the account window is the test's own
+// when it gives one, else the program's.
+struct RecordedRatingGame final : TTestPorts<TRatingGamePort> {
+    std::vector<std::string>& steps;
+    std::function<void()> showAccountWindow;
+    explicit RecordedRatingGame(std::vector<std::string>& s) : steps(s) {}
+    void ShowAccountWindow() override {
+        if (showAccountWindow)
+            showAccountWindow();
+        else if (auto* own = ProgramPortOf<TRatingGamePort>())
+            own->ShowAccountWindow();
+    }
+    void AccountChanged(uint8_t userState) override {
+        if (auto* own = ProgramPortOf<TRatingGamePort>()) own->AccountChanged(userState);
+    }
+    void Pause(int ms) override { steps.push_back("pause " + std::to_string(ms)); }
+};
+
 class EndOfGame : public testing::Test {
 protected:
     void SetUp() override {
@@ -55,22 +101,13 @@ protected:
             const auto it = soundNames.find(wav);
             steps.push_back(it == soundNames.end() ? "sound?" : it->second);
         });
-        EndOfGameSteps = TEndOfGameSteps{};
-        EndOfGameSteps.ShowEndCycleWindow = [this] { steps.push_back("end-cycle"); };
-        EndOfGameSteps.ShowServerWriteWindow = [this] {
-            steps.push_back("server-write " + std::to_string(Game.CycleScore) + " " +
-                            std::to_string(Game.TopTenPlace));
-        };
-        EndOfGameSteps.CloseLanSocket = [this](uint8_t role) {
-            steps.push_back("close " + std::to_string(role));
-        };
-        RatingGameSteps = TRatingGameSteps{};
-        RatingGameSteps.Pause = [this](int ms) { steps.push_back("pause " + std::to_string(ms)); };
+        endOfGame.emplace(steps);
+        ratingGame.emplace(steps);
     }
     void TearDown() override {
         SoundPlayer::SetHook(nullptr);
-        EndOfGameSteps = TEndOfGameSteps{};
-        RatingGameSteps = TRatingGameSteps{};
+        endOfGame.reset();
+        ratingGame.reset();
         Servers = ServerConfig{};
     }
 
@@ -123,6 +160,8 @@ protected:
     FakeQivService service;
     std::map<QByteArray, std::string> soundNames;
     std::vector<std::string> steps;
+    std::optional<RecordedEndOfGame> endOfGame;
+    std::optional<RecordedRatingGame> ratingGame;
 };
 
 std::string Col(const std::string& line, int first, int last) {
@@ -241,7 +280,7 @@ TEST_F(EndOfGame, ATournamentGameIsFiledWithTheChangeOfItsScore) {
         Game.PlayerNames[1] = "Rival";
         Game.MyTourClient.Score = 1000;
         Game.MyTourClient.Rating = 41;
-        EndOfGameSteps.ReadRatingPlace = [&](bool& ok, int32_t& games, int32_t& rating) {
+        endOfGame->readRatingPlace = [&](bool& ok, int32_t& games, int32_t& rating) {
             ok = readOk;
             games = 12;
             rating = readOk ? 44 : -1;
@@ -317,7 +356,7 @@ TEST_F(EndOfGame, AFailedWorldTableWriteAsksAgainUntilNo) {
 TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
     // 10 games, 1000 points: rating 1000 / 10 + 10 / 25 = 100.4.
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
-    RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
+    ratingGame->showAccountWindow = [] { Online.UserState = 3; };
     ASSERT_TRUE(CheckRatingGame());
     EXPECT_EQ(Game.PlayerSlot, 7);
     EXPECT_TRUE(Online.RatingGameOn);
@@ -341,7 +380,7 @@ TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
 TEST_F(EndOfGame, ARepeatAfterALostReplyCountsTheGameOnce) {
     // 10 games, 1000 points; charged, then the game scores 28.
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
-    RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
+    ratingGame->showAccountWindow = [] { Online.UserState = 3; };
     ASSERT_TRUE(CheckRatingGame());
     // Each save reaches the service; the first two answers go astray: a
     // proxy's error page, then a portal's page that merely holds "ok".
@@ -364,10 +403,17 @@ TEST_F(EndOfGame, ARepeatAfterALostReplyCountsTheGameOnce) {
 TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
     // The account: 10 games, session score 70 after 3 games, rating 100.4.
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
-    RatingGameSteps.ShowAccountWindow = [] { Online.UserState = 3; };
+    ratingGame->showAccountWindow = [] { Online.UserState = 3; };
     TForm1 form;
     // The score sheet is read from the game state here, not from its window.
-    RoundWindowSteps.ShowScoreSheet = [this] { steps.push_back("score-sheet"); };
+    struct RecordedScoreSheet final : TTestPorts<TRoundWindowPort> {
+        std::vector<std::string>& steps;
+        explicit RecordedScoreSheet(std::vector<std::string>& s) : steps(s) {}
+        void ShowScoreSheet() override { steps.push_back("score-sheet"); }
+        void SendMessage(MessageChannel channel, const std::string& text) override {
+            if (auto* own = ProgramPortOf<TRoundWindowPort>()) own->SendMessage(channel, text);
+        }
+    } scoreSheet(steps);
     ASSERT_TRUE(CheckRatingGame());
 
     // The deal takes the record the check read.
@@ -429,7 +475,7 @@ TEST_F(EndOfGame, ARatingGameThatCannotBeChargedSignsOut) {
     Online.CurrentUser.Nick = "Ace";
     Online.CurrentUser.Pw = "pw";
     Online.UserState = 2;
-    RatingGameSteps.ShowAccountWindow = [this] {
+    ratingGame->showAccountWindow = [this] {
         Online.UserState = 3;
         service.SetMode(FakeQivService::Mode::Refuse);
     };

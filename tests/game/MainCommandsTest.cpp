@@ -37,7 +37,6 @@ protected:
         form.reset();
         SetOpenLinkHandler(nullptr);
         SoundPlayer::SetHook(nullptr);
-        CommandSteps = TCommandSteps{};
         Servers = ServerConfig{};
     }
 
@@ -101,16 +100,22 @@ TEST(CommandTexts, DownloadNameKeepsNoPathOrQuery) {
 }
 
 TEST_F(MainCommandsTest, DownloadOnlyFromTheWebIntoTheChosenFile) {
-    QStringList asked, fetched;
-    CommandSteps.AskSaveFile = [&](const QString& name, const QString& filter,
-                                   const QString& folder) {
-        asked << name << filter << folder;
-        return folder + name;
-    };
-    CommandSteps.Download = [&](const std::string& url, const QString& path) {
-        fetched << QString::fromStdString(url) << path;
-        return true;
-    };
+    // The save dialog answers the proposed name in the offered folder; the
+    // download only records what it was asked.
+    struct RecordedDownload final : TTestPorts<TDownloadPort> {
+        QStringList asked, fetched;
+        QString AskSaveFile(const QString& name, const QString& filter,
+                            const QString& folder) override {
+            asked << name << filter << folder;
+            return folder + name;
+        }
+        bool Download(const std::string& url, const QString& path) override {
+            fetched << QString::fromStdString(url) << path;
+            return true;
+        }
+    } download;
+    QStringList& asked = download.asked;
+    QStringList& fetched = download.fetched;
     Core.DownloadLink = "https://x.invalid/files/Zorvak.apk";
     DownloadLinkedFile(*form, "m");
     EXPECT_EQ(asked, (QStringList{"Zorvak.apk", "apk|*.apk|", Folders::ProgramFolder()}));
@@ -159,9 +164,13 @@ TEST_F(MainCommandsTest, CaptionStyleCyclesAndRadioNeedsItsLibrary) {
         form->ImCaption->OnClick();
     EXPECT_EQ(Core.TitleCaptionStyle, first);
 
-    int started = 0, stopped = 0;
-    CommandSteps.StartRadioStream = [&] { ++started; };
-    CommandSteps.StopRadioStream = [&] { ++stopped; };
+    struct CountedStream final : TTestPorts<TRadioStreamPort> {
+        int started = 0, stopped = 0;
+        void StartRadioStream() override { ++started; }
+        void StopRadioStream() override { ++stopped; }
+    } stream;
+    const int& started = stream.started;
+    const int& stopped = stream.stopped;
     Notices.RadioState.CanUse = false;
     RadioIconMouseDown(*form, true);
     ASSERT_EQ(dialogs.shown.size(), 1u);

@@ -35,7 +35,7 @@
 #include "netplay/WaitWindow.h"
 #include "online/AccountWindow.h"
 #include "online/OnlineState.h"
-#include "online/PassportSteps.h"
+#include "online/PassportPort.h"
 #include "online/RatingGame.h"
 #include "online/TopTenViewer.h"
 #include "options/Appliers.h"
@@ -51,6 +51,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -575,126 +576,47 @@ TEST_F(MainWindowTest, TheMusicTickAfterAStartWithTheRadioOnIsKeptAndPlays) {
     EXPECT_TRUE(Core.MusicOn) << "stored at exit";
 }
 
-// Every step that a part below the main window leaves for a window to fill
-// is filled by the program's own main window, as the program makes it; the
-// ones still empty are exactly those whose windows are not built yet or
-// whose empty step means a default of their own.
-TEST_F(MainWindowTest, TheProgramsOwnWindowInstallsEveryStepItProvides) {
-    // Nothing a test installed before may count.
-    MainWindowSteps = TMainWindowSteps{};
-    CaptionSteps = TCaptionSteps{};
-    SidePanelSteps = TSidePanelSteps{};
-    NoticeSteps = TNoticeSteps{};
-    CommandSteps = TCommandSteps{};
-    RoundWindowSteps = TRoundWindowSteps{};
-    EndOfGameSteps = TEndOfGameSteps{};
-    RatingGameSteps = TRatingGameSteps{};
-    TableChannelSteps = TTableChannelSteps{};
-    AccountTabSteps = TAccountTabSteps{};
+// The program's own main window, as the program makes it, gives every part
+// below it its side for as long as it lives, and connects its commands.
+TEST_F(MainWindowTest, TheProgramsOwnWindowGivesEveryPartItsSideWhileItLives) {
+    const auto bound = [] {
+        return std::vector<bool>{
+            PortOf<TMainScreenPort>() != nullptr,  PortOf<TOptionsPort>() != nullptr,
+            PortOf<TCaptionPort>() != nullptr,     PortOf<TCalendarPort>() != nullptr,
+            PortOf<TChatWindowPort>() != nullptr,  PortOf<TRadioStreamPort>() != nullptr,
+            PortOf<TRoundWindowPort>() != nullptr, PortOf<TEndOfGamePort>() != nullptr,
+            PortOf<TRatingGamePort>() != nullptr,  PortOf<TAccountTabPort>() != nullptr,
+            PortOf<TPassportPort>() != nullptr,    PortOf<TLobbyPort>() != nullptr,
+        };
+    };
+    const std::vector<bool> none(bound().size(), false), all(bound().size(), true);
     TableView = TableViewState{};
-    OptionsSteps = TOptionsSteps{};
-    PassportSteps = TPassportSteps{};
-    LobbySteps = TLobbySteps{};
-
-    // As the program starts: the seeded folder, the bundled libraries, the
-    // fonts, the main window with the waiting window, shown and started.
-    SeedSettingsFile(tmp.Program());
-    ResourceModules::InstallBundledLibraries();
-    RegisterFontSubstitutes();
-    TForm1 form;
-    FormWait();
-    Start(form);
-    ASSERT_TRUE(form.isVisible());
-    form.LeaveTitleScreen();
-    ASSERT_TRUE(Win.MenuScreenShowing);
-
-    const struct {
-        std::string name;
-        bool installed;
-    } steps[] = {
-        {"MainWindowSteps.ShowMainScreen", bool(MainWindowSteps.ShowMainScreen)},
-        {"MainWindowSteps.DrawMusicButtons", bool(MainWindowSteps.DrawMusicButtons)},
-        {"CaptionSteps.LayoutOptionsWindow", bool(CaptionSteps.LayoutOptionsWindow)},
-        {"CaptionSteps.OptionsCaptions", bool(CaptionSteps.OptionsCaptions)},
-        {"CaptionSteps.DrawLanguageFlag", bool(CaptionSteps.DrawLanguageFlag)},
-        {"CaptionSteps.IntroShowing", bool(CaptionSteps.IntroShowing)},
-        {"CaptionSteps.DrawLanguageCaption", bool(CaptionSteps.DrawLanguageCaption)},
-        {"CaptionSteps.DrawModeCaption", bool(CaptionSteps.DrawModeCaption)},
-        {"SidePanelSteps.DrawCalendarTiles", bool(SidePanelSteps.DrawCalendarTiles)},
-        {"NoticeSteps.ShowChatWindow", bool(NoticeSteps.ShowChatWindow)},
-        {"CommandSteps.AskSaveFile", bool(CommandSteps.AskSaveFile)},
-        {"CommandSteps.Download", bool(CommandSteps.Download)},
-        {"CommandSteps.StartRadioStream", bool(CommandSteps.StartRadioStream)},
-        {"CommandSteps.StopRadioStream", bool(CommandSteps.StopRadioStream)},
-        {"RoundWindowSteps.ShowScoreSheet", bool(RoundWindowSteps.ShowScoreSheet)},
-        {"RoundWindowSteps.SendMessage", bool(RoundWindowSteps.SendMessage)},
-        {"RoundWindowSteps.FinishGame", bool(RoundWindowSteps.FinishGame)},
-        {"EndOfGameSteps.RefreshSidePanels", bool(EndOfGameSteps.RefreshSidePanels)},
-        {"EndOfGameSteps.DrawWaitBar", bool(EndOfGameSteps.DrawWaitBar)},
-        {"EndOfGameSteps.ShowServerWriteWindow", bool(EndOfGameSteps.ShowServerWriteWindow)},
-        {"EndOfGameSteps.ReadRatingPlace", bool(EndOfGameSteps.ReadRatingPlace)},
-        {"EndOfGameSteps.ShowEndCycleWindow", bool(EndOfGameSteps.ShowEndCycleWindow)},
-        {"EndOfGameSteps.CloseLanSocket", bool(EndOfGameSteps.CloseLanSocket)},
-        {"RatingGameSteps.ShowAccountWindow", bool(RatingGameSteps.ShowAccountWindow)},
-        {"RatingGameSteps.AccountChanged", bool(RatingGameSteps.AccountChanged)},
-        {"RatingGameSteps.Pause", bool(RatingGameSteps.Pause)},
-        {"AccountTabSteps.MakeTab", bool(AccountTabSteps.MakeTab)},
-        {"AccountTabSteps.DrawTab", bool(AccountTabSteps.DrawTab)},
-        {"TableView.RedrawMusicButtons", bool(TableView.RedrawMusicButtons)},
-        {"TableView.FlightSleep", bool(TableView.FlightSleep)},
-        {"OptionsSteps.MenuScreenShowing", bool(OptionsSteps.MenuScreenShowing)},
-        {"OptionsSteps.RedrawMainScreen", bool(OptionsSteps.RedrawMainScreen)},
-        {"OptionsSteps.ShowCalendarTiles", bool(OptionsSteps.ShowCalendarTiles)},
-        {"OptionsSteps.NetworkChanged", bool(OptionsSteps.NetworkChanged)},
-        {"OptionsSteps.PlayMidi", bool(OptionsSteps.PlayMidi)},
-        {"OptionsSteps.MenuAnimations", bool(OptionsSteps.MenuAnimations)},
-        {"OptionsSteps.LoadMedalGlyphs", bool(OptionsSteps.LoadMedalGlyphs)},
-        {"OptionsSteps.LoadRadioDefaults", bool(OptionsSteps.LoadRadioDefaults)},
-        {"OptionsSteps.ShowPassportWindow", bool(OptionsSteps.ShowPassportWindow)},
-        {"Button10 enabled", form.Button10->isEnabled()},
-        {"MSpeed enabled", form.MSpeed->isEnabled()},
-        {"PassportSteps.ShowPassport", bool(PassportSteps.ShowPassport)},
-        {"TableChannelSteps.SendRelay", bool(TableChannelSteps.SendRelay)},
-        {"LobbySteps.ShowTopTen", bool(LobbySteps.ShowTopTen)},
-        {"LobbySteps.StartTournamentGame", bool(LobbySteps.StartTournamentGame)},
-        {"LobbySteps.ReadOwnPlace", bool(LobbySteps.ReadOwnPlace)},
-        {"ImTR click", bool(form.ImTR->OnClick)},
-    };
-    const std::map<std::string, const char*> leftEmpty = {
-        {"CommandSteps.AskSaveFile", "empty means the desktop's save dialog"},
-        {"CommandSteps.Download", "empty means the program's HTTP client"},
-        {"EndOfGameSteps.ShowEndCycleWindow", "empty means the program's end-of-cycle window"},
-        {"EndOfGameSteps.CloseLanSocket", "empty means the program's LAN sockets"},
-        {"RatingGameSteps.Pause", "empty means a blocking sleep"},
-        {"TableView.FlightSleep", "empty means a blocking sleep"},
-    };
-    std::set<std::string> named;
-    for (const auto& s : steps) {
-        named.insert(s.name);
-        const auto why = leftEmpty.find(s.name);
-        if (why == leftEmpty.end())
-            EXPECT_TRUE(s.installed) << s.name << " is never installed";
-        else
-            EXPECT_FALSE(s.installed)
-                << s.name << " is installed now; it was left empty because " << why->second;
+    EXPECT_EQ(bound(), none);
+    {
+        // As the program starts: the seeded folder, the bundled libraries,
+        // the fonts, the main window with the waiting window, shown and
+        // started.
+        SeedSettingsFile(tmp.Program());
+        ResourceModules::InstallBundledLibraries();
+        RegisterFontSubstitutes();
+        TForm1 form;
+        FormWait();
+        Start(form);
+        ASSERT_TRUE(form.isVisible());
+        form.LeaveTitleScreen();
+        ASSERT_TRUE(Win.MenuScreenShowing);
+        EXPECT_EQ(bound(), all);
+        // The download command asks the desktop and fetches with the
+        // program's own client: only a test gives it a side.
+        EXPECT_FALSE(PortOf<TDownloadPort>());
+        EXPECT_TRUE(form.Button10->isEnabled());
+        EXPECT_TRUE(form.MSpeed->isEnabled());
+        EXPECT_TRUE(form.MRadio->isEnabled());
+        EXPECT_TRUE(form.MChat->isEnabled());
+        EXPECT_TRUE(form.ImTR->OnClick);
+        EXPECT_TRUE(TableView.RedrawMusicButtons);
+        EXPECT_FALSE(TableView.FlightSleep) << "empty means a blocking sleep";
+        form.close();
     }
-    for (const auto& [name, why] : leftEmpty)
-        EXPECT_TRUE(named.count(name)) << name << " is no step (" << why << ")";
-
-    // A step added to one of the sets must join the table above.
-    const size_t step = sizeof(std::function<void()>);
-    EXPECT_EQ(sizeof(TMainWindowSteps), 2 * step);
-    EXPECT_EQ(sizeof(TCaptionSteps), 6 * step);
-    EXPECT_EQ(sizeof(TSidePanelSteps), 1 * step);
-    EXPECT_EQ(sizeof(TNoticeSteps), 1 * step);
-    EXPECT_EQ(sizeof(TCommandSteps), 4 * step);
-    EXPECT_EQ(sizeof(TRoundWindowSteps), 3 * step);
-    EXPECT_EQ(sizeof(TEndOfGameSteps), 6 * step);
-    EXPECT_EQ(sizeof(TRatingGameSteps), 3 * step);
-    EXPECT_EQ(sizeof(TPassportSteps), 1 * step);
-    EXPECT_EQ(sizeof(TTableChannelSteps), 1 * step);
-    EXPECT_EQ(sizeof(TOptionsSteps), 9 * step);
-    EXPECT_EQ(sizeof(TAccountTabSteps), 2 * step);
-    EXPECT_EQ(sizeof(TLobbySteps), 3 * step);
-    form.close();
+    EXPECT_EQ(bound(), none);
 }

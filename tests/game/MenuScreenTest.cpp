@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "FakeCalendarPort.h"
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
@@ -130,7 +131,6 @@ protected:
     void TearDown() override {
         form.reset();
         SoundPlayer::SetHook(nullptr);
-        SidePanelSteps = TSidePanelSteps{};
         Servers = ServerConfig{};
     }
     void WriteSlots(const std::vector<std::string>& slotLines) {
@@ -211,11 +211,10 @@ TEST_F(MenuScreenTest, CandelabraLeaveTheLinkIconsAndTilesUncovered) {
                                        form->ImageAdvR2, form->ImageAdvR3, form->ImAc,
                                        form->ImCalL,     form->ImCalR};
     for (bool tiles : {false, true}) {
-        SidePanelSteps.DrawCalendarTiles = [tiles](const QString&, int, int, uint8_t& n, TInfoCal&,
-                                                   uint8_t) {
+        FakeCalendarPort calendar([tiles](uint8_t& n, TInfoCal&) {
             n = 3;
             return tiles;
-        };
+        });
         for (const QSize screen : {QSize(1920, 1080), QSize(1024, 768)})
             for (int size = 1; size <= 5; ++size) {
                 SetScreenSizeForTests(screen);

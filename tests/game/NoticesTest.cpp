@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QUrl>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "core/ClubFiles.h"
 #include "core/CoreState.h"
@@ -39,7 +42,6 @@ protected:
         Win = MainWindowState{};
         Panels = SidePanelsState{};
         Notices = NoticesState{};
-        NoticeSteps = TNoticeSteps{};
         Servers = ServerConfig{};
         Servers.ConfigPageScrambled =
             ScrambleText("http://127.0.0.1:1/x", Servers.ScrambleKeyPages);
@@ -55,8 +57,26 @@ protected:
     void TearDown() override {
         SoundPlayer::SetHook(nullptr);
         SetOpenLinkHandler({});
-        NoticeSteps = TNoticeSteps{};
+        chatWindow.reset();
+        noChat.reset();
         Servers = ServerConfig{};
+    }
+
+    // A chat window of the test's own (`show`), or none at all.
+    struct FakeChatWindow final : TTestPorts<TChatWindowPort> {
+        std::function<void()> show;
+        explicit FakeChatWindow(std::function<void()> s) : show(std::move(s)) {}
+        void ShowChatWindow() override { show(); }
+    };
+    std::optional<FakeChatWindow> chatWindow;
+    std::optional<TAbsentPorts<TChatWindowPort>> noChat;
+    void ChatWindow(std::function<void()> show) {
+        chatWindow.reset();
+        noChat.reset();
+        if (show)
+            chatWindow.emplace(std::move(show));
+        else
+            noChat.emplace();
     }
 
     void SetNewsPage(const std::string& url) {
@@ -252,10 +272,10 @@ TEST_F(NoticesTest, OpeningTheChatCountsTheNewestAsSeen) {
     Win.MenuScreenShowing = true;
     Panels.ChatNoticeState = 1;
     int shown = 0;
-    NoticeSteps.ShowChatWindow = [&] {
+    ChatWindow([&] {
         ++shown;
         EXPECT_EQ(Panels.ChatNoticeState, 1); // cleared when the window has closed
-    };
+    });
     OpenChatWindow(f);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Panels.ChatNoticeState, 0);
@@ -264,7 +284,7 @@ TEST_F(NoticesTest, OpeningTheChatCountsTheNewestAsSeen) {
     EXPECT_FALSE(CheckChat());
 
     // Without a chat window nothing counts as seen, and nothing sounds.
-    NoticeSteps = TNoticeSteps{};
+    ChatWindow(nullptr);
     Notices.ChatLastNumber = 9;
     Panels.ChatNoticeState = 1;
     sounds.clear();
@@ -288,11 +308,11 @@ TEST_F(NoticesTest, TheChatCommandAndSirenWaitForTheChatWindow) {
     for (bool window : {false, true}) {
         SCOPED_TRACE(window ? "with a chat window" : "without a chat window");
         int shown = 0;
-        if (window) NoticeSteps.ShowChatWindow = [&] { ++shown; };
+        if (window) ChatWindow([&] { ++shown; });
         form.reset();
         TForm1& f = Form();
         // The program's own window brings the chat window; here it is gone.
-        if (!window) NoticeSteps = TNoticeSteps{};
+        if (!window) ChatWindow(nullptr);
         f.LeaveTitleScreen();
         ASSERT_TRUE(Win.MenuScreenShowing);
         ASSERT_EQ(Panels.ChatNoticeState, 1); // the menu found message 6
@@ -317,7 +337,7 @@ TEST_F(NoticesTest, APausedChatOnlySaysSo) {
     Notices.ChatLastNumber = 6;
     Panels.ChatNoticeState = 1;
     bool shown = false;
-    NoticeSteps.ShowChatWindow = [&] { shown = true; };
+    ChatWindow([&] { shown = true; });
     ModalAnswers answers;
     OpenChatWindow(f);
     EXPECT_EQ(answers.Seen.size(), 1);
@@ -361,7 +381,7 @@ TEST_F(NoticesTest, PollOnTheMenuShowsNewsAndANewChatMessageSounds) {
     Win.MenuScreenShowing = true;
     Core.ChatEnabled = true;
     int chatWindows = 0;
-    NoticeSteps.ShowChatWindow = [&] { ++chatWindows; };
+    ChatWindow([&] { ++chatWindows; });
     Notices.NewsPollCounter = 3;
     Notices.ChatPollCounter = 90;
     PollNotices(f);
@@ -390,7 +410,7 @@ TEST_F(NoticesTest, PollAtTheTableOpensTheChatOnANewMessageWhenAsked) {
     Game.TableActive = true;
     Core.ChatEnabled = true;
     int chatWindows = 0;
-    NoticeSteps.ShowChatWindow = [&] { ++chatWindows; };
+    ChatWindow([&] { ++chatWindows; });
     Notices.NewsPollCounter = 3;
     Notices.ChatPollCounter = 90;
     PollNotices(f);

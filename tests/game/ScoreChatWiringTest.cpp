@@ -10,7 +10,6 @@
 #include "fakes/FakeQivTables.h"
 #include "game/EndOfGame.h"
 #include "online/ChatWindow.h"
-#include "online/PassportSteps.h"
 #include "online/ScoreWriteWindow.h"
 #include "online/ServerTables.h"
 #include "platform/SoundPlayer.h"
@@ -37,9 +36,6 @@ protected:
 
     void SetUp() override {
         ResetWindowTestState();
-        NoticeSteps = TNoticeSteps{};
-        EndOfGameSteps = TEndOfGameSteps{};
-        PassportSteps = TPassportSteps{};
         SoundPlayer::SetHook([](const QByteArray&, bool) {});
         form = std::make_unique<TForm1>();
         Core.TopTenServer = tables.TablesUrl();
@@ -48,8 +44,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        NoticeSteps = TNoticeSteps{};
-        EndOfGameSteps = TEndOfGameSteps{};
         SoundPlayer::SetHook({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -77,7 +71,6 @@ TEST_F(ScoreChatWiring, TheChatCommandOpensTheChatWhichStoresWhatWasSeen) {
         row.Nick = "Bob";
         tables.AddRow(TableChat, row);
     }
-    ASSERT_TRUE(NoticeSteps.ShowChatWindow);
     Notices.ChatShownNumber = 2;
     bool ran = false;
     WhenOpen<TFormChat>("FormChat", [&](TFormChat& w) {
@@ -100,7 +93,8 @@ TEST_F(ScoreChatWiring, TheChatCommandOpensTheChatWhichStoresWhatWasSeen) {
 }
 
 TEST_F(ScoreChatWiring, TheEndOfACycleOffersTheScoreToTheWorld) {
-    ASSERT_TRUE(EndOfGameSteps.ShowServerWriteWindow);
+    auto* endOfGame = PortOf<TEndOfGamePort>();
+    ASSERT_TRUE(endOfGame);
     Core.PassportNick = "Ann";
     Game.CycleScore = 777;
     Game.TopTenPlace = -1;
@@ -108,7 +102,7 @@ TEST_F(ScoreChatWiring, TheEndOfACycleOffersTheScoreToTheWorld) {
         w.Button1->click();
         w.Button3->click();
     });
-    EndOfGameSteps.ShowServerWriteWindow();
+    endOfGame->ShowServerWriteWindow();
     EXPECT_EQ(Game.TopTenPlace, 1);
     ASSERT_EQ(tables.Rows(TableDesktop).size(), 1u);
     EXPECT_EQ(tables.Rows(TableDesktop).front().Nick, "Ann");
@@ -121,7 +115,7 @@ TEST_F(ScoreChatWiring, TheEndOfACycleOffersTheScoreToTheWorld) {
         EXPECT_TRUE(w.Button1->isEnabled());
         w.Button3->click();
     });
-    EndOfGameSteps.ShowServerWriteWindow();
+    endOfGame->ShowServerWriteWindow();
     EXPECT_EQ(dialogs.Texts(),
               QStringList{QStringLiteral("Unable to write the result of the game!")});
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <optional>
 
+#include "FakeCalendarPort.h"
 #include "WindowTestState.h"
 #include "core/CoreState.h"
 #include "core/Scrambler.h"
@@ -28,8 +30,8 @@ protected:
         SetScale(1, 760, 500);
     }
     void TearDown() override {
+        calendar.reset();
         form.reset();
-        SidePanelSteps = TSidePanelSteps{};
         Servers = ServerConfig{};
     }
 
@@ -44,15 +46,15 @@ protected:
     }
     // A calendar that draws `count` tiles with hints "tile 1", "tile 2", ...
     void FakeCalendar(uint8_t count, bool there = true) {
-        SidePanelSteps.DrawCalendarTiles = [count, there](const QString&, int, int, uint8_t& n,
-                                                          TInfoCal& tiles, uint8_t) {
+        calendar.emplace([count, there](uint8_t& n, TInfoCal& tiles) {
             if (!there) return false;
             n = count;
             for (int i = 1; i <= 8; ++i)
                 tiles.Hint[i] = QStringLiteral("tile %1").arg(i);
             return true;
-        };
+        });
     }
+    std::optional<FakeCalendarPort> calendar;
 
     static constexpr QRgb Background = 0xFF0000FF;
     TempProgramFolder tmp;
@@ -103,8 +105,9 @@ TEST_F(SidePanelsTest, CalendarWithoutItsLibraryHidesTheTilesAndStopsTheTimer) {
     form->TimerCal->start();
     for (bool noStep : {false, true}) {
         SCOPED_TRACE(noStep ? "no calendar step" : "library missing");
+        std::optional<TAbsentPorts<TCalendarPort>> none;
         if (noStep)
-            SidePanelSteps = TSidePanelSteps{};
+            none.emplace();
         else
             FakeCalendar(3, false);
         form->ImCalL->show();
@@ -188,7 +191,7 @@ TEST_F(SidePanelsTest, NoticeIconsAloneInTheSmallWindowAndOnTheShelfInLargeOnes)
         form->Button5->setGeometry(w / 2 - 200, h - 160, 400, 30);
     };
     // Without a chat window: the program's own window brings one.
-    NoticeSteps = TNoticeSteps{};
+    std::optional<TAbsentPorts<TChatWindowPort>> noChat(std::in_place);
     // cx = (590 + 280 + 200) / 2 = 535, cy = (500 + 340 + 30) / 2 = 435.
     layOut(1.0, 760, 500);
     AnimateNoticeIcons(*form, 0, 0);
@@ -207,10 +210,10 @@ TEST_F(SidePanelsTest, NoticeIconsAloneInTheSmallWindowAndOnTheShelfInLargeOnes)
     EXPECT_EQ(form->RxGIFAnChat->geometry(), QRect(535, 418, 30, 33));
     // The chat siren offers itself only once there is a chat window to open.
     EXPECT_TRUE(form->RxGIFAnChat->toolTip().isEmpty());
-    NoticeSteps.ShowChatWindow = [] {};
+    noChat.reset();
     AnimateNoticeIcons(*form, 0, 2);
     EXPECT_EQ(form->RxGIFAnChat->toolTip(), "Qiv Chat!");
-    NoticeSteps = TNoticeSteps{};
+    noChat.emplace();
 
     // cx = (1350 + 660 + 200) / 2 = 1105, cy = (1000 + 840 + 30) / 2 = 935.
     layOut(2.0, 1520, 1000);
@@ -282,10 +285,10 @@ TEST_F(SidePanelsTest, WaitBarShowsItsWordsInTheMiddleOfTheWindow) {
 
 TEST_F(SidePanelsTest, RefreshSidePanelsDoesNothingUnlessGamesAreRecorded) {
     int calendarCalls = 0;
-    SidePanelSteps.DrawCalendarTiles = [&](const QString&, int, int, uint8_t&, TInfoCal&, uint8_t) {
+    calendar.emplace([&](uint8_t&, TInfoCal&) {
         ++calendarCalls;
         return false;
-    };
+    });
     Core.SaveGamesAsGif = false;
     RefreshSidePanels(*form);
     EXPECT_EQ(calendarCalls, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh program for a test of the main window: every program-wide state
-// back at its defaults, and every server address on a dead loopback port,
-// so that making a window sends nothing anywhere (not even a name look-up).
+// back at its defaults (ResetProgramState), and every server address on a
+// dead loopback port, so that making a window sends nothing anywhere (not
+// even a name look-up).
 #include "core/ClubState.h"
 #include "core/CoreState.h"
 #include "core/Scrambler.h"
@@ -13,18 +14,10 @@
 #include "game/Notices.h"
 #include "game/SidePanels.h"
 #include "online/OnlineState.h"
+#include "platform/ProgramState.h"
 
 inline void ResetWindowTestState() {
-    Core = CoreState{};
-    Game = GameState{};
-    Club = ClubState{};
-    Online = OnlineState{};
-    Win = MainWindowState{};
-    Panels = SidePanelsState{};
-    Notices = NoticesState{};
-    Menu = MenuScreenState{};
-    Commands = CommandsState{};
-    Servers = ServerConfig{};
+    ResetProgramState();
     Servers.ConfigPageScrambled = ScrambleText("http://127.0.0.1:1/x", Servers.ScrambleKeyPages);
     Servers.SiteAddress = "http://127.0.0.1:1/";
     for (std::string* a : {&Servers.TopTenServerScrambled, &Servers.StatServerScrambled})

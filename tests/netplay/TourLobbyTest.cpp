@@ -183,7 +183,6 @@ protected:
         Online = OnlineState{};
         Lobby = LobbyState{};
         Lobby.TourAdminNick = "Boss";
-        LobbySteps = TLobbySteps{};
         Core.SaluteButtons = 0;
         Core.SoundOn = false;
         Online.UserState = 2;
@@ -206,7 +205,6 @@ protected:
         CS().Close();
         SoundPlayer::SetHook({});
         Servers = ServerConfig{};
-        LobbySteps = TLobbySteps{};
         CloseHintBalloons();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -461,8 +459,16 @@ struct OtherSeat {
 };
 
 TEST_F(Lobby_, TheFirstDealClosesTheLobbyAndStartsTheGame) {
-    int started = -1;
-    LobbySteps.StartTournamentGame = [&](int mode) { started = mode; };
+    struct StartedGame final : TTestPorts<TLobbyPort> {
+        int started = -1;
+        void ShowTopTen(QWidget*) override {}
+        void StartTournamentGame(int mode) override { started = mode; }
+        int32_t ReadOwnPlace(int32_t, bool& ok) override {
+            ok = false;
+            return -1;
+        }
+    } side;
+    const int& started = side.started;
     TFTour* w = Open();
     QPointer<TFTour> watch = w;
     w->ClickSeat(3, 1);
@@ -619,12 +625,17 @@ TEST_F(Lobby_, LooksPlaceTheRowsAndTheGridShadesItsRows) {
 }
 
 TEST_F(Lobby_, TheOwnPlaceComesFromItsRequest) {
-    int32_t askedFor = -1;
-    LobbySteps.ReadOwnPlace = [&](int32_t score, bool& ok) {
-        askedFor = score;
-        ok = true;
-        return 7;
-    };
+    struct OwnPlace final : TTestPorts<TLobbyPort> {
+        int32_t askedFor = -1;
+        void ShowTopTen(QWidget*) override {}
+        void StartTournamentGame(int) override {}
+        int32_t ReadOwnPlace(int32_t score, bool& ok) override {
+            askedFor = score;
+            ok = true;
+            return 7;
+        }
+    } side;
+    const int32_t& askedFor = side.askedFor;
     TFTour* w = Open();
     EXPECT_EQ(askedFor, 320);
     EXPECT_EQ(w->SG->Cells[1][2], QStringLiteral("7"));

@@ -37,6 +37,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -213,6 +215,22 @@ TEST(AccountWidgets, ThePickerHearsOnlyThePlayersChoices) {
 
 // ---- The service and the window ----
 
+// The rating game's side of the program: the pauses recorded, the account
+// window and the change of account as a test gives them.
+struct RecordedRatingGame final : TTestPorts<TRatingGamePort> {
+    std::vector<std::string>& steps;
+    std::function<void()> showAccountWindow;
+    std::function<void(uint8_t)> accountChanged;
+    explicit RecordedRatingGame(std::vector<std::string>& s) : steps(s) {}
+    void ShowAccountWindow() override {
+        if (showAccountWindow) showAccountWindow();
+    }
+    void AccountChanged(uint8_t userState) override {
+        if (accountChanged) accountChanged(userState);
+    }
+    void Pause(int ms) override { steps.push_back("pause " + std::to_string(ms)); }
+};
+
 class Account : public testing::Test {
 protected:
     TempProgramFolder folder;
@@ -235,14 +253,11 @@ protected:
                                   QStringLiteral("WWrongs"), wrong);
             steps.push_back(wav == wrong ? "WWrongs" : "sound");
         });
-        RatingGameSteps = TRatingGameSteps{};
-        RatingGameSteps.Pause = [this](int ms) { steps.push_back("pause " + std::to_string(ms)); };
-        AccountTabSteps = TAccountTabSteps{};
+        ratingGame.emplace(steps);
     }
     void TearDown() override {
         SoundPlayer::SetHook({});
-        RatingGameSteps = TRatingGameSteps{};
-        AccountTabSteps = TAccountTabSteps{};
+        ratingGame.reset();
         Servers = ServerConfig{};
         ResourceModules::ClearCache();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -309,6 +324,7 @@ protected:
         return n;
     }
     std::vector<std::string> steps;
+    std::optional<RecordedRatingGame> ratingGame;
 };
 
 TEST_F(Account, TheUserFileHoldsThreeLinesOnlyItsOwnerReads) {
@@ -543,13 +559,15 @@ TEST_F(Account, TypingOffersSavingOnlyAfterTheMouseWasOverTheTab) {
 
 TEST_F(Account, TheOtherTabsAreDrawnThroughTheirSteps) {
     std::vector<std::string> calls;
-    AccountTabSteps.MakeTab = [&calls](TFAcc1& w, int tab) {
-        EXPECT_TRUE(w.TabPictures[size_t(tab)]);
-        calls.push_back("make " + std::to_string(tab));
-    };
-    AccountTabSteps.DrawTab = [&calls](TFAcc1&, int tab) {
-        calls.push_back("draw " + std::to_string(tab));
-    };
+    struct RecordedTabs final : TTestPorts<TAccountTabPort> {
+        std::vector<std::string>& calls;
+        explicit RecordedTabs(std::vector<std::string>& c) : calls(c) {}
+        void MakeTab(TFAcc1& w, int tab) override {
+            EXPECT_TRUE(w.TabPictures[size_t(tab)]);
+            calls.push_back("make " + std::to_string(tab));
+        }
+        void DrawTab(TFAcc1&, int tab) override { calls.push_back("draw " + std::to_string(tab)); }
+    } tabs(calls);
     auto* w = new TFAcc1;
     w->show();
     w->PageControl1->setCurrentIndex(2);
@@ -583,8 +601,8 @@ TEST_F(Account, SlotFiveStartsTheRatingGameFromTheRealWindow) {
     Online.CurrentUser.Pw = "pw12";
     Online.UserState = 2;
     Core.SoundOn = true;
-    RatingGameSteps.ShowAccountWindow = [] { (new TFAcc1)->exec(); };
-    RatingGameSteps.AccountChanged = [this](uint8_t s) {
+    ratingGame->showAccountWindow = [] { (new TFAcc1)->exec(); };
+    ratingGame->accountChanged = [this](uint8_t s) {
         steps.push_back("changed " + std::to_string(s));
     };
     ModalAnswers answers;

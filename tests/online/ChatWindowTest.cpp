@@ -7,10 +7,10 @@
 #include "core/ImageControl.h"
 #include "core/SkinButton.h"
 #include "fakes/FakeHttpServer.h"
+#include "fakes/FakePassport.h"
 #include "fakes/FakeQivTables.h"
 #include "online/ChatBoard.h"
 #include "online/ChatWindow.h"
-#include "online/PassportSteps.h"
 #include "online/ServerTables.h"
 #include "platform/Clock.h"
 #include "platform/ResourceModules.h"
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -77,6 +78,7 @@ TEST(ChatBoardText, BandsRunNewestFirstOrNewestLast) {
 class ChatWindow : public testing::Test {
 protected:
     TempProgramFolder folder;
+    std::optional<FakePassport> passport;
     FakeDialogs dialogs;
     FakeHttpServer server;
     FakeQivTables fake{server};
@@ -94,14 +96,14 @@ protected:
         Core.PassportCity = "Oslo";
         Core.PassportCountry = "1-035";
         Core.PassportSex = "W";
-        PassportSteps = TPassportSteps{};
+        passport.reset();
         ResourceModules::ClearCache();
         SoundPlayer::SetHook([](const QByteArray&, bool) {});
         Clock::Set([] { return QDateTime(QDate(2026, 3, 7), QTime(21, 4)); });
     }
     void TearDown() override {
         Clock::Set({});
-        PassportSteps = TPassportSteps{};
+        passport.reset();
         SoundPlayer::SetHook({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -199,7 +201,7 @@ TEST_F(ChatWindow, OneMessageAndOneRefreshEachFifteenSeconds) {
     w->Button3->click();
     EXPECT_EQ(fake.Rows(TableChat).front().Score, 4);
     // Until the tick nothing reopens the line: not "My Passport" either.
-    PassportSteps.ShowPassport = [] {};
+    passport.emplace([] {});
     w->Button2Click();
     EXPECT_FALSE(w->Edit1->isEnabled());
     w->Edit1->setText(QStringLiteral("two"));
@@ -389,12 +391,12 @@ TEST_F(ChatWindow, ABadPassportKeepsTheLineClosed) {
     Core.PassportCity = "Oslo";
     QPointer<TFormChat> w = Open();
     w->Edit1->setText(QStringLiteral("typed"));
-    PassportSteps.ShowPassport = [] { Core.PassportNick = "A"; };
+    passport.emplace([] { Core.PassportNick = "A"; });
     w->Button2->click();
     EXPECT_FALSE(w->Edit1->isEnabled());
     w->Button3->click();
     EXPECT_EQ(Writes(), 0u);
-    PassportSteps.ShowPassport = [] { Core.PassportNick = "Anna"; };
+    passport.emplace([] { Core.PassportNick = "Anna"; });
     w->Button2->click();
     EXPECT_TRUE(w->Edit1->isEnabled());
     w->close();

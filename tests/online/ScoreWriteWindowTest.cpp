@@ -9,8 +9,8 @@
 #include "core/SkinButton.h"
 #include "engine/GameState.h"
 #include "fakes/FakeHttpServer.h"
+#include "fakes/FakePassport.h"
 #include "fakes/FakeQivTables.h"
-#include "online/PassportSteps.h"
 #include "online/ScoreWriteWindow.h"
 #include "online/ServerTables.h"
 #include "platform/ResourceModules.h"
@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -30,6 +31,7 @@ using Mode = FakeQivTables::Mode;
 class ScoreWriteWindow : public testing::Test {
 protected:
     TempProgramFolder folder;
+    std::optional<FakePassport> passport;
     FakeDialogs dialogs;
     FakeHttpServer server;
     FakeQivTables fake{server};
@@ -46,12 +48,12 @@ protected:
         Core.PassportSex = "W";
         Game.CycleScore = 1234;
         Game.TopTenPlace = -1;
-        PassportSteps = TPassportSteps{};
+        passport.reset();
         ResourceModules::ClearCache();
         SoundPlayer::SetHook([](const QByteArray&, bool) {});
     }
     void TearDown() override {
-        PassportSteps = TPassportSteps{};
+        passport.reset();
         SoundPlayer::SetHook({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -98,7 +100,7 @@ TEST_F(ScoreWriteWindow, SendingWritesTheCycleOnceAndShowsThePlace) {
     EXPECT_NE(w->Image2->Picture(), before);
 
     // Sent is sent: an edit of the passport does not reopen Send.
-    PassportSteps.ShowPassport = [] { Core.PassportNick = "Anna"; };
+    passport.emplace([] { Core.PassportNick = "Anna"; });
     w->Button2->click();
     EXPECT_FALSE(w->Button1->isEnabled());
     w->Button1->click();
@@ -174,11 +176,11 @@ TEST_F(ScoreWriteWindow, TheDefaultNickAsksForThePassportOnceAndSendFollowsIt) {
     QPointer<TFormServerWrite> w = new TFormServerWrite;
     w->show();
     EXPECT_FALSE(w->Button1->isEnabled());
-    PassportSteps.ShowPassport = [this] {
+    passport.emplace([this] {
         ++prompts;
         Core.PassportNick = "Ann";
         Core.PassportCity = "Oslo";
-    };
+    });
     QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(w->PassportPromptDue);
@@ -196,14 +198,14 @@ TEST_F(ScoreWriteWindow, TheDefaultNickAsksForThePassportOnceAndSendFollowsIt) {
     w = Open();
     EXPECT_EQ(prompts, 1);
     w->close();
-    PassportSteps.ShowPassport = [this] { ++prompts; };
+    passport.emplace([this] { ++prompts; });
     Core.PassportNick = "Incognito";
     w = Open();
     EXPECT_EQ(prompts, 2);
     EXPECT_TRUE(w->Button1->isEnabled());
     w->close();
     // Without a passport window the prompt does nothing.
-    PassportSteps = TPassportSteps{};
+    passport.reset();
     w = Open();
     EXPECT_TRUE(w->Button1->isEnabled());
     w->close();

@@ -15,11 +15,11 @@
 #include "core/SkinButton.h"
 #include "engine/GameState.h"
 #include "fakes/FakeHttpServer.h"
+#include "fakes/FakePassport.h"
 #include "fakes/FakeQivService.h"
 #include "fakes/FakeQivTables.h"
 #include "fakes/FakeTourTopTen.h"
 #include "online/OnlineState.h"
-#include "online/PassportSteps.h"
 #include "online/TopTenViewer.h"
 #include "online/TourTopTen.h"
 #include "online/TourTopTenWindow.h"
@@ -500,14 +500,13 @@ TEST_F(TopTen, ThePassportButtonReadsTheTableAgain) {
     ServeScores();
     SetLook(TWindowLook::Grey2);
     int opened = 0;
-    PassportSteps.ShowPassport = [&] {
+    FakePassport passport([&] {
         ++opened;
         Core.PassportNick = "Boris";
-    };
+    });
     QPointer<TFormServerRead> w = new TFormServerRead;
     w->show();
     w->Button2Click();
-    PassportSteps = TPassportSteps{};
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(Asked(server, "nick", "Boris"));
     w->close();

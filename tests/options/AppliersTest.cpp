@@ -16,25 +16,29 @@
 
 namespace {
 
+// The menu screen's side of the main window, recorded.
+struct RecordedMenuScreen final : TTestPorts<TMainScreenPort> {
+    std::vector<std::string>& steps;
+    explicit RecordedMenuScreen(std::vector<std::string>& s) : steps(s) {}
+    void ShowMainScreen(int mode) override { steps.push_back("menu" + std::to_string(mode)); }
+    void DrawMusicButtons(int b, bool pressed) override {
+        steps.push_back("music" + std::to_string(b) + (pressed ? "p" : ""));
+    }
+};
+
 struct AppliersTest : testing::Test {
     TempProgramFolder folder;
     FakeDialogs dialogs;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> steps;
+    RecordedMenuScreen menuScreen{steps};
 
     void SetUp() override {
         Core = CoreState{};
         ResourceModules::ClearCache();
         form = std::make_unique<TForm1>();
-        MainWindowSteps.ShowMainScreen = [this](int mode) {
-            steps.push_back("menu" + std::to_string(mode));
-        };
-        MainWindowSteps.DrawMusicButtons = [this](int b, bool pressed) {
-            steps.push_back("music" + std::to_string(b) + (pressed ? "p" : ""));
-        };
     }
     void TearDown() override {
-        MainWindowSteps = TMainWindowSteps{};
         SetScreenSizeForTests({});
         form.reset();
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct CaptionsTest : testing::Test {
+struct CaptionsTest : testing::Test, TTestPorts<TCaptionPort> {
     TempProgramFolder folder;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> steps;
@@ -26,21 +26,18 @@ struct CaptionsTest : testing::Test {
     void SetUp() override {
         Core = CoreState{};
         form = std::make_unique<TForm1>();
-        CaptionSteps.LayoutOptionsWindow = [this] { steps.push_back("layout"); };
-        CaptionSteps.OptionsCaptions = [this] {
-            steps.push_back("options " + form->Button6->text().toStdString());
-        };
-        CaptionSteps.DrawLanguageFlag = [this] { steps.push_back("flag"); };
-        CaptionSteps.IntroShowing = [this] { return intro; };
-        CaptionSteps.DrawLanguageCaption = [this] { steps.push_back("language caption"); };
-        CaptionSteps.DrawModeCaption = [this](bool net) {
-            steps.push_back(net ? "mode net" : "mode local");
-        };
     }
-    void TearDown() override {
-        CaptionSteps = TCaptionSteps{};
-        form.reset();
+    void TearDown() override { form.reset(); }
+
+    // The options window's and the menu screen's side, recorded.
+    void LayoutOptionsWindow() override { steps.push_back("layout"); }
+    void OptionsCaptions() override {
+        steps.push_back("options " + form->Button6->text().toStdString());
     }
+    void DrawLanguageFlag() override { steps.push_back("flag"); }
+    bool IntroShowing() override { return intro; }
+    void DrawLanguageCaption() override { steps.push_back("language caption"); }
+    void DrawModeCaption(bool net) override { steps.push_back(net ? "mode net" : "mode local"); }
 
     std::vector<std::string> MainTexts() const {
         std::vector<std::string> t;

@@ -32,12 +32,34 @@
 
 namespace {
 
+// The main window's side of the options window, recorded; the passport is
+// the program's own.
+struct RecordedOptionsSide final : TTestPorts<TOptionsPort> {
+    std::vector<std::string>& steps;
+    bool& menuShowing;
+    RecordedOptionsSide(std::vector<std::string>& s, bool& m) : steps(s), menuShowing(m) {}
+    bool MenuScreenShowing() override { return menuShowing; }
+    void RedrawMainScreen() override { steps.push_back("redraw"); }
+    void ShowCalendarTiles() override { steps.push_back("calendar"); }
+    void NetworkChanged(bool n) override { steps.push_back(n ? "net on" : "net off"); }
+    void PlayMidi(bool p) override { steps.push_back(p ? "midi on" : "midi off"); }
+    void MenuAnimations(bool a) override { steps.push_back(a ? "anim on" : "anim off"); }
+    void LoadMedalGlyphs() override { steps.push_back("medals"); }
+    void LoadRadioDefaults(bool again) override {
+        steps.push_back(again ? "radio list again" : "radio");
+    }
+    void ShowPassportWindow() override {
+        if (auto* own = ProgramPortOf<TOptionsPort>()) own->ShowPassportWindow();
+    }
+};
+
 struct OptionsWindowTest : testing::Test {
     TempProgramFolder folder;
     FakeDialogs dialogs;
     std::unique_ptr<TForm1> form;
     std::vector<std::string> steps;
     bool menuShowing = true;
+    std::unique_ptr<RecordedOptionsSide> side;
 
     void SetUp() override {
         ResetWindowTestState();
@@ -47,22 +69,11 @@ struct OptionsWindowTest : testing::Test {
         form = std::make_unique<TForm1>();
         // The program's own captions and layout; the main-window steps are
         // recorded.
-        OptionsSteps.MenuScreenShowing = [this] { return menuShowing; };
-        OptionsSteps.RedrawMainScreen = [this] { steps.push_back("redraw"); };
-        OptionsSteps.ShowCalendarTiles = [this] { steps.push_back("calendar"); };
-        OptionsSteps.NetworkChanged = [this](bool n) { steps.push_back(n ? "net on" : "net off"); };
-        OptionsSteps.PlayMidi = [this](bool p) { steps.push_back(p ? "midi on" : "midi off"); };
-        OptionsSteps.MenuAnimations = [this](bool a) {
-            steps.push_back(a ? "anim on" : "anim off");
-        };
-        OptionsSteps.LoadMedalGlyphs = [this] { steps.push_back("medals"); };
-        OptionsSteps.LoadRadioDefaults = [this](bool again) {
-            steps.push_back(again ? "radio list again" : "radio");
-        };
+        side = std::make_unique<RecordedOptionsSide>(steps, menuShowing);
     }
     void TearDown() override {
         if (FormOptions) delete FormOptions.data();
-        OptionsSteps = TOptionsSteps{};
+        side.reset();
         SetScreenSizeForTests({});
         form.reset();
     }

@@ -71,7 +71,6 @@ protected:
         form.reset();
         QTest::qWait(50);
         SoundPlayer::SetHook(nullptr);
-        SidePanelSteps = TSidePanelSteps{};
         Servers = ServerConfig{};
         alarm(0);
     }

@@ -1,3 +1,0 @@
-#include "online/PassportSteps.h"
-
-TPassportSteps PassportSteps;
