@@ -29,6 +29,7 @@ class QSpinBox;
 class QTabWidget;
 class TGifAnimator;
 class TQivCardsButton;
+class TTabRows;
 
 // What the options window does to the main window and to later parts of the
 // program; the main window's wiring installs them. A step left empty is
@@ -93,6 +94,8 @@ public:
 
     // ---- outside the tabs ----
     QTabWidget* PageControl1 = nullptr;
+    // The nine captions, in two rows above the pages.
+    TTabRows* PageRows = nullptr;
     std::array<QWidget*, 9> TabSheets{};
     std::array<ImageControl*, 9> ImageN{};
     ImageControl* ImFlag = nullptr;
@@ -201,6 +204,9 @@ public:
 
     // The font slot ComboBoxFont shows: "decor", "serif", "fixed", "conew".
     QString ShownFontSlot() const;
+
+    // The texts of every page and the tab captions in both rows.
+    void FitTexts() override;
 
 protected:
     QSize DesignSize(TWindowLook look) const override;
