@@ -296,7 +296,12 @@ void TCanvas::DrawText(const TRect& r, const QString& text, int flags) {
     p.setPen(ToQColor(Font.Color));
     const bool opaque = !TransparentText && Brush.Style == TBrushStyle::bsSolid;
     if (flags & DT_SINGLELINE) {
-        const int w = fm.horizontalAdvance(shown), h = fm.height();
+        // A line whose letters come from a fallback face (CJK) is as high as
+        // that face makes it, not as the chosen font's metrics say.
+        const int w = fm.horizontalAdvance(shown),
+                  h = std::max(fm.height(), p.boundingRect(QRect(0, 0, w + 1, fm.height()),
+                                                           Qt::AlignLeft | Qt::AlignTop, shown)
+                                                .height());
         int x = r.Left, y = r.Top;
         if (flags & DT_CENTER)
             x = r.Left + (r.Width() - w) / 2;

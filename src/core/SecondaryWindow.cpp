@@ -336,6 +336,7 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
     canvas.Brush.Color = clBtnFace;
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect({0, 0, pic.width(), pic.height()});
+    if (!art.Underlay.isNull()) canvas.Draw(-Image0->x(), -Image0->y(), art.Underlay);
     auto libraryPicture = [&](const QString& name, QPoint at) {
         if (name.isEmpty()) return true;
         QImage png;
@@ -434,7 +435,8 @@ void TSecondaryWindow::FitTexts() {
             if (l->textFormat() != Qt::RichText && l->pixmap().isNull()) FitTextToBox(l);
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             FitTextToBox(w);
-        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+        } else if (auto* t = qobject_cast<QTabWidget*>(w); t && t->tabBar()->isVisibleTo(this)) {
+            // A control whose captions stand elsewhere fits them there.
             FitTabCaptions(t->tabBar(), t->width());
         }
     }

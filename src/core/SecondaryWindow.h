@@ -95,6 +95,9 @@ struct TCaptionArt {
     QPoint Design3At;
     // Heights of the caption area in designs 1, 2 and 3.
     int Heights[3] = {48, 64, 90};
+    // A window painted over a picture of its own: the caption area shows the
+    // part of it that lies under the area instead of the button face.
+    QImage Underlay;
 };
 
 class TSecondaryWindow : public QDialog {

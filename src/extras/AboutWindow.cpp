@@ -73,10 +73,13 @@ TFormAbout::TFormAbout(QWidget* parent)
     };
     label(Label2, this, "Label2", 60, 71, 65, 17);
     label(Label3, this, "Label3", 16, 92, 153, 24);
-    label(Label7, this, "Label7", 180, 155, 250, 15);
-    label(Label8, this, "Label8", 180, 170, 250, 20);
-    label(Label9, this, "Label9", 180, 200, 250, 15);
-    label(Label10, this, "Label10", 180, 215, 250, 48);
+    // The right column starts higher than designed: the thank-you note
+    // takes up to five lines in the wider faces and languages, and the link
+    // box below it keeps its place.
+    label(Label7, this, "Label7", 180, 100, 250, 19);
+    label(Label8, this, "Label8", 180, 119, 250, 22);
+    label(Label9, this, "Label9", 180, 148, 250, 19);
+    label(Label10, this, "Label10", 180, 167, 250, 95);
     Label10->setWordWrap(true);
     label(Label11, PanelLinks, "Label11", 5, 35, 240, 15);
     label(LabelSite, PanelLinks, "LabelSite", 5, 50, 240, 18);
@@ -88,8 +91,11 @@ TFormAbout::TFormAbout(QWidget* parent)
     RxGIFAn2 = new TGifAnimator(PanelLinks, QStringLiteral("RxGIFAn2"));
     RxGIFAn2->setGeometry(56, 78, 35, 35);
     RxGIFAn2->LoadFromResource(QStringLiteral("GAboutMail"));
-    for (QLabel* l : {Label2, Label3, LabelSite, LabelMail, Label11, Label12})
+    for (QLabel* l :
+         {Label2, Label3, Label7, Label8, Label9, LabelSite, LabelMail, Label11, Label12})
         l->setAlignment(Qt::AlignCenter);
+    // The note grows downwards from its first line.
+    Label10->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelSite->installEventFilter(this);
     LabelMail->installEventFilter(this);
     Button1 = new TQivCardsButton(this);
@@ -223,7 +229,9 @@ void TFormAbout::FillTexts() {
     Label8->setText(W::AboutAntiqueGame());
     Label9->setText(W::AboutSeparateThanks());
     Label9->setToolTip(QStringLiteral("Подробнее в помощи"));
-    Label10->setText(W::AboutThanksNote());
+    // The word breaks its lines with a line feed and a carriage return; a
+    // label here would show the return as a blank opening the second line.
+    Label10->setText(W::AboutThanksNote().remove(QLatin1Char('\r')));
     Label10->setToolTip(W::AboutMoreInHelp());
     Label11->setText(W::AboutOfficialSite());
     Label12->setText(W::AboutEMail());

@@ -275,7 +275,10 @@ void TFormCount::LayoutForLook(TWindowLook look) {
         SetTextColour(value, purple ? clYellow : clWindowText);
     }
     Button1->setGeometry(2, l.Button1Top, 315, 30);
-    RxGIFAn1->setGeometry(l.Gif1At.x(), l.Gif1At.y(), 100, 90);
+    // The abacus keeps below the last row's title (its top would cover it).
+    const int gif1Top =
+        purple ? l.Gif1At.y() : std::max(l.Gif1At.y(), l.TitleTops[6] + CountRowHeight);
+    RxGIFAn1->setGeometry(l.Gif1At.x(), gif1Top, 100, 90);
     if (purple) {
         RxGIFAn2->setGeometry(10, 380, 70, 70);
         RxGIFAn3->setGeometry(245, 380, 70, 70);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -38,6 +39,8 @@ Q_LOGGING_CATEGORY(lcAccountWindow, "zorvak.online.accountwindow")
 namespace {
 
 constexpr int PageWidth = 710, PageHeight = 485;
+// Each tab is one picture of this size.
+constexpr int PictureWidth = 702, PictureHeight = 452;
 // Where the lamps of the four rated fields stand on tab 1's picture.
 constexpr QPoint LampAt[4] = {{180, 91}, {410, 91}, {180, 165}, {410, 165}};
 const char* const NoDate = "00.00.0000";
@@ -63,6 +66,29 @@ QFont FormFont(int height) {
 
 QString Text(const std::string& bytes) {
     return CodePage::ToUnicode(bytes);
+}
+
+// A caption drawn on a tab's picture in the span x1..x2: made smaller down
+// to the readable floor, then broken at blanks into as few lines as keep to
+// the span, each line under the one before.
+void DrawSpanCaption(const QString& text, int x1, int x2, int y, TCanvas& canvas) {
+    const QFont given = canvas.Font.Q();
+    const int width = x2 - x1;
+    const QFont font = FitReadableFont(given, text, width);
+    canvas.Font.SetQ(font);
+    const QFontMetrics fm(font);
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() &&
+            fm.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines.append(word);
+    }
+    if (fm.horizontalAdvance(text) <= width) lines = QStringList{text};
+    for (int i = 0; i < lines.size(); ++i)
+        DrawShadowText(lines[i], x1, x2, y + i * fm.lineSpacing(), canvas, clYellow, 'l');
+    canvas.Font.SetQ(given);
 }
 
 // Drops what the field's typing filter drops, also when pasted.
@@ -109,7 +135,7 @@ TFAcc1::TFAcc1(QWidget* parent)
         TabSheets[size_t(t)] = page;
         auto* pic = new ImageControl(page, QStringLiteral("ImageN") + QString::number(t));
         pic->SetTransparent(false);
-        pic->SetBounds(0, 0, PageWidth - 8, PageHeight - 30);
+        pic->SetBounds(0, 0, PictureWidth, PictureHeight);
         TabPictures[size_t(t)] = pic;
     }
     ImageN1 = TabPictures[1];
@@ -238,6 +264,7 @@ TCaptionArt TFAcc1::CaptionArt() const {
     art.Heights[0] = 55;
     art.Heights[1] = 64;
     art.Heights[2] = 116;
+    art.Underlay = AccountBackground;
     return art;
 }
 
@@ -320,6 +347,15 @@ void TFAcc1::showEvent(QShowEvent* e) {
         if (auto* port = PortOf<TAccountTabPort>()) port->DrawTab(*this, t);
 }
 
+void TFAcc1::FitTexts() {
+    TSecondaryWindow::FitTexts();
+    // The pages hold their pictures whole under the tab row as it now is
+    // (a visible control lays its page out as it is resized).
+    QWidget* page = TabSheets[1];
+    for (int pass = 0; pass < 2 && page->height() != PictureHeight; ++pass)
+        PageControl1->resize(PageWidth, PageControl1->height() + PictureHeight - page->height());
+}
+
 void TFAcc1::paintEvent(QPaintEvent* e) {
     if (Look() == TWindowLook::Purple || AccountBackground.isNull()) {
         TSecondaryWindow::paintEvent(e);
@@ -337,6 +373,7 @@ void TFAcc1::RedrawDesign3Caption() {
     canvas.Brush.Color = clBtnFace;
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect({0, 0, pic.width(), pic.height()});
+    if (!AccountBackground.isNull()) canvas.Draw(-Image0->x(), -Image0->y(), AccountBackground);
     QImage ribbon = OptionalPng(QStringLiteral("GLenta590x116"));
     if (!ribbon.isNull()) {
         ResizePngBilinear(ribbon, 590, 116);
@@ -483,8 +520,8 @@ void TFAcc1::DrawAccountTab() {
     for (const auto& l : labels)
         DrawShadowText(l.Text + QLatin1Char(':'), l.X, l.X + 220, l.Y, canvas, clYellow, 'l');
     canvas.Font.SetQ(FormFont(20));
-    DrawShadowText(W::AccHidePassword(), 36, 236, 195, canvas, clYellow, 'l');
-    DrawShadowText(W::AccPlayGlobalRating(), 496, 692, 251, canvas, clYellow, 'l');
+    DrawSpanCaption(W::AccHidePassword(), 36, 236, 195, canvas);
+    DrawSpanCaption(W::AccPlayGlobalRating(), 496, 692, 251, canvas);
     if (Online.MemberCountReadOk) {
         canvas.Font.Color = clRed;
         DrawTextCentered(W::ClockClubMembers() + QString::number(Online.MemberCount), 0,

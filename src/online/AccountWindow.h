@@ -48,6 +48,9 @@ public:
     explicit TFAcc1(QWidget* parent = nullptr);
     ~TFAcc1() override;
 
+    // Fits the captions, then makes the pages as high as their pictures.
+    void FitTexts() override;
+
     // ---- Controls ----
     ImageControl* ImageIco = nullptr; // the icon with the state lamp
     QTabWidget* PageControl1 = nullptr;

@@ -200,7 +200,8 @@ void TFAcc2::LayoutForLook(TWindowLook look) {
         edit->setPalette(p);
     }
     Image1->SetBounds(520, l.Row1Top, 240, 290);
-    Label1->setGeometry(5, l.Label1Top, 760, l.OkITop - l.Label1Top - 2);
+    // The note keeps left of the photo frame, which reaches below it.
+    Label1->setGeometry(5, l.Label1Top, Image1->x() - 10, l.OkITop - l.Label1Top - 2);
     QPalette lp = Label1->palette();
     lp.setColor(QPalette::WindowText, ToQColor(purple ? clYellow : clWindowText));
     Label1->setPalette(lp);

@@ -21,6 +21,7 @@
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/SpeedWindow.h"
+#include "options/TabRows.h"
 #include "platform/ProgramState.h"
 #include "platform/ResourceModules.h"
 #include "words/Words.generated.h"
@@ -237,9 +238,15 @@ void TFormOptions::CreateControls() {
         ImageN[size_t(i)]->SetBounds(0, 0, 380, 210);
         ImageN[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents);
         ImageN[size_t(i)]->hide();
+        // The background picture fills its page, whatever the tab rows leave.
+        auto* fill = new QVBoxLayout(page);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(ImageN[size_t(i)]);
         TabSheets[size_t(i)] = page;
         PageControl1->addTab(page, i == DLL ? QStringLiteral("DLL") : QString());
     }
+    // Nine captions do not go into one row of the window's width.
+    PageRows = new TTabRows(PageControl1, 5, this);
     ImFlag = new ImageControl(this, QStringLiteral("ImFlag"));
     ImFlag->SetTransparent(false);
     RxGIFAn1 = new TGifAnimator(this, QStringLiteral("RxGIFAn1"));
@@ -291,73 +298,73 @@ void TFormOptions::CreateControls() {
     };
 
     // General
-    ComboBoxLan = combo(page(General), "ComboBoxLan", {10, 10, 170, 26}, 0);
+    ComboBoxLan = combo(page(General), "ComboBoxLan", {6, 4, 176, 26}, 0);
     ComboBoxLan->setIconSize(QSize(FlagWidth, FlagHeight));
     for (int i = 0; i < LanguageCount; ++i)
         ComboBoxLan->addItem(FlagIcon(CountryFlagImage(LanguageFlags[i][0], LanguageFlags[i][1])),
                              QString::fromUtf8(LanguageNames[i]));
-    ComboBoxWSize = combo(page(General), "ComboBoxWSize", {190, 10, 180, 26}, 5);
-    GroupBox1 = group(page(General), "GroupBox1", {10, 42, 245, 160});
-    CheckBox1 = check(GroupBox1, "CheckBox1", {10, 20, 225, 22});
-    CheckBox2 = check(GroupBox1, "CheckBox2", {10, 42, 225, 22});
-    CheckBox3 = check(GroupBox1, "CheckBox3", {10, 64, 225, 22});
-    CheckBox4 = check(GroupBox1, "CheckBox4", {10, 86, 225, 22});
-    CheckBoxCur = check(GroupBox1, "CheckBoxCur", {10, 108, 225, 22});
-    CheckBoxBut = check(GroupBox1, "CheckBoxBut", {10, 130, 225, 22});
-    CheckBoxNet = check(page(General), "CheckBoxNet", {262, 46, 110, 22});
-    Button3 = button(page(General), "Button3", {262, 80, 110, 50}, QString());
-    Button4 = button(page(General), "Button4", {262, 140, 110, 50}, QString());
+    ComboBoxWSize = combo(page(General), "ComboBoxWSize", {188, 4, 184, 26}, 5);
+    GroupBox1 = group(page(General), "GroupBox1", {6, 32, 196, 130});
+    CheckBox1 = check(GroupBox1, "CheckBox1", {8, 18, 184, 18});
+    CheckBox2 = check(GroupBox1, "CheckBox2", {8, 36, 184, 18});
+    CheckBox3 = check(GroupBox1, "CheckBox3", {8, 54, 184, 18});
+    CheckBox4 = check(GroupBox1, "CheckBox4", {8, 72, 184, 18});
+    CheckBoxCur = check(GroupBox1, "CheckBoxCur", {8, 90, 184, 18});
+    CheckBoxBut = check(GroupBox1, "CheckBoxBut", {8, 108, 184, 18});
+    CheckBoxNet = check(page(General), "CheckBoxNet", {208, 36, 166, 22});
+    Button3 = button(page(General), "Button3", {208, 62, 166, 45}, QString());
+    Button4 = button(page(General), "Button4", {208, 112, 166, 45}, QString());
     Button3->SetHeightSB(D45);
     Button4->SetHeightSB(D45);
 
     // Cards
-    ComboBox1 = combo(page(Cards), "ComboBox1", {10, 10, 260, 26}, 0);
+    ComboBox1 = combo(page(Cards), "ComboBox1", {6, 4, 262, 26}, 0);
     ComboBox1->setIconSize(QSize(FlagWidth, FlagHeight));
     ComboBox1->setMaxVisibleItems(16);
     Image1 = new ImageControl(page(Cards), QStringLiteral("Image1"));
-    Image1->SetBounds(10, 45, 260, 96);
-    download(Cards, "ButtonDLLCardsA_1", {280, 10, 90, 38}, "06A", 1);
-    download(Cards, "ButtonDLLCardsB_1", {280, 55, 90, 38}, "06B", 2);
-    download(Cards, "ButtonDLLCardsC_1", {280, 100, 90, 38}, "06C", 8);
+    Image1->SetBounds(6, 38, 260, 96);
+    download(Cards, "ButtonDLLCardsA_1", {276, 4, 96, 38}, "06A", 1);
+    download(Cards, "ButtonDLLCardsB_1", {276, 48, 96, 38}, "06B", 2);
+    download(Cards, "ButtonDLLCardsC_1", {276, 92, 96, 38}, "06C", 8);
 
     // Decks
-    ComboBox2 = combo(page(Decks), "ComboBox2", {10, 10, 200, 26}, 13);
+    ComboBox2 = combo(page(Decks), "ComboBox2", {6, 4, 204, 26}, 13);
     RadioGroup2 = new TRadioGroup(page(Decks), QStringLiteral("RadioGroup2"), 3);
-    RadioGroup2->setGeometry(10, 45, 200, 100);
-    download(Decks, "ButtonDLLCardsB_2", {220, 10, 150, 38}, "QivCards06B", 2);
+    RadioGroup2->setGeometry(6, 36, 204, 100);
+    download(Decks, "ButtonDLLCardsB_2", {218, 4, 154, 38}, "QivCards06B", 2);
 
     // Game: of this window's rule options only the five-point game is used.
     GroupBox2 = group(page(GameTab), "GroupBox2", {10, 40, 355, 100});
     CheckBox5 = check(GroupBox2, "CheckBox5", {15, 45, 330, 22});
 
     // Fonts
-    ComboBoxFont = combo(page(Fonts), "ComboBoxFont", {10, 10, 180, 26}, 4);
+    ComboBoxFont = combo(page(Fonts), "ComboBoxFont", {6, 4, 180, 26}, 4);
     ComboBoxFont->setCurrentIndex(0);
     FontComboBox1 = new QFontComboBox(page(Fonts));
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
-    FontComboBox1->setGeometry(10, 42, 220, 26);
-    Label2 = label(page(Fonts), "Label2", {240, 14, 120, 22});
+    FontComboBox1->setGeometry(6, 34, 224, 26);
+    Label2 = label(page(Fonts), "Label2", {240, 6, 132, 24});
     SpinEdit1 = new QSpinBox(page(Fonts));
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(FontScaleMin, FontScaleMax);
     SpinEdit1->setValue(FontScaleDefault);
-    SpinEdit1->setGeometry(240, 42, 80, 26);
-    Button2 = button(page(Fonts), "Button2", {10, 76, 150, 36}, QString());
+    SpinEdit1->setGeometry(240, 34, 80, 26);
+    Button2 = button(page(Fonts), "Button2", {6, 66, 180, 30}, QString());
     Button2->SetHeightSB(D30);
-    Label1 = label(page(Fonts), "Label1", {10, 120, 360, 80});
+    Label1 = label(page(Fonts), "Label1", {6, 98, 366, 62});
     Label1->setWordWrap(true);
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label1->setPalette(red);
 
     // BG: the designed list holds six entries; the captions make ten.
-    GroupBoxBG = group(page(BG), "GroupBoxBG", {10, 10, 225, 110});
+    GroupBoxBG = group(page(BG), "GroupBoxBG", {6, 4, 225, 110});
     ComboBoxBG1 = combo(GroupBoxBG, "ComboBoxBG1", {10, 28, 205, 26}, 6);
     ComboBoxBG2 = combo(GroupBoxBG, "ComboBoxBG2", {10, 66, 205, 26}, 7);
-    download(BG, "ButtonDLLBackG_1", {245, 20, 125, 38}, "QivBackG03", 3);
+    download(BG, "ButtonDLLBackG_1", {238, 14, 134, 38}, "QivBackG03", 3);
 
     // Save games
-    GroupBoxSG = group(page(SaveGames), "GroupBoxSG", {10, 10, 360, 150});
+    GroupBoxSG = group(page(SaveGames), "GroupBoxSG", {6, 4, 366, 150});
     CheckBoxSG1 = check(GroupBoxSG, "CheckBoxSG1", {10, 25, 340, 22});
     ComboBoxSG1 = combo(GroupBoxSG, "ComboBoxSG1", {10, 55, 340, 26}, 2);
     LabelSG1 = label(GroupBoxSG, "LabelSG1", {10, 95, 230, 22});
@@ -380,22 +387,22 @@ void TFormOptions::CreateControls() {
                 {"ButtonDLLVoice", "QivCVoice3"},   {"ButtonDLLCardsC", "QivCards06C"},
                 {"ButtonDLLGraph", "QivCGraph01"}};
     for (int i = 0; i < 9; ++i)
-        download(DLL, dll[i].name, {8 + (i % 3) * 122, 6 + (i / 3) * 42, 118, 38}, dll[i].caption,
+        download(DLL, dll[i].name, {4 + (i % 3) * 124, 2 + (i / 3) * 33, 120, 30}, dll[i].caption,
                  i + 1);
     RGRadio = new TRadioGroup(page(DLL), QStringLiteral("RGRadio"), 2);
-    RGRadio->setGeometry(10, 135, 355, 68);
+    RGRadio->setGeometry(6, 100, 366, 60);
 
     // Design
-    GroupBoxD1 = group(page(Design), "GroupBoxD1", {8, 4, 178, 58});
-    ComboBoxD1 = combo(GroupBoxD1, "ComboBoxD1", {8, 24, 162, 26}, 2);
-    GroupBoxD2 = group(page(Design), "GroupBoxD2", {192, 4, 178, 58});
-    ComboBoxD2 = combo(GroupBoxD2, "ComboBoxD2", {8, 24, 162, 26}, 2);
-    GroupBoxD3 = group(page(Design), "GroupBoxD3", {8, 66, 226, 58});
-    ComboBoxD3 = combo(GroupBoxD3, "ComboBoxD3", {8, 24, 210, 26}, 4);
-    GroupBoxD4 = group(page(Design), "GroupBoxD4", {8, 128, 226, 62});
-    CheckBoxD1 = check(GroupBoxD4, "CheckBoxD1", {10, 26, 100, 22});
-    CheckBoxD2 = check(GroupBoxD4, "CheckBoxD2", {114, 26, 100, 22});
-    download(Design, "ButtonDLLGraph_1", {242, 76, 128, 38}, "QivCGraph01", 9);
+    GroupBoxD1 = group(page(Design), "GroupBoxD1", {6, 2, 180, 52});
+    ComboBoxD1 = combo(GroupBoxD1, "ComboBoxD1", {8, 21, 164, 26}, 2);
+    GroupBoxD2 = group(page(Design), "GroupBoxD2", {192, 2, 180, 52});
+    ComboBoxD2 = combo(GroupBoxD2, "ComboBoxD2", {8, 21, 164, 26}, 2);
+    GroupBoxD3 = group(page(Design), "GroupBoxD3", {6, 56, 226, 52});
+    ComboBoxD3 = combo(GroupBoxD3, "ComboBoxD3", {8, 21, 210, 26}, 4);
+    GroupBoxD4 = group(page(Design), "GroupBoxD4", {6, 110, 226, 52});
+    CheckBoxD1 = check(GroupBoxD4, "CheckBoxD1", {8, 22, 104, 22});
+    CheckBoxD2 = check(GroupBoxD4, "CheckBoxD2", {114, 22, 104, 22});
+    download(Design, "ButtonDLLGraph_1", {238, 66, 134, 38}, "QivCGraph01", 9);
 
     // The download glyph: an arrow into a tray.
     QImage glyph(14, 14, QImage::Format_ARGB32_Premultiplied);
@@ -411,6 +418,8 @@ void TFormOptions::CreateControls() {
     }
     for (const auto& d : DownloadButtons) {
         d.Button->SetGlyph(glyph);
+        // The caption starts right of the glyph instead of under it.
+        d.Button->SetMargin(0);
         TQivCardsButton* b = d.Button;
         const QString file = AddOnFileName(d.FileNo);
         b->OnMouseEnter = [file](TQivCardsButton* self) {
@@ -503,7 +512,7 @@ void TFormOptions::LayoutForLook(TWindowLook look) {
         Image0->SetBounds(5, 5, 490, p.Image0Height);
         Panel1->setGeometry(5, p.Panel1Top, 490, 6);
     }
-    PageControl1->setGeometry(5, p.PageTop, 385, p.Button1Top - p.PageTop - 5);
+    PageRows->Place(5, p.PageTop, 385, p.Button1Top - 5);
     ImFlag->SetBounds(393, p.PageTop, 100, 68);
     RxGIFAn1->setGeometry(390, p.AnimationTop, 90, 120);
     Button1->setGeometry(5, p.Button1Top, 490, 45);
@@ -601,7 +610,7 @@ void TFormOptions::OptionsCaptions() {
     RadioGroup2->setTitle(W::OptModification());
     Label2->setText(W::OptScale());
     Button2->setText(W::OptDefault());
-    Label1->setText(W::OptAttention() + QStringLiteral("\n\r") + W::OptFontsWarning());
+    Label1->setText(W::OptAttention() + QLatin1Char('\n') + W::OptFontsWarning());
     GroupBoxBG->setTitle(W::OptBackground());
     GroupBoxSG->setTitle(W::OptTabSaveGames());
     CheckBoxSG1->setText(W::OptSaveGamesAsGifs());
@@ -825,6 +834,11 @@ void TFormOptions::showEvent(QShowEvent* e) {
     TabShown(BG);
 }
 
+void TFormOptions::FitTexts() {
+    TSecondaryWindow::FitTexts();
+    PageRows->Fit();
+}
+
 void TFormOptions::paintEvent(QPaintEvent* e) {
     if (OptionsFirstPaint) {
         OptionsFirstPaint = false;
@@ -937,6 +951,7 @@ void TFormOptions::ComboBoxLanChange() {
     }
     LocalizeOptionsAndMenu(false);
     if (auto* port = PortOf<TOptionsPort>(); port && MenuShowing()) port->ShowCalendarTiles();
+    FitTexts();
     update();
 }
 

@@ -30,6 +30,7 @@ class QSpinBox;
 class QTabWidget;
 class TGifAnimator;
 class TQivCardsButton;
+class TTabRows;
 
 // What the options window does to the main window and to later parts of the
 // program; the main window implements it (see platform/Ports.h). Without
@@ -95,6 +96,8 @@ public:
 
     // ---- outside the tabs ----
     QTabWidget* PageControl1 = nullptr;
+    // The nine captions, in two rows above the pages.
+    TTabRows* PageRows = nullptr;
     std::array<QWidget*, 9> TabSheets{};
     std::array<ImageControl*, 9> ImageN{};
     ImageControl* ImFlag = nullptr;
@@ -203,6 +206,9 @@ public:
 
     // The font slot ComboBoxFont shows: "decor", "serif", "fixed", "conew".
     QString ShownFontSlot() const;
+
+    // The texts of every page and the tab captions in both rows.
+    void FitTexts() override;
 
 protected:
     QSize DesignSize(TWindowLook look) const override;

@@ -11,4 +11,6 @@ set(_sources
     OptionsWindow.h
     SpeedWindow.cpp
     SpeedWindow.h
+    TabRows.cpp
+    TabRows.h
 )

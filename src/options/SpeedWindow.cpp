@@ -1,6 +1,7 @@
 #include "options/SpeedWindow.h"
 
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
 #include "core/FontScale.h"
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
@@ -26,7 +27,7 @@ int SpeedStripInterval(int cardSpeed) {
 
 namespace {
 
-constexpr int ScaleX[6] = {162, 187, 212, 236, 260, 285};
+constexpr int ScaleLeft[6] = {162, 187, 212, 236, 260, 285};
 constexpr int GreyScaleX[6] = {145, 170, 195, 220, 245, 270};
 
 struct TGreySpeedPlaces {
@@ -113,7 +114,7 @@ TFormSpeed::TFormSpeed(QWidget* parent)
         auto* l = new QLabel(QString::number(i + 1), this);
         l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(ScaleX[i], 195, 20, 20);
+        l->setGeometry(ScaleLeft[i], 195, 20, 20);
         ScaleLabels[i] = l;
     }
 
@@ -177,7 +178,7 @@ void TFormSpeed::LayoutForLook(TWindowLook look) {
         Label0->setGeometry(159, 120, 146, 41);
         TrackBar1->setGeometry(158, 164, 150, 30);
         for (int i = 0; i < 6; ++i)
-            ScaleLabels[i]->setGeometry(ScaleX[i], 195, 20, 20);
+            ScaleLabels[i]->setGeometry(ScaleLeft[i], 195, 20, 20);
         Button1->setGeometry(10, 225, 320, 45);
         return;
     }
@@ -190,6 +191,25 @@ void TFormSpeed::LayoutForLook(TWindowLook look) {
     for (int i = 0; i < 6; ++i)
         ScaleLabels[i]->setGeometry(GreyScaleX[i], g.ScaleTop, 20, 20);
     Button1->setGeometry(5, g.Button1Top, 300, 45);
+}
+
+void TFormSpeed::FitTexts() {
+    TSecondaryWindow::FitTexts();
+    if (FitTextToBox(Label0)) return;
+    if (Look() == TWindowLook::Purple) {
+        Label0->setGeometry(159, 104, width() - 164, 58);
+    } else {
+        const TGreySpeedPlaces& g = GreyPlaces[GreyIndex(Look())];
+        const int top = g.Panel1Top + 7;
+        Label0->setGeometry(140, top, width() - 145, g.TrackTop - 1 - top);
+        if (FitTextToBox(Label0)) return;
+        // Three lines under the tall caption of design 3: the slider gives
+        // up the room it keeps above its scale.
+        const int room = g.ScaleTop - g.TrackTop - TrackBar1->height() - 2;
+        TrackBar1->move(TrackBar1->x(), g.TrackTop + room);
+        Label0->resize(Label0->width(), Label0->height() + room);
+    }
+    FitTextToBox(Label0);
 }
 
 void TFormSpeed::showEvent(QShowEvent* e) {

@@ -33,6 +33,10 @@ public:
     void TrackBar1Change();
     void Timer48Tick();
 
+    // The prompt grows up towards the caption and right to the window's edge
+    // where its designed box cannot hold it at a readable size.
+    void FitTexts() override;
+
 protected:
     QSize DesignSize(TWindowLook look) const override;
     TCaptionArt CaptionArt() const override;

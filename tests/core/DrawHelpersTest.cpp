@@ -1,11 +1,14 @@
 // Pixel rules of the canvas and the drawing, resizing, recolouring and
 // scaling helpers.
 #include "core/DrawHelpers.h"
+#include "core/Canvas.h"
 #include "core/CoreState.h"
+#include "core/Fonts.h"
 #include "core/Resources.h"
 #include "core/WindowRegistry.h"
 #include "platform/Checked.h"
 
+#include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -483,4 +486,53 @@ TEST(DrawHelpers, ProgramPicturesAndTheScroll) {
     const TColor paper = At(picture, 225, 300);
     EXPECT_GT(GetRValue(paper), 200);
     EXPECT_GT(GetRValue(paper), GetBValue(paper) + 20) << "warm parchment";
+}
+
+namespace {
+
+// The rows of a picture that hold any light pixel.
+std::pair<int, int> InkRows(const QImage& img) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) > 128) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+} // namespace
+
+// A line whose letters come from the CJK fallback face is centred by that
+// face's height, so that a 30-pixel button shows it whole, as an unclipped
+// drawing of the same text does.
+TEST(CanvasTextTest, FallbackLettersKeepWholeInTheirLine) {
+    QFont font(QStringLiteral("Comic Sans MS"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    AddCjkFallback(font, 5);
+    const QString text = QStringLiteral("确定");
+    QImage free(200, 80, QImage::Format_RGB32);
+    free.fill(Qt::black);
+    {
+        QPainter p(&free);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 200, 80), Qt::AlignCenter | Qt::TextDontClip, text);
+    }
+    QImage line(200, 30, QImage::Format_RGB32);
+    line.fill(Qt::black);
+    TCanvas canvas(&line);
+    canvas.Font.SetQ(font);
+    canvas.Font.Color = clWhite;
+    canvas.TransparentText = true;
+    canvas.DrawText({0, 0, 200, 30}, text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    const auto [freeTop, freeBottom] = InkRows(free);
+    const auto [top, bottom] = InkRows(line);
+    ASSERT_GE(freeTop, 0);
+    ASSERT_GE(top, 1);
+    EXPECT_LT(bottom, line.height() - 1);
+    EXPECT_GE(bottom - top, freeBottom - freeTop - 1);
 }

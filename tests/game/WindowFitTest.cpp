@@ -494,8 +494,7 @@ std::string WindowName(const testing::TestParamInfo<WindowAndLook>& info) {
 // The windows whose texts do not all fit yet: kept here, run by hand with
 // --gtest_also_run_disabled_tests, until they are mended.
 const std::set<std::string> Pending = {
-    "About",   "Options",      "CardSpeed",   "ScoreSheet",       "Radio",      "Account",
-    "Profile", "ScoreSending", "WorldTopTen", "TournamentTopTen", "Tournament", "Waiting",
+    "Options", "Radio", "ScoreSending", "WorldTopTen", "TournamentTopTen", "Tournament", "Waiting",
 };
 
 std::vector<WindowAndLook> WindowsWhere(bool pending) {
