@@ -12,6 +12,7 @@
 
 #include "engine/BestCardSearch.h"
 #include "engine/BestCardSearchLiteral.h"
+#include "platform/Clock.h"
 
 // Every allocation of the program is counted, so that the benchmark can show
 // that a search allocates nothing.
@@ -63,7 +64,7 @@ std::vector<Position> Positions(size_t count, bool answer, uint32_t seed) {
         std::vector<int> deck(32);
         for (int i = 0; i < 32; ++i)
             deck[size_t(i)] = i + 1;
-        std::shuffle(deck.begin(), deck.end(), rng);
+        Rng::Shuffle(deck.begin(), deck.end(), rng);
         for (auto* h : {&p.mover, &p.opponent})
             h->Fill(TStr2(Cards::Empty));
         for (auto* b : {&p.moverRanks, &p.opponentRanks, &p.moverCounting, &p.opponentCounting})

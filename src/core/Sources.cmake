@@ -59,6 +59,8 @@ set(_sources
     SkinButton.cpp
     SkinButton.h
     SkinFaceRows.h
+    TableGate.cpp
+    TableGate.h
     WindowRegistry.cpp
     WindowRegistry.h
     Word.cpp

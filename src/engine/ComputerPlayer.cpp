@@ -109,5 +109,5 @@ bool ChooseAnswerCard() {
 
 bool ComputerMove() {
     if (!ComputerToMove()) return false;
-    return Game.Leader == "co" ? ChooseLeadCard() : ChooseAnswerCard();
+    return LeaderPlayer() == 1 ? ChooseLeadCard() : ChooseAnswerCard();
 }

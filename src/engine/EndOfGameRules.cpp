@@ -17,7 +17,8 @@ std::string BothNames() {
 } // namespace
 
 bool IsLanGameOnTable() {
-    return (Game.NetRole == 1 || Game.NetRole == 2) && !Game.TournamentGame;
+    return (Game.NetRole == NetRoles::Host || Game.NetRole == NetRoles::Client) &&
+           !Game.TournamentGame;
 }
 
 std::string BuildClubSlotLine(const std::string& name20, double ratingAfter, int32_t gameNumber,
@@ -43,7 +44,7 @@ HisStr BuildHistoryEntry(int32_t gameResult, double ratingAfter, uint8_t userSta
     else if (lan)
         h.Ac = 3;
     else
-        h.Ac = userState == 3 ? 1 : 0;
+        h.Ac = userState == UserStates::RatingGame ? 1 : 0;
     return h;
 }
 
@@ -52,13 +53,13 @@ TEndOfGamePlan PlanEndOfGame(uint8_t userState) {
     p.Tournament = Game.TournamentGame;
     p.Lan = IsLanGameOnTable();
     p.CycleEnd = Game.GameNumber % CycleLength == 0;
-    p.LocalPlayer = userState <= 2 && !p.Tournament;
+    p.LocalPlayer = userState <= UserStates::SignedIn && !p.Tournament;
     p.ShowCycleWindows = p.CycleEnd && p.LocalPlayer;
     p.SendCycleToTopTen = p.ShowCycleWindows && !p.Lan;
-    p.CloseConnection = Game.NetRole >= 1;
+    p.CloseConnection = Game.NetRole >= NetRoles::Host;
     return p;
 }
 
 bool WritesAccountSeries(const TEndOfGamePlan& plan, uint8_t userState, bool seriesClosed) {
-    return userState == 3 && seriesClosed && !plan.Lan && !plan.Tournament;
+    return userState == UserStates::RatingGame && seriesClosed && !plan.Lan && !plan.Tournament;
 }

@@ -40,6 +40,40 @@ enum class RoundCaption : uint8_t {
     ToSumUpOfGame,  // "To sum up of game"
 };
 
+// The values of the round's variables, by name. Peers and saved games know
+// the values themselves, so the names only stand for them.
+
+// Game.Phase: whose card is due, or where the round stands. A player's
+// number is the phase in which that player is to play.
+namespace Phases {
+inline constexpr uint8_t Player1ToPlay = 1;
+inline constexpr uint8_t Player2ToPlay = 2;
+inline constexpr uint8_t TrickComplete = 3;    // both cards down, waiting for "OK"
+inline constexpr uint8_t RoundScored = 4;      // the round is over and scored
+inline constexpr uint8_t GameOver = 5;         // waiting for the game's sum-up
+inline constexpr uint8_t NextRoundPending = 6; // waiting for "Next Round"
+} // namespace Phases
+
+// Game.Leader: the player who leads the current trick, or won the last one.
+namespace Leaders {
+inline constexpr const char* Player1 = "co";
+inline constexpr const char* Player2 = "me";
+} // namespace Leaders
+
+// Game.NetRole: this program's side of a LAN game.
+namespace NetRoles {
+inline constexpr uint8_t Alone = 0; // no LAN peer: against the computer, or a tournament
+inline constexpr uint8_t Host = 1;
+inline constexpr uint8_t Client = 2;
+} // namespace NetRoles
+
+// Game.UserState: the account's state.
+namespace UserStates {
+inline constexpr uint8_t SignedOut = 1; // no account, or signed out
+inline constexpr uint8_t SignedIn = 2;
+inline constexpr uint8_t RatingGame = 3; // signed in and playing for the world rating
+} // namespace UserStates
+
 struct GameState {
     // ---- Constants set when the main window is created ----
     uint8_t HumanPlayer = 2;
@@ -64,7 +98,7 @@ struct GameState {
     Array1<uint8_t, 2> TableRank;
     Array1<uint8_t, 2> TableCounting;
     char LedSuit = Cards::NoSuit;
-    std::string Leader = "me"; // "co": player 1 leads / won last; "me": player 2
+    std::string Leader = Leaders::Player2; // see Leaders
     uint8_t FirstDrawer = 2;
     Array1<TStr2, 64> TrickHistory = EmptyHistory();
     uint8_t TrickHistoryNext = 1;
@@ -72,10 +106,9 @@ struct GameState {
     Array1<int32_t, 2> TableCardY = {0, 100};
 
     // ---- Round and game ----
-    uint8_t Phase = 1;       // 1/2 player to play, 3 trick complete, 4 round scored,
-                             // 5 game over (sum-up pending), 6 next round pending
-    uint8_t RoundState = 1;  // 1 dealt, waiting for the round button; 2 running
-    int32_t RoundNumber = 0; // 0 before the first deal
+    uint8_t Phase = Phases::Player1ToPlay; // see Phases
+    uint8_t RoundState = 1;                // 1 dealt, waiting for the round button; 2 running
+    int32_t RoundNumber = 0;               // 0 before the first deal
     uint8_t RoundStarter = 2;
     uint8_t RoundLoser = 1;
     uint8_t RoundPoints = 0;
@@ -128,13 +161,15 @@ struct GameState {
     // ---- How this program sits at the table. Set by whoever starts the
     // game (LAN, tournament and account code) before StartRound. ----
     bool TournamentGame = false;
-    uint8_t MySeat = 0;  // tournament seat 1 or 2
-    uint8_t NetRole = 0; // 0 against the computer, 1 LAN host, 2 LAN client
+    uint8_t MySeat = 0;                // tournament seat 1 or 2
+    uint8_t NetRole = NetRoles::Alone; // see NetRoles
     uint8_t ConnectStage = 0;
     // The LAN waiting window shows "There are no accessible games" while set.
     bool ConnectFailed = false;
     bool LanClientAwaitingDeal = false;
-    uint8_t UserState = 0;   // 3: an account rating game
+    // The account's state (UserStates), written by the account code and read
+    // by the round, the menu and the end of game alike.
+    uint8_t UserState = UserStates::SignedOut;
     std::string AccountNick; // the signed-in account's nick
     // The signed-in account's game record: read and saved by the rating
     // game, read by the round and the end of game. Its one home.
@@ -175,15 +210,23 @@ QString ClubFileOfGame();
 // The local club file "Zorvak.clb".
 QString LocalClubFile();
 
+// The player (1 or 2) that Game.Leader names, and the Leader naming one.
+inline int LeaderPlayer() {
+    return Game.Leader == Leaders::Player1 ? 1 : 2;
+}
+inline const char* LeaderOf(int player) {
+    return player == 1 ? Leaders::Player1 : Leaders::Player2;
+}
+
 // A LAN game (network play, not a tournament game).
 inline bool IsLanGame() {
     return Core.NetworkGame && !Game.TournamentGame;
 }
 inline bool IsLanHost() {
-    return IsLanGame() && Game.NetRole == 1;
+    return IsLanGame() && Game.NetRole == NetRoles::Host;
 }
 inline bool IsLanClient() {
-    return IsLanGame() && Game.NetRole == 2;
+    return IsLanGame() && Game.NetRole == NetRoles::Client;
 }
 // A game against the computer: neither LAN nor tournament.
 inline bool IsComputerGame() {

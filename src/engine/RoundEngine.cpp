@@ -169,7 +169,7 @@ StartRoundResult StartRound(int mode) {
     if (LocalOrLanHost()) Game.TargetPoints = Core.GameToFivePoints ? 5 : 10;
 
     if (IsComputerGame()) {
-        Game.NetRole = 0;
+        Game.NetRole = NetRoles::Alone;
         Game.PlayerNames[1] = "PC";
         Game.PlayerNames[2] = TrimRight(Club.CurrentSlot[0]);
     }
@@ -215,12 +215,13 @@ StartRoundResult StartRound(int mode) {
     Game.GameEndReached = false;
 
     Game.Phase = Game.RoundStarter;
-    Game.Leader = Game.RoundStarter == 1 ? "co" : "me";
+    Game.Leader = LeaderOf(Game.RoundStarter);
     Events().DrawScoreboards();
     Game.FirstDrawer = Game.Phase;
 
     Game.Button7Caption = RoundCaption::ToBeginOfRound;
-    Game.Button7Enabled = Game.NetRole != 2 && !(Game.TournamentGame && Game.MySeat == 2);
+    Game.Button7Enabled =
+        Game.NetRole != NetRoles::Client && !(Game.TournamentGame && Game.MySeat == 2);
     Game.Button8Enabled = false;
 
     Events().DrawTable(Game.StockIndex);
@@ -243,7 +244,7 @@ bool PlayCard(int player, int slot) {
     const TStr2 card = Game.Hands[player][slot];
     if (!Cards::IsCard(card)) return false;
 
-    const int leader = Game.Leader == "co" ? 1 : 2;
+    const int leader = LeaderPlayer();
     const int fromX = Game.HandSlotX[player][slot];
     Game.TableCard[player] = card;
     Game.TableRank[player] = Game.HandRank[player][slot];
@@ -268,13 +269,13 @@ bool PlayCard(int player, int slot) {
     Events().PlaySound("WHodsDo", true);
 
     if (player != leader)
-        Game.Phase = 3;
+        Game.Phase = Phases::TrickComplete;
     else
-        Game.Phase = leader == 1 ? 2 : 1;
+        Game.Phase = leader == 1 ? Phases::Player2ToPlay : Phases::Player1ToPlay;
 
-    if (Game.Phase == 3) {
+    if (Game.Phase == Phases::TrickComplete) {
         ResolveTrick();
-        if (IsComputerGame() || Game.Leader == "co") Game.Button7Enabled = true;
+        if (IsComputerGame() || LeaderPlayer() == 1) Game.Button7Enabled = true;
     }
     return true;
 }
@@ -289,13 +290,13 @@ int TrickWinner(int leader, const TStr2& card1, const TStr2& card2) {
 }
 
 void ResolveTrick() {
-    const int leader = Game.Leader == "co" ? 1 : 2;
+    const int leader = LeaderPlayer();
     int winner = leader;
     if (Cards::SuitOf(Game.TableCard[1]) == Cards::SuitOf(Game.TableCard[2])) {
         if (Game.TableRank[2] < Game.TableRank[1]) winner = 1;
         if (Game.TableRank[1] < Game.TableRank[2]) winner = 2;
     }
-    Game.Leader = winner == 1 ? "co" : "me";
+    Game.Leader = LeaderOf(winner);
     Game.CountingTotals[winner] = CheckedAdd(
         Game.CountingTotals[winner], int32_t(Game.TableCounting[1] + Game.TableCounting[2]));
     Events().DrawScoreboards();
@@ -341,7 +342,7 @@ int LowestCardOfSuit(const HandCards& hand, char suit) {
 void FillScoreSheet(int32_t gameNumber, int32_t sessionGame, int32_t cycleLength,
                     int32_t scoreBefore, int32_t gameResult, double ratingBefore, TCount& sheet) {
     sheet.Count_KonAll = std::to_string(gameNumber);
-    if (Game.UserState <= 2) {
+    if (Game.UserState <= UserStates::SignedIn) {
         const int32_t inCycle = cycleLength > 0 ? gameNumber % cycleLength : gameNumber;
         sheet.Count_KonCur = std::to_string(inCycle == 0 ? cycleLength : inCycle);
     } else {
@@ -350,7 +351,7 @@ void FillScoreSheet(int32_t gameNumber, int32_t sessionGame, int32_t cycleLength
     sheet.Count_ScoBeg = std::to_string(scoreBefore);
     sheet.Count_ScoCur = std::to_string(gameResult);
     sheet.Count_ScoAll = std::to_string(CheckedAdd(scoreBefore, gameResult));
-    if (Game.UserState <= 2) {
+    if (Game.UserState <= UserStates::SignedIn) {
         sheet.Count_ReiBeg = FormatHundredths(6, ratingBefore);
         sheet.Count_ReiCur =
             FormatHundredths(6, AverageRating(gameNumber, gameResult, ratingBefore));

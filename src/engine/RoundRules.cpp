@@ -11,9 +11,6 @@
 
 namespace {
 
-int LeaderPlayer() {
-    return Game.Leader == "co" ? 1 : 2;
-}
 bool Seat(int seat) {
     return Game.TournamentGame && Game.MySeat == seat;
 }
@@ -79,7 +76,8 @@ MoveResult SubmitRemoteCard(const TStr2& card, MoveSource source) {
 }
 
 bool ComputerToMove() {
-    return IsComputerGame() && Game.TableActive && Game.RoundState == 2 && Game.Phase == 1;
+    return IsComputerGame() && Game.TableActive && Game.RoundState == 2 &&
+           Game.Phase == Phases::Player1ToPlay;
 }
 
 // ---- Scoring ----
@@ -173,7 +171,7 @@ bool CollectTrick() {
 }
 
 void ScoreRound() {
-    Game.Phase = 4;
+    Game.Phase = Phases::RoundScored;
     Game.HelpContext = 10;
     const int winner = RoundWinner(Game.CountingTotals[1], Game.CountingTotals[2]);
     Game.RoundStarter = uint8_t(winner);
@@ -185,15 +183,15 @@ void ScoreRound() {
 void CloseRound() {
     Events().PlaySound(Game.RoundStarter == 1 ? "WKoBadX" : "WKoGutX", false);
     Events().DrawScoreboards();
-    const bool wonLastTrick = Game.Leader == "me";
+    const bool wonLastTrick = LeaderPlayer() == 2;
     if (Game.MatchPoints[1] < Game.TargetPoints && Game.MatchPoints[2] < Game.TargetPoints) {
         Game.Button7Caption = RoundCaption::NextRound;
-        Game.Phase = 6;
+        Game.Phase = Phases::NextRoundPending;
         Game.Button7Enabled = IsComputerGame() || IsLanHost() || Seat(1);
     } else {
         Game.Button7Caption = RoundCaption::ToSumUpOfGame;
         Game.GameEndReached = true;
-        Game.Phase = 5;
+        Game.Phase = Phases::GameOver;
         Game.Button7Enabled =
             IsComputerGame() || IsLanHost() || (IsLanClient() && wonLastTrick) || Seat(1);
         if (IsLanHost() && wonLastTrick) Events().SendMessage(MessageChannel::Lan, "o");
@@ -237,12 +235,12 @@ void PressRoundButton() {
     }
     const int start = Game.Phase;
     bool closeNow = true;
-    if (start == 3) closeNow = CollectTrick();
-    if (Game.Phase == 4) {
+    if (start == Phases::TrickComplete) closeNow = CollectTrick();
+    if (Game.Phase == Phases::RoundScored) {
         if (closeNow) CloseRound();
-    } else if (start == 5) {
+    } else if (start == Phases::GameOver) {
         SumUpGame();
-    } else if (start == 6) {
+    } else if (start == Phases::NextRoundPending) {
         if (!Game.TournamentGame) {
             Game.Timer1Enabled = false;
             StartRound(1);

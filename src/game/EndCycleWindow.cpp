@@ -34,15 +34,15 @@ TEndCycleSheet EndCycleSheet(int32_t place, int32_t score, int32_t qivsEarned, u
     TEndCycleSheet s;
     s.Class = ResultClassOf(place);
     // A failed transfer (-1) or no Qivs shows no Qivs line.
-    s.ShowQivs = userState == 3 && qivsEarned > 0;
+    s.ShowQivs = userState == UserStates::RatingGame && qivsEarned > 0;
     s.Loop = s.Class == TResultClass::None;
     s.StillFrame = place == 1 ? 25 : place > 1 ? 24 : 3;
     s.TextLeft = purple ? 0 : 50;
     s.TextRight = 400;
 
-    const QString club = lanGame          ? QStringLiteral("G")
-                         : userState == 3 ? QStringLiteral("B")
-                                          : QStringLiteral("F");
+    const QString club = lanGame                               ? QStringLiteral("G")
+                         : userState == UserStates::RatingGame ? QStringLiteral("B")
+                                                               : QStringLiteral("F");
     s.ClubAnimation = (purple ? QStringLiteral("Gif") : QStringLiteral("GClub")) + club;
 
     // Heading, verdict, result, remark (and the Qivs line of the purple look).
@@ -66,9 +66,9 @@ TEndCycleSheet EndCycleSheet(int32_t place, int32_t score, int32_t qivsEarned, u
         s.StopFrame = 25;
         heading = W::EndCongratulations();
         verdict = W::EndBestResult();
-        remark = lanGame          ? W::EndBachelor()
-                 : userState == 3 ? W::EndVicePresident()
-                                  : W::EndMaster();
+        remark = lanGame                               ? W::EndBachelor()
+                 : userState == UserStates::RatingGame ? W::EndVicePresident()
+                                                       : W::EndMaster();
         if (!purple) text = clPurple, result = clGreen;
         break;
     case TResultClass::Good:
@@ -218,7 +218,7 @@ void TFormEndGame::FormActivate() {
     const bool purple = Look() == TWindowLook::Purple;
     const bool lan = IsLanGame();
     sheet_ = EndCycleSheet(Game.LastSessionPlace, Game.LastSessionScore, Game.QivsEarned,
-                           Online.UserState, lan, purple);
+                           Game.UserState, lan, purple);
     Button1->setFont(ResultsFont(Core.FontDecor, 20, "decor", true));
 
     // The result animation.
@@ -309,7 +309,7 @@ void TFormEndGame::DrawSheet() {
         else
             DrawShadowText(number, 161, 289, 410, canvas, clYellow, 'c');
     }
-    if (Online.UserState == 3) {
+    if (Game.UserState == UserStates::RatingGame) {
         QImage icon = OptionalPng(QStringLiteral("Account48"));
         if (!icon.isNull()) {
             ResizePngBilinear(icon, 32, 32);

@@ -84,7 +84,7 @@ private:
 };
 
 // Shows the window for Game.LastSessionPlace, Game.LastSessionScore and
-// Game.QivsEarned, in the kind of play given by Online.UserState and
+// Game.QivsEarned, in the kind of play given by Game.UserState and
 // Core.NetworkGame; modal, the window frees itself. It has no opening sound
 // of its own: its fanfare plays at once.
 void ShowEndCycleWindow(QWidget* parent);

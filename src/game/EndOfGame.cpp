@@ -82,7 +82,7 @@ void WriteAccountSeries(TForm1& form) {
 
 void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     (void)deals; // one deal makes a game
-    const TEndOfGamePlan plan = PlanEndOfGame(Online.UserState);
+    const TEndOfGamePlan plan = PlanEndOfGame(Game.UserState);
     const bool tournament = plan.Tournament;
     const bool lan = plan.Lan;
 
@@ -97,7 +97,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
 
     // 3. The new rating.
     if (!tournament) {
-        if (Online.UserState <= 2) {
+        if (Game.UserState <= UserStates::SignedIn) {
             try {
                 Game.RatingAfter = AverageRating(Game.GameNumber, gameResult, Game.RatingBefore);
             } catch (const std::exception& e) {
@@ -112,7 +112,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     if (port) port->DrawWaitBar(false);
 
     // 5. The history entry and the club slot line.
-    HisStr entry = BuildHistoryEntry(gameResult, Game.RatingAfter, Online.UserState);
+    HisStr entry = BuildHistoryEntry(gameResult, Game.RatingAfter, Game.UserState);
     const std::string slotLine =
         BuildClubSlotLine(Club.CurrentSlot[0], Game.RatingAfter, Game.GameNumber, Game.ScoreAfter,
                           Club.CurrentSlot[2]);
@@ -146,7 +146,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     {
         bool ok = false;
         PostGameResults(SharedWebClient(), Core.StatServer, Win.GameId,
-                        GameResultValues(lan, tournament, lan && Game.NetRole == 1,
+                        GameResultValues(lan, tournament, lan && Game.NetRole == NetRoles::Host,
                                          tournament && Game.MySeat == 1, Game.GameNumber,
                                          gameResult),
                         ok);
@@ -200,7 +200,7 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
     }
 
     // 13. An account's closed series goes to the world table.
-    if (WritesAccountSeries(plan, Online.UserState, seriesClosed)) WriteAccountSeries(form);
+    if (WritesAccountSeries(plan, Game.UserState, seriesClosed)) WriteAccountSeries(form);
 
     // 14-16. Back to the menu (ReturnToMenu lowers UserState 3 to 2).
     ReturnToMenu(form);

@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "core/LinkMessage.h"
 #include "core/Resources.h"
+#include "core/TableGate.h"
 #include "extras/AboutWindow.h"
 #include "extras/AdvertsWindow.h"
 #include "extras/SupportWindow.h"
@@ -17,17 +18,6 @@
 
 #include <QAction>
 #include <QPointer>
-
-namespace {
-
-// The busy guard of the main window's commands: one command at a time.
-template <typename F> void Guarded(F run) {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
-    run();
-}
-
-} // namespace
 
 void OpenRadioWindow(TForm1& form) {
     if (!Notices.RadioState.CanUse) {
@@ -45,19 +35,17 @@ void OpenRadioWindow(TForm1& form) {
 void WireExtras(TForm1& form) {
     TForm1* f = &form;
     form.About->setEnabled(true);
-    QObject::connect(form.MRadio, &QAction::triggered, &form,
-                     [f] { Guarded([f] { OpenRadioWindow(*f); }); });
-    QObject::connect(form.About, &QAction::triggered, &form,
-                     [f] { Guarded([f] { (new TFormAbout(f))->exec(); }); });
+    TableGate::Connect(form.MRadio, &QAction::triggered, &form, [f] { OpenRadioWindow(*f); });
+    TableGate::Connect(form.About, &QAction::triggered, &form,
+                       [f] { (new TFormAbout(f))->exec(); });
     // Left button: on and off; right button: the radio window.
-    form.ImRadio->OnMouseDown = [f](Qt::MouseButton b, QPoint, Qt::KeyboardModifiers) {
-        Guarded([f, b] {
+    form.ImRadio->OnMouseDown =
+        TableGate::Gated([f](Qt::MouseButton b, QPoint, Qt::KeyboardModifiers) {
             if (b == Qt::RightButton)
                 OpenRadioWindow(*f);
             else
                 RadioIconMouseDown(*f, b == Qt::LeftButton);
         });
-    };
-    form.ImageAdvL1->OnClick = [f] { Guarded([f] { (new TFormAdv(f))->exec(); }); };
-    form.ImageAdvR1->OnClick = [f] { Guarded([f] { (new TFormThank(f))->exec(); }); };
+    form.ImageAdvL1->OnClick = TableGate::Gated([f] { (new TFormAdv(f))->exec(); });
+    form.ImageAdvR1->OnClick = TableGate::Gated([f] { (new TFormThank(f))->exec(); });
 }

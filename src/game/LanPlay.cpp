@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/Resources.h"
+#include "core/TableGate.h"
 #include "engine/GameState.h"
 #include "engine/RoundEngine.h"
 #include "game/GifRecorder.h"
@@ -65,9 +66,8 @@ public:
         // window: the messages wait for it. A client that has its host's
         // answer waits until its own game has left the menu (the sign-in
         // window's caller starts it) before it takes the deal.
-        if (TableView.CardInFlight) return true;
-        if (BusyGuard::Active() && Game.TableActive) return true;
-        return Game.NetRole == 2 && Game.ConnectStage >= 2 && Win.MenuScreenShowing;
+        if (TableHoldsMessages()) return true;
+        return Game.NetRole == NetRoles::Client && Game.ConnectStage >= 2 && Win.MenuScreenShowing;
     }
     void PeerLeft(bool inProgress) override { LanPeerLeft(form_, inProgress); }
 
@@ -249,19 +249,21 @@ void CloseLanSocketAfterPeerLeft() {
 void LanPeerLeft(TForm1& form, bool inProgress) {
     SetChatEnabled(form, false);
     if (!inProgress) return;
-    BusyGuard busy;
-    PlayWavResource(QStringLiteral("WWrongs"), false, Core.SoundOn);
-    // Everything that could act on the dead game stops before the message:
-    // the timers, the recording, the table, the socket.
-    const int role = Game.NetRole;
-    form.Timer1->stop();
-    StopRecordingOnDisconnect(form);
-    Game.TableActive = false;
-    Game.Timer1Enabled = false;
-    CloseLanSocket(uint8_t(role));
-    if (g_session) g_session->Reset();
-    if (role == 1) Net.PeerDisconnected = true;
-    Dialogs::MessageDlg(InterruptedGameText(role), Dialogs::MsgType::Error, Dialogs::mbOK);
-    RefreshSidePanels(form);
-    ReturnToMenu(form);
+    // No click or tick acts on the dead game while its message shows.
+    TableGate::Holding([&form] {
+        PlayWavResource(QStringLiteral("WWrongs"), false, Core.SoundOn);
+        // Everything that could act on the dead game stops before the
+        // message: the timers, the recording, the table, the socket.
+        const int role = Game.NetRole;
+        form.Timer1->stop();
+        StopRecordingOnDisconnect(form);
+        Game.TableActive = false;
+        Game.Timer1Enabled = false;
+        CloseLanSocket(uint8_t(role));
+        if (g_session) g_session->Reset();
+        if (role == NetRoles::Host) Net.PeerDisconnected = true;
+        Dialogs::MessageDlg(InterruptedGameText(role), Dialogs::MsgType::Error, Dialogs::mbOK);
+        RefreshSidePanels(form);
+        ReturnToMenu(form);
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "core/HintBalloon.h"
 #include "core/ImageControl.h"
+#include "core/TableGate.h"
 #include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/RoundWindow.h"
@@ -49,10 +50,6 @@ private:
 
 void WireTournamentLobby(TForm1& form) {
     TForm1* f = &form;
-    form.ImTR->OnClick = [f] {
-        if (BusyGuard::Active()) return;
-        BusyGuard busy;
-        OpenTournamentLobby(f);
-    };
+    form.ImTR->OnClick = TableGate::Gated([f] { OpenTournamentLobby(f); });
     new NamePlateBalloons(form);
 }

@@ -13,6 +13,7 @@
 #include "core/LinkMessage.h"
 #include "core/Resources.h"
 #include "core/ServerConfig.h"
+#include "core/TableGate.h"
 #include "engine/GameState.h"
 #include "extras/CalendarTiles.h"
 #include "game/EndOfGame.h"
@@ -66,9 +67,9 @@ void ShowBalloon(const TBalloonText& b, QWidget* control) {
 
 TBalloonText AccountBalloon(int userState, const QString& nick) {
     switch (userState) {
-    case 2:
+    case UserStates::SignedIn:
         return {W::PanelLoggedIn(), nick, bapBottomLeft};
-    case 3:
+    case UserStates::RatingGame:
         return {W::PanelRatingGame(), nick, bapBottomLeft};
     default:
         return {W::PanelNotLoggedIn(),
@@ -84,7 +85,7 @@ std::optional<TBalloonText> MenuBalloon(const QString& name) {
         return TBalloonText{W::HelpItem(), QStringLiteral("Online-") + W::HelpItem(),
                             bapBottomRight};
     if (name == QLatin1String("ImAc"))
-        return AccountBalloon(Online.UserState, CodePage::ToUnicode(Online.CurrentUser.Nick));
+        return AccountBalloon(Game.UserState, CodePage::ToUnicode(Online.CurrentUser.Nick));
     if (name == QLatin1String("ImageAdvR2"))
         return TBalloonText{QStringLiteral("World Top 10"),
                             QStringLiteral("Windows / Android / Account"), bapBottomLeft};
@@ -110,8 +111,8 @@ std::optional<TBalloonText> MenuBalloon(const QString& name) {
 QString GameNumberBalloonText(int32_t g, int32_t s) {
     if (Game.LanClientAwaitingDeal) return {};
     const int32_t d = std::max<int32_t>(1, Game.DealsPerGame);
-    const int userState = Online.UserState;
-    int32_t cycle = (userState == 3 ? s : g) % 25;
+    const int userState = Game.UserState;
+    int32_t cycle = (userState == UserStates::RatingGame ? s : g) % 25;
     if (cycle == 0) cycle = 25;
     int32_t session = g % d;
     if (session == 0) session = d;
@@ -123,7 +124,8 @@ QString GameNumberBalloonText(int32_t g, int32_t s) {
                       QStringLiteral(" / ") +
                       (Game.TournamentGame ? QStringLiteral("1") : QString::number(d));
     if (Game.TournamentGame) return a + LineBreak + c;
-    if (userState == 3 || Core.NetworkGame) return a + LineBreak + b + LineBreak + c;
+    if (userState == UserStates::RatingGame || Core.NetworkGame)
+        return a + LineBreak + b + LineBreak + c;
     return a + LineBreak + b;
 }
 
@@ -312,38 +314,22 @@ void WireMainCommands(TForm1& form) {
             board->setToolTip(ScoreboardHint(at, !Win.IntroShowing && !Win.MenuScreenShowing));
         };
     }
-    QObject::connect(form.BMode, &QPushButton::clicked, &form, [f] {
-        if (BusyGuard::Active()) return;
-        BusyGuard busy;
-        ToggleRecordsViewMode(*f);
-    });
+    using TableGate::Connect;
+    using TableGate::Gated;
+    Connect(form.BMode, &QPushButton::clicked, &form, [f] { ToggleRecordsViewMode(*f); });
     auto click = [](ImageControl* c, std::function<void()> run) {
-        c->OnClick = [run = std::move(run)] {
-            if (BusyGuard::Active()) return;
-            BusyGuard busy;
-            run();
-        };
+        c->OnClick = Gated(std::move(run));
     };
     click(form.ImCaption, [f] { NextTitleCaptionStyle(*f); });
     click(form.ImageAdvL2, [f] { DownloadLinkedFile(*f, "\xD0\xBC"); });
     click(form.ImageAdvL3, [f] { OpenStorePage(*f, "\xD0\xBC"); });
     click(form.ImHp, [f] { OpenProductPage(*f); });
     click(form.ImageAdvR3, [f] { OpenWorldStatistics(*f); });
-    form.ImRadio->OnMouseDown = [f](Qt::MouseButton b, QPoint, Qt::KeyboardModifiers) {
-        if (BusyGuard::Active()) return;
-        BusyGuard busy;
+    form.ImRadio->OnMouseDown = Gated([f](Qt::MouseButton b, QPoint, Qt::KeyboardModifiers) {
         RadioIconMouseDown(*f, b == Qt::LeftButton);
-    };
-    QObject::connect(form.MChat, &QAction::triggered, &form, [f] {
-        if (BusyGuard::Active()) return;
-        BusyGuard busy;
-        OpenChatWindow(*f);
     });
-    QObject::connect(form.TimerCal, &QTimer::timeout, &form, [f] {
-        if (BusyGuard::Active()) return;
-        BusyGuard busy;
-        TimerCalTick(*f);
-    });
+    Connect(form.MChat, &QAction::triggered, &form, [f] { OpenChatWindow(*f); });
+    Connect(form.TimerCal, &QTimer::timeout, &form, [f] { TimerCalTick(*f); });
     form.RxGIFAn1->OnFrameChanged = [f](int frame) { MenuAnimationFrameChanged(*f, 1, frame); };
     form.RxGIFAn2->OnFrameChanged = [f](int frame) { MenuAnimationFrameChanged(*f, 2, frame); };
 
@@ -360,16 +346,15 @@ bool HandleBalloonEvent(TForm1& form, QObject* watched, QEvent* e) {
     if (!w || w->parentWidget() != &form) return false;
     if (e->type() == QEvent::MouseButtonRelease) {
         // The notice sirens are animations, not image controls.
-        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton || BusyGuard::Active())
-            return false;
-        if (w == form.RxGIFAnNews || w == form.RxGIFAnChat) {
-            BusyGuard busy;
-            if (w == form.RxGIFAnNews)
-                OpenNewsPage(form);
-            else
-                OpenChatWindow(form);
-            return true;
-        }
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
+        // A release while the gate is held goes on to the animation.
+        if (w == form.RxGIFAnNews || w == form.RxGIFAnChat)
+            return TableGate::Click([&] {
+                if (w == form.RxGIFAnNews)
+                    OpenNewsPage(form);
+                else
+                    OpenChatWindow(form);
+            });
         return false;
     }
     if (w == form.ImageKon) {

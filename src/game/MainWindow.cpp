@@ -24,6 +24,7 @@
 #include "core/Resources.h"
 #include "core/SecondaryWindow.h"
 #include "core/Settings.h"
+#include "core/TableGate.h"
 #include "core/Word.h"
 #include "engine/ComputerPlayer.h"
 #include "engine/HandOrder.h"
@@ -127,7 +128,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Game.HandSlotCount = 6;
     Game.RankCount = 8;
     Online.GameKeyPrefix = "crdzor";
-    Online.UserState = 1;
+    Game.UserState = UserStates::SignedOut;
     Online.RatingGameReady = false;
     Game.TournamentGame = false;
 
@@ -363,35 +364,37 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::WireHandlers() {
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // The commands and Timer1 go through the table gate: one at a time, and
+    // none inside another's modal window or card flight.
+    using TableGate::Connect;
+    using TableGate::Gated;
+    Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     connect(TimerGIF, &QTimer::timeout, this, [this] { CaptureGifFrameOnTick(*this); });
-    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    Connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     {
         const std::array slotButtons{Button1, Button2, Button3, Button4, Button5};
         for (uint8_t n = 1; n <= 5; ++n)
-            connect(slotButtons[n - 1], &QPushButton::clicked, this,
+            Connect(slotButtons[n - 1], &QPushButton::clicked, this,
                     [this, n] { StartFromPlayerSlot(n); });
     }
-    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
-    connect(BHistory, &QPushButton::clicked, this, &TForm1::BHistoryClick);
-    connect(GenCount, &QAction::triggered, this, &TForm1::GenCountClick);
-    connect(ChangeName, &QAction::triggered, this, &TForm1::ChangeNameClick);
-    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    Connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    Connect(BHistory, &QPushButton::clicked, this, [this] { BHistoryClick(); });
+    Connect(GenCount, &QAction::triggered, this, [this] { GenCountClick(); });
+    Connect(ChangeName, &QAction::triggered, this, [this] { ChangeNameClick(); });
+    Connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    Connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
     connect(Button11, &QPushButton::clicked, this, &QWidget::close);
-    connect(Quit, &QAction::triggered, this, &TForm1::QuitClick);
-    connect(Help, &QAction::triggered, this, &TForm1::HelpClick);
+    Connect(Quit, &QAction::triggered, this, [this] { QuitClick(); });
+    Connect(Help, &QAction::triggered, this, [this] { HelpClick(); });
     Image1->OnClick = [this] { LeaveTitleScreen(); };
     ImageCards2->OnMouseMove = [this](QPoint at, Qt::KeyboardModifiers) {
         ImageCards2MouseMove(at);
     };
-    ImageCards2->OnMouseUp = [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) {
-        ImageCards2MouseUp(b, at);
-    };
-    ImageStol->OnMouseUp = [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) {
-        ImageStolMouseUp(b, at);
-    };
+    ImageCards2->OnMouseUp = Gated(
+        [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) { ImageCards2MouseUp(b, at); });
+    ImageStol->OnMouseUp = Gated(
+        [this](Qt::MouseButton b, QPoint at, Qt::KeyboardModifiers) { ImageStolMouseUp(b, at); });
 }
 
 void TForm1::LoadWindowPictures() {
@@ -486,16 +489,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 // ---- Closing ----
 
 bool TForm1::FormCloseQuery() {
-    BusyGuard busy;
-    OpeningSound();
-    return Dialogs::MessageDlg(W::LeaveFromGame() + QLatin1Char(' ') + W::AllDataLost(),
-                               Dialogs::MsgType::Confirmation,
-                               Dialogs::mbYes | Dialogs::mbNo) == Dialogs::Result::Yes;
+    // No click or tick acts while the question is asked.
+    return TableGate::Holding([] {
+        OpeningSound();
+        return Dialogs::MessageDlg(W::LeaveFromGame() + QLatin1Char(' ') + W::AllDataLost(),
+                                   Dialogs::MsgType::Confirmation,
+                                   Dialogs::mbYes | Dialogs::mbNo) == Dialogs::Result::Yes;
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
     // A close asked while a handler runs (from a modal box it shows) waits.
-    if (BusyGuard::Active()) {
+    if (TableGate::Busy()) {
         e->ignore();
         return;
     }
@@ -544,8 +549,6 @@ QString TForm1::HelpContentsFile() {
 }
 
 void TForm1::HelpClick() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     OpeningSound();
     // The bundled help is written in English.
     if (Core.LanguageIndex != 0)
@@ -564,8 +567,6 @@ void TForm1::HelpClick() {
 }
 
 void TForm1::QuitClick() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     OpeningSound();
     if (!AtTable()) return;
     if (Dialogs::MessageDlg(W::LeaveToMainMenu() + QStringLiteral("\n\r") + W::AllDataLost(),
@@ -616,8 +617,6 @@ void TForm1::ShowMainScreen(int mode) {
 // ---- Timers ----
 
 void TForm1::Timer1Timer() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     if (Win.IntroShowing) {
         // Only the letters and the runners change from frame to frame.
         const QRegion changed = DrawIntroFrame(Image1->Picture());
@@ -658,8 +657,6 @@ void TForm1::SyncRoundControls() {
 }
 
 void TForm1::Button6Click() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     if (Core.SaluteButtons) PlayClickRipple();
     Game.StartConfirmed = false;
     Game.PlayerSlot = 6;
@@ -669,11 +666,10 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::StartFromPlayerSlot(uint8_t slot) {
-    if (BusyGuard::Active() || slot < 1 || slot > 5) return;
-    BusyGuard busy;
+    if (slot < 1 || slot > 5) return;
     if (Core.SaluteButtons) PlayClickRipple();
     // With an account signed in, slot 5 is the rating game.
-    if (slot == 5 && Online.UserState >= 2 && !Core.NetworkGame) {
+    if (slot == 5 && Game.UserState >= UserStates::SignedIn && !Core.NetworkGame) {
         if (CheckRatingGame()) StartLocalGame(*this);
         return;
     }
@@ -686,8 +682,7 @@ void TForm1::StartFromPlayerSlot(uint8_t slot) {
 }
 
 void TForm1::GenCountClick() {
-    if (BusyGuard::Active() || !AtTable()) return;
-    BusyGuard busy;
+    if (!AtTable()) return;
     if (Game.TournamentGame) {
         const auto& seat = Game.MyTourClient;
         Game.CurrentScoreSheet = {std::to_string(Game.GameNumber),
@@ -707,37 +702,28 @@ void TForm1::GenCountClick() {
 }
 
 void TForm1::ChangeNameClick() {
-    if (BusyGuard::Active() || !AtTable()) return;
-    BusyGuard busy;
+    if (!AtTable()) return;
     ChangePlayerName(*this);
 }
 
 void TForm1::Button9Click() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     OpeningSound();
     if (Core.SaluteButtons) PlayClickRipple();
     OpenChampions(*this);
 }
 
 void TForm1::BHistoryClick() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     if (Core.SaluteButtons) PlayClickRipple();
     History.HistoryFirstShow = true;
     (new TFHistory(this))->exec();
 }
 
 void TForm1::Button7Click() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     if (Core.SaluteButtons) PlayClickRipple();
     PressRoundButtonOnWindow(*this);
 }
 
 void TForm1::Button8Click() {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     if (Core.SaluteButtons) PlayClickRipple();
     if (!Game.GameSummedUp) return;
     // The finished table's relay connection goes before the services are
@@ -749,9 +735,9 @@ void TForm1::Button8Click() {
 
 void TForm1::UpdateHandCursor(QPoint at) {
     bool legal = false;
-    if (Game.TableActive && Game.Phase == 2 && Game.RoundState == 2) {
+    if (Game.TableActive && Game.Phase == Phases::Player2ToPlay && Game.RoundState == 2) {
         const int slot = CardAtX(2, at.x());
-        legal = slot != 0 && !(Game.Leader == "co" && MustFollowSuit(slot));
+        legal = slot != 0 && !(LeaderPlayer() == 1 && MustFollowSuit(slot));
     }
     ImageCards2->setCursor(legal ? HandCursor() : ArrowCursor());
 }
@@ -761,15 +747,13 @@ void TForm1::ImageCards2MouseMove(QPoint at) {
 }
 
 void TForm1::ImageCards2MouseUp(Qt::MouseButton button, QPoint at) {
-    if (BusyGuard::Active()) return;
-    BusyGuard busy;
     if (!Game.TableActive) return;
     const int slot = CardAtX(2, at.x());
     if (button == Qt::RightButton) {
         if (slot != 0) SayCard(Game.Hands[2][slot], false);
         return;
     }
-    if (Game.Phase == 2 && Game.RoundState == 2 && slot != 0) {
+    if (Game.Phase == Phases::Player2ToPlay && Game.RoundState == 2 && slot != 0) {
         // The move goes to the other program first, then the ripple, then
         // the card is played.
         const auto ripple = [] {
@@ -783,8 +767,7 @@ void TForm1::ImageCards2MouseUp(Qt::MouseButton button, QPoint at) {
 }
 
 void TForm1::ImageStolMouseUp(Qt::MouseButton button, QPoint at) {
-    if (button != Qt::RightButton || BusyGuard::Active()) return;
-    BusyGuard busy;
+    if (button != Qt::RightButton) return;
     for (int p = 1; p <= 2; ++p) {
         const int x = ScaleSize(Game.TableCardX[p]), y = ScaleSize(Game.TableCardY[p]);
         if (at.x() >= x && at.x() <= x + Core.CardWidth && at.y() >= y &&

@@ -60,6 +60,8 @@ public:
     bool StartUpDone() const { return startUpDone_; }
 
     // ---- Handlers (public so that tests drive the window as a user would) ----
+    // WireHandlers connects the clicks and Timer1 through the table gate,
+    // which drops them while another handler runs; a direct call passes by it.
     void HelpClick();
     void QuitClick();
     void Button6Click();

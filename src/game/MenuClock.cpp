@@ -4,6 +4,7 @@
 
 #include "core/Canvas.h"
 #include "core/CoreState.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/SidePanels.h"
 #include "game/TableLayout.h"
@@ -121,7 +122,7 @@ QString StatusPageIcon(int page) {
 }
 
 int StatusSourcePage(int page, int userState) {
-    return page == 6 && userState <= 1 ? 7 : page;
+    return page == 6 && userState <= UserStates::SignedOut ? 7 : page;
 }
 
 std::string IqPercentText(int32_t stat3, int32_t stat4) {
@@ -309,5 +310,5 @@ void DrawOnlineStatusPanel(TForm1& form, uint8_t page) {
         qCWarning(lcMenuClock) << "no statistics page" << page;
         return;
     }
-    DrawStatusPanel(form, FetchStatusPanel(page, Online.UserState, SharedWebClient()));
+    DrawStatusPanel(form, FetchStatusPanel(page, Game.UserState, SharedWebClient()));
 }

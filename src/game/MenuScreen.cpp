@@ -287,7 +287,7 @@ bool ShowRecordsTable(TForm1& form, int viewMode, const QString& clubFile) {
 
     const std::string localFive = FitRecordsLine(RecordsSlotLine(Club.ClubLines[5], viewMode),
                                                  SlotLineLimit, MeasureRecordsLine);
-    if (Online.UserState <= 1 || Core.NetworkGame) {
+    if (Game.UserState <= UserStates::SignedOut || Core.NetworkGame) {
         if (Core.MenuDesign == 0) form.Button5->SetColorSB(DNavy);
         form.Button5->setText(Line(localFive));
     } else {

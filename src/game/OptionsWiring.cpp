@@ -1,5 +1,6 @@
 #include "game/OptionsWiring.h"
 
+#include "core/TableGate.h"
 #include "game/MainWindow.h"
 #include "game/RoundWindow.h"
 #include "options/OptionsWindow.h"
@@ -8,18 +9,14 @@
 #include <QAction>
 
 void WireOptionsWindow(TForm1& form) {
-    // No busy guard while the window is open: the menu's timers (the candle
+    // The gate stays open while the window is: the menu's timers (the candle
     // flames, the clock) keep running under it, and being modal it lets no
     // other command in.
-    QObject::connect(form.Button10, &QPushButton::clicked, &form, [f = &form] {
-        if (BusyGuard::Active()) return;
-        ShowOptionsWindow(f);
-    });
+    TableGate::Connect(
+        form.Button10, &QPushButton::clicked, &form, [f = &form] { ShowOptionsWindow(f); },
+        TableGate::While::Open);
     form.Button10->setEnabled(true);
-    QObject::connect(form.MSpeed, &QAction::triggered, &form, [f = &form] {
-        if (BusyGuard::Active()) return;
-        BusyGuard busy;
-        ShowSpeedWindow(f);
-    });
+    TableGate::Connect(form.MSpeed, &QAction::triggered, &form,
+                       [f = &form] { ShowSpeedWindow(f); });
     form.MSpeed->setEnabled(true);
 }

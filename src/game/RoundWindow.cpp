@@ -9,6 +9,7 @@
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
 #include "core/Resources.h"
+#include "core/TableGate.h"
 #include "engine/RoundRules.h"
 #include "game/CardFlight.h"
 #include "game/HandView.h"
@@ -29,8 +30,6 @@
 Q_LOGGING_CATEGORY(lcRoundWindow, "zorvak.game.roundwindow")
 
 namespace {
-
-int g_busy = 0;
 
 // The left edge of a card centred on player p's hand zone.
 int32_t HandCentreX(int p) {
@@ -60,7 +59,8 @@ void BeforeDeal(TForm1& form) {
     if (Core.MusicOn && form.MediaPlayer1()) PlayMidi(false, *form.MediaPlayer1());
     form.Quit->setEnabled(true);
     form.GenCount->setEnabled(true);
-    form.ChangeName->setEnabled(!Core.NetworkGame && !Game.TournamentGame && Online.UserState < 3);
+    form.ChangeName->setEnabled(!Core.NetworkGame && !Game.TournamentGame &&
+                                Game.UserState < UserStates::RatingGame);
     form.Button8->setText(W::ExitToMenu());
     LayoutTable(form);
     Show({form.ImTimer1, form.ImTimer2, form.ImTimer3, form.ImTimer4}, false);
@@ -80,8 +80,6 @@ void BeforeDeal(TForm1& form) {
         DrawBackgroundUnder(hand->Picture(), TableView.HandZone.Left[p], TableView.HandZone.Top[p]);
         hand->update();
     }
-    // The account's state as the engine reads it.
-    Game.UserState = Online.UserState;
     Game.AccountNick = Online.CurrentUser.Nick;
 }
 
@@ -134,16 +132,10 @@ void AbandonRoundStart(TForm1& form) {
 
 } // namespace
 
-// ---- Busy guard ----
+// ---- Messages held back ----
 
-BusyGuard::BusyGuard() {
-    ++g_busy;
-}
-BusyGuard::~BusyGuard() {
-    --g_busy;
-}
-bool BusyGuard::Active() {
-    return g_busy > 0;
+bool TableHoldsMessages() {
+    return TableView.CardInFlight || (TableGate::Busy() && Game.TableActive);
 }
 
 // ---- The table's events ----
@@ -177,19 +169,19 @@ void WindowTableEvents::DrawScoreboards() {
     for (int p = 1; p <= 2; ++p) {
         ImageControl& board = *ScoreImage(form_, p);
         switch (Game.Phase) {
-        case 3: {
-            const int winner = Game.Leader == "co" ? 1 : 2;
+        case Phases::TrickComplete: {
+            const int winner = LeaderPlayer();
             ::DrawScoreboard(p, board, p == winner, Game.CountingTotals[p], ScoreUnchanged,
                              ScoreUnchanged, false);
             break;
         }
-        case 4: {
+        case Phases::RoundScored: {
             const bool won = p == Game.RoundStarter;
             ::DrawScoreboard(p, board, won, Game.CountingTotals[p], Game.MatchPoints[p],
                              won ? int32_t(Game.RoundPoints) : ScoreBlank, false);
             break;
         }
-        case 5: {
+        case Phases::GameOver: {
             const int32_t result = p == 2 ? Game.GameResult : -Game.GameResult;
             ::DrawScoreboard(p, board, p == Game.RoundStarter, result, Game.MatchPoints[p],
                              ScoreBlank, false);
@@ -262,14 +254,14 @@ StartRoundResult StartRoundOnWindow(TForm1& form, int mode) {
 
 void PressRoundButtonOnWindow(TForm1& form) {
     // The press that deals the next round lays the table out for it first.
-    const bool deals =
-        Game.Button7Enabled && Game.RoundState == 2 && Game.Phase == 6 && !Game.TournamentGame;
+    const bool deals = Game.Button7Enabled && Game.RoundState == 2 &&
+                       Game.Phase == Phases::NextRoundPending && !Game.TournamentGame;
     if (deals) BeforeDeal(form);
     const bool pressed = Game.Button7Enabled;
     PressRoundButton();
     if (pressed) TournamentStepTaken();
     // A scored round ends its recording.
-    if (form.TimerGIF->isActive() && Game.Phase >= 4) {
+    if (form.TimerGIF->isActive() && Game.Phase >= Phases::RoundScored) {
         CaptureGifFrame(form);
         SaveGameGif(form);
     }
@@ -304,7 +296,7 @@ void StartNewPlayerGame(TForm1& form, const std::string& name, const std::string
 }
 
 void ReturnToMenu(TForm1& form) {
-    if (Online.UserState == 3) Online.UserState = 2;
+    if (Game.UserState == UserStates::RatingGame) Game.UserState = UserStates::SignedIn;
     HideTableZones(form);
     Win.MenuScreenShowing = true;
     Game.TableActive = false;

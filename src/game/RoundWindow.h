@@ -1,8 +1,8 @@
 #pragma once
 // The main window's part in a round: the table's events for the round engine
 // (drawing into the zones, card flights, sounds, messages), the steps of the
-// window around the deal, the busy guard that keeps handlers from running
-// inside one another, and the start of a local game.
+// window around the deal, when the table holds a peer's messages back, and
+// the start of a local game.
 #include <functional>
 #include <string>
 
@@ -12,17 +12,10 @@
 
 class TForm1;
 
-// While a handler of the window is under way (a card flies, a sound is
-// waited for, a modal box asks), no click and no timer tick may act: a
-// handler that finds the guard set returns at once.
-class BusyGuard {
-public:
-    BusyGuard();
-    ~BusyGuard();
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-    static bool Active();
-};
+// Whether a peer's message must wait: a card is in flight, or a handler at
+// the table waits in a modal window. (In the menu, the lobby's and the
+// sign-in window's handlers wait for the very messages that start a game.)
+bool TableHoldsMessages();
 
 // The round engine's table: draws into the main window's zones.
 class WindowTableEvents : public TableEvents {

@@ -97,7 +97,7 @@ std::pair<QString, QString> CountClubAnimations(bool tournament, bool lanGame, u
         names = {QStringLiteral("E"), QString()};
     else if (lanGame)
         names = {QStringLiteral("G"), QString()};
-    else if (userState == 3)
+    else if (userState == UserStates::RatingGame)
         names = {QStringLiteral("A"), QStringLiteral("B")};
     else
         names = {QStringLiteral("C"), QStringLiteral("F")};
@@ -109,11 +109,11 @@ std::pair<QString, QString> CountClubAnimations(bool tournament, bool lanGame, u
 
 QString StateLampName(uint8_t userState) {
     switch (userState) {
-    case 1:
+    case UserStates::SignedOut:
         return QStringLiteral("LampR24");
-    case 2:
+    case UserStates::SignedIn:
         return QStringLiteral("LampY24");
-    case 3:
+    case UserStates::RatingGame:
         return QStringLiteral("LampG24");
     default:
         return {};
@@ -300,7 +300,7 @@ void TFormCount::LoadAnimations() {
         RxGIFAn1->SetFrameIndex(14);
     }
     const auto [second, third] =
-        CountClubAnimations(Game.TournamentGame, lan, Online.UserState, purple);
+        CountClubAnimations(Game.TournamentGame, lan, Game.UserState, purple);
     const QString library = purple ? QString::fromLatin1(GraphicsLibrary) : QString();
     RxGIFAn2->LoadFromResource(second, library);
     if (third.isEmpty())
@@ -322,7 +322,7 @@ void TFormCount::LoadAnimations() {
 
 void TFormCount::DrawAccountPictures() {
     const QImage icon = OptionalPng(QStringLiteral("Account48"));
-    const QImage lamp = OptionalPng(StateLampName(Online.UserState));
+    const QImage lamp = OptionalPng(StateLampName(Game.UserState));
     QPoint iconAt, lampAt;
     ImageControl* target = Image0;
     switch (Look()) {

@@ -13,6 +13,7 @@
 #include "core/Languages.h"
 #include "core/Resources.h"
 #include "core/SecondaryWindow.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "game/TableLayout.h"
@@ -139,9 +140,9 @@ int32_t FixedSizeTop(int32_t y, int32_t height) {
 
 QString AccountLampName(int userState) {
     switch (userState) {
-    case 2:
+    case UserStates::SignedIn:
         return QStringLiteral("LampY24");
-    case 3:
+    case UserStates::RatingGame:
         return QStringLiteral("LampG24");
     default:
         return QStringLiteral("LampR24");
@@ -150,9 +151,9 @@ QString AccountLampName(int userState) {
 
 QString AccountHint(int userState) {
     switch (userState) {
-    case 2:
+    case UserStates::SignedIn:
         return W::PanelLoggedIn();
-    case 3:
+    case UserStates::RatingGame:
         return W::PanelRatingGame();
     default:
         return W::PanelNotLoggedIn();
@@ -322,11 +323,12 @@ void DrawLinksPanel(TForm1& form) {
     DrawLinkIcon(form.ImageAdvR2, right, 58, QStringLiteral("Earth48"), WorldTopTenHint);
     DrawLinkIcon(form.ImageAdvR3, right, 111, QStringLiteral("Stats"), W::StatTitle());
     form.ImAc->SetBounds(right, 164, IconSize, IconSize);
-    DrawMainAccountIcon(form, Online.UserState);
+    DrawMainAccountIcon(form, Game.UserState);
 }
 
 void DrawMainAccountIcon(TForm1& form, int userState) {
-    if (userState < 1 || userState > 3) userState = 1;
+    if (userState < UserStates::SignedOut || userState > UserStates::RatingGame)
+        userState = UserStates::SignedOut;
     ImageControl* c = form.ImAc;
     if (c->size() != QSize(IconSize, IconSize)) c->SetBounds(c->x(), c->y(), IconSize, IconSize);
     DrawFilling(c, MenuPicture(QStringLiteral("Account48")));

@@ -251,7 +251,7 @@ void TFormPassword::PrepareForShow() {
     Edit1->setMaxLength(network_ && !slotMode ? Game.NetNameMaxLength : NameMaxLength);
     Edit1->setText(W::MrX());
     if (slotMode) {
-        if (mode <= 4 || Online.UserState == 1 || network_)
+        if (mode <= 4 || Game.UserState == UserStates::SignedOut || network_)
             Edit1->setText(CodePage::ToUnicode(ClubColumns(Club.SlotLines[mode], 1, 20)));
         Edit2->clear();
         Edit3->clear();
@@ -292,7 +292,7 @@ void TFormPassword::PrepareForShow() {
                                                       Edit5, SpinEdit1, Button3, Button4})
         w->setVisible(network_);
     if (network_) {
-        Game.NetRole = 1;
+        Game.NetRole = NetRoles::Host;
         RadioServer->setChecked(true);
         Label5->setEnabled(false);
         Edit4->setEnabled(false);
@@ -436,7 +436,7 @@ void TFormPassword::Button1Click() {
 }
 
 void TFormPassword::StartLanGame() {
-    const bool client = Game.NetRole == 2;
+    const bool client = Game.NetRole == NetRoles::Client;
     if (client && !IsServerAddressText(Edit4->text())) return Fail(W::IncorrectIp(), Edit4);
     const int port = PortOfText(Edit5->text());
     if (port == 0) return Fail(W::IncorrectPort(), Edit5);
@@ -512,12 +512,12 @@ void TFormPassword::Button4Click() {
 
 void TFormPassword::RadioGroup1Click(int itemIndex) {
     if (itemIndex == 0) {
-        Game.NetRole = 1;
+        Game.NetRole = NetRoles::Host;
         Label5->setEnabled(false);
         Edit4->setEnabled(false);
         Edit4->clear();
     } else {
-        Game.NetRole = 2;
+        Game.NetRole = NetRoles::Client;
         Label5->setEnabled(true);
         Edit4->setEnabled(true);
         Edit4->setText(CodePage::ToUnicode(Core.LanServerIp));
@@ -531,7 +531,7 @@ void TFormPassword::Edit4Change() {
         Edit4->setText(CodePage::ToUnicode(Core.LanServerIp));
         filtering_ = false;
     }
-    if (Game.NetRole == 2 && !Edit4->text().isEmpty())
+    if (Game.NetRole == NetRoles::Client && !Edit4->text().isEmpty())
         Core.LanServerIp = CodePage::FromUnicode(Edit4->text());
     Label4->hide();
 }

@@ -28,6 +28,7 @@
 #include "core/ServerPages.h"
 #include "core/Settings.h"
 #include "core/Word.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/Radio.h"
 #include "game/StaleCopies.h"
@@ -142,7 +143,7 @@ std::string SignInPassword(std::string password) {
 }
 
 void AutoSignIn() {
-    Online.UserState = 1;
+    Game.UserState = UserStates::SignedOut;
     Online.UserFileSaved = false;
     std::string nick, scrambled;
     if (!ReadUserFile(nick, scrambled)) return;
@@ -156,7 +157,7 @@ void AutoSignIn() {
     LogIn(SharedWebClient(), AccountServerAddress(), nick, password, user, ok);
     Online.CurrentUser = user;
     Online.CurrentUser.PwC = ScrambleText(password, Servers.ScrambleKeyAccounts);
-    if (ok) Online.UserState = 2;
+    if (ok) Game.UserState = UserStates::SignedIn;
     qCInfo(lcStartUp) << "automatic sign-in" << (ok ? "succeeded" : "failed");
 }
 

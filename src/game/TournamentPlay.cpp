@@ -4,6 +4,7 @@
 #include "core/DrawHelpers.h"
 #include "core/LinkMessage.h"
 #include "core/Resources.h"
+#include "core/TableGate.h"
 #include "engine/GameState.h"
 #include "engine/RoundEngine.h"
 #include "game/LanPlay.h"
@@ -22,8 +23,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -31,13 +30,32 @@ TForm1* g_form = nullptr;
 // The table shows the relay's game (its last round start was laid out here).
 bool g_onTable = false;
 
-// Whether frames arrived on the relay connection while a handler at the
-// table was under way (they wait, cut, in the relay client's reader), and
-// whether the connection was lost meanwhile.
-bool g_pendingFrames = false;
-bool g_pendingError = false;
-bool g_pendingDisconnect = false;
-QTimer* g_retry = nullptr;
+// What of the relay connection waits in the table gate's queue: frames
+// (they wait, cut, in the relay client's reader), an error, the loss of the
+// connection. Each waits once, however often it came; this is also the
+// source the gate knows them by.
+struct RelayWaiting {
+    bool Frames = false;
+    bool Error = false;
+    bool Disconnect = false;
+} g_relayWaiting;
+
+// Hands one kind of the relay's events to the table gate.
+void FromRelay(bool RelayWaiting::*kind, void (*act)()) {
+    if (g_relayWaiting.*kind) return;
+    g_relayWaiting.*kind = true;
+    TableGate::Deliver(
+        &g_relayWaiting, [] { return !TableHoldsMessages(); },
+        [kind, act] {
+            g_relayWaiting.*kind = false;
+            act();
+        });
+}
+
+void ForgetRelayEvents() {
+    TableGate::Forget(&g_relayWaiting);
+    g_relayWaiting = {};
+}
 
 void SetChat(TForm1& form, bool on) {
     form.Edit1->setEnabled(on);
@@ -91,19 +109,10 @@ public:
         form_.SyncRoundControls();
         // The own clock runs out under any window: the game has ended, and
         // the message waits until the window the player is in has closed.
-        if (BusyGuard::Active()) {
-            later_.emplace_back(line1, line2);
-            if (!laterTimer_) {
-                laterTimer_ = new QTimer(&form_);
-                laterTimer_->setInterval(50);
-                QObject::connect(laterTimer_, &QTimer::timeout, &form_, [this] { ShowLater(); });
-            }
-            laterTimer_->start();
-            return;
-        }
         // No click, tick or frame acts on the ended game while it shows.
-        BusyGuard busy;
-        ShowLinkMessage(line1, line2);
+        TableGate::Deliver(
+            this, [] { return !TableGate::Busy(); },
+            [line1, line2] { TableGate::Holding([&] { ShowLinkMessage(line1, line2); }); });
     }
     void CloseLobby() override {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -126,47 +135,13 @@ public:
     }
     void GameStateChanged() override { form_.SyncRoundControls(); }
 
-private:
-    void ShowLater() {
-        if (BusyGuard::Active()) return;
-        laterTimer_->stop();
-        auto lines = std::move(later_);
-        later_.clear();
-        for (const auto& [line1, line2] : lines)
-            ShowAttention(line1, line2);
-    }
+    ~WindowRelayEvents() override { TableGate::Forget(this); }
 
+private:
     TForm1& form_;
-    std::vector<std::pair<QString, QString>> later_;
-    QTimer* laterTimer_ = nullptr;
 };
 
 std::unique_ptr<WindowRelayEvents> g_events;
-
-// A card in flight or a handler at the table waiting in a modal window:
-// the relay's frames wait for it, as the LAN messages do.
-bool TableBusy() {
-    return TableView.CardInFlight || (BusyGuard::Active() && Game.TableActive);
-}
-
-void DeliverPending() {
-    if (TableBusy()) {
-        if (g_retry) g_retry->start();
-        return;
-    }
-    if (g_pendingFrames) {
-        g_pendingFrames = false;
-        TournamentRelay().ActOnReceived();
-    }
-    if (g_pendingError) {
-        g_pendingError = false;
-        TournamentRelay().CSError();
-    }
-    if (g_pendingDisconnect) {
-        g_pendingDisconnect = false;
-        TournamentRelay().CSDisconnect();
-    }
-}
 
 } // namespace
 
@@ -175,32 +150,25 @@ void WireTournamentPlay(TForm1& form) {
     g_events = std::make_unique<WindowRelayEvents>(form);
     SetTournamentTableEvents(g_events.get());
 
-    // The reads and the loss of the connection go through the wait above.
-    // What arrives is cut into frames at once, so that what waits for a
-    // busy table stays bounded.
+    // The reads and the loss of the connection wait, as the LAN messages
+    // do, while the table holds messages back. What arrives is cut into
+    // frames at once, so that what waits for a busy table stays bounded.
     CS().OnRead = [] {
         TournamentRelay().Receive(CS().ReceiveText());
-        g_pendingFrames = true;
-        DeliverPending();
+        FromRelay(&RelayWaiting::Frames, [] { TournamentRelay().ActOnReceived(); });
     };
     CS().OnDisconnect = [] {
-        g_pendingDisconnect = true;
-        DeliverPending();
+        FromRelay(&RelayWaiting::Disconnect, [] { TournamentRelay().CSDisconnect(); });
     };
     CS().OnError = [](const QString&) {
-        g_pendingError = true;
-        DeliverPending();
+        FromRelay(&RelayWaiting::Error, [] { TournamentRelay().CSError(); });
     };
-    g_retry = new QTimer(&form);
-    g_retry->setSingleShot(true);
-    g_retry->setInterval(30);
-    QObject::connect(g_retry, &QTimer::timeout, &form, [] { DeliverPending(); });
 
     QObject::connect(form.TimerTimer, &QTimer::timeout, &form, [&form] { TimerTimerTimer(form); });
     QObject::connect(&form, &QObject::destroyed, [f = &form] {
         if (g_form != f) return;
         g_form = nullptr;
-        g_retry = nullptr;
+        ForgetRelayEvents();
         SetTournamentTableEvents(nullptr);
         g_events.reset();
         CS().OnRead = [] { TournamentRelay().CSRead(CS().ReceiveText()); };
@@ -232,9 +200,7 @@ void DetachTournamentRelay(TForm1& form) {
     if (TourRelay.RelayState != 0) TourRelay.RelayState = 10;
     CS().Close();
     TournamentRelay().DropPending();
-    g_pendingFrames = false;
-    g_pendingError = false;
-    g_pendingDisconnect = false;
+    ForgetRelayEvents();
     SetChat(form, false);
 }
 

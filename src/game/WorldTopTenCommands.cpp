@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/ImageControl.h"
+#include "core/TableGate.h"
 #include "game/MainWindow.h"
 #include "game/RoundWindow.h"
 #include "game/TopTenWindow.h"
@@ -18,9 +19,5 @@ void OpenChampions(TForm1& form) {
 void WireWorldTopTen(TForm1& form) {
     Online.TopTenPeriod = 1;
     TForm1* f = &form;
-    form.ImageAdvR2->OnClick = [f] {
-        if (BusyGuard::Active()) return;
-        BusyGuard busy;
-        OpenWorldTopTen(f);
-    };
+    form.ImageAdvR2->OnClick = TableGate::Gated([f] { OpenWorldTopTen(f); });
 }

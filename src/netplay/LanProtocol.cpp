@@ -205,11 +205,11 @@ bool StepDueFromPeer() {
     if (!IsLanGame() || !Game.TableActive || Game.RoundState != 2 || Game.Button7Enabled)
         return false;
     switch (Game.Phase) {
-    case 3:
-        return Game.Leader == "me"; // the peer collects the trick it lost
-    case 4:
+    case Phases::TrickComplete:
+        return LeaderPlayer() == 2; // the peer collects the trick it lost
+    case Phases::RoundScored:
         return true; // the host waits for its client to close the round
-    case 5:
+    case Phases::GameOver:
         return !Game.GameSummedUp; // the last trick's winner releases the sum-up
     default:
         return false;
@@ -274,10 +274,10 @@ void ClientMessage(const std::string& m, LanPeerEvents& events) {
 void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events) {
     if (m.empty()) return;
     const int role = Game.NetRole;
-    if (role != 1 && role != 2) return;
+    if (role != NetRoles::Host && role != NetRoles::Client) return;
     // A peer that has not shaken hands is heard only for its handshake: what
     // else it sends is nobody's game.
-    if (Game.ConnectStage < 2 && !StartsWith(m, role == 1 ? "qiv" : AnswerHead)) {
+    if (Game.ConnectStage < 2 && !StartsWith(m, role == NetRoles::Host ? "qiv" : AnswerHead)) {
         qCInfo(lcLan) << "ignoring a message before the handshake";
         return;
     }
@@ -295,24 +295,25 @@ void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events)
         return;
     }
     if (m == Lan::Abort) return;
-    if (role == 1)
+    if (role == NetRoles::Host)
         HostMessage(m, gameId, events);
     else
         ClientMessage(m, events);
 }
 
 bool LanGameInProgress(int role) {
-    if (Game.NetRole != role || (role != 1 && role != 2)) return false;
+    if (Game.NetRole != role || (role != NetRoles::Host && role != NetRoles::Client)) return false;
     if (Game.TableActive)
         return Game.MatchPoints[1] < Game.TargetPoints && Game.MatchPoints[2] < Game.TargetPoints;
     // A client that shook hands and sits at the table waiting for the
     // host's first deal is in the game too: without the message it would
     // wait for ever.
-    return role == 2 && Game.ConnectStage >= 2 && Game.StartConfirmed && Game.RoundNumber == 0;
+    return role == NetRoles::Client && Game.ConnectStage >= 2 && Game.StartConfirmed &&
+           Game.RoundNumber == 0;
 }
 
 QString InterruptedGameText(int role) {
-    return (role == 1 ? W::PeerClient() : W::PeerServer()) + QLatin1Char(' ') +
+    return (role == NetRoles::Host ? W::PeerClient() : W::PeerServer()) + QLatin1Char(' ') +
            W::HasInterruptedGame() + QStringLiteral("\n\r") + W::PressOkForMainMenu();
 }
 

@@ -1,6 +1,7 @@
 #include "netplay/LanSession.h"
 
 #include "core/ClubState.h"
+#include "core/TableGate.h"
 #include "engine/GameState.h"
 #include "platform/ProgramState.h"
 
@@ -15,11 +16,6 @@ NetState Net;
 namespace {
 const TStateReset NetReset([] { Net = NetState{}; });
 }
-
-namespace {
-// How soon messages held back by a busy window are tried again.
-constexpr int BusyRetryMs = 20;
-} // namespace
 
 LanSession::LanSession(TServerSocket* server, TClientSocket* client, LanSessionEvents& events,
                        int gameId)
@@ -58,6 +54,7 @@ LanSession::LanSession(TServerSocket* server, TClientSocket* client, LanSessionE
 }
 
 LanSession::~LanSession() {
+    TableGate::Forget(this);
     if (server_) {
         server_->OnClientConnect = nullptr;
         server_->OnClientRead = nullptr;
@@ -105,7 +102,7 @@ bool LanSession::Take(Inbox& in, const std::string& bytes) {
 
 bool LanSession::Send(const std::string& message) {
     qCDebug(lcLan) << "send" << QByteArray::fromStdString(message);
-    if (Game.NetRole == 1) {
+    if (Game.NetRole == NetRoles::Host) {
         ForgetClosedPeer();
         if (!peer_) {
             qCInfo(lcLan) << "no client to send to";
@@ -113,7 +110,7 @@ bool LanSession::Send(const std::string& message) {
         }
         return SendText(peer_, message);
     }
-    if (Game.NetRole == 2 && client_) return client_->SendText(message);
+    if (Game.NetRole == NetRoles::Client && client_) return client_->SendText(message);
     return false;
 }
 
@@ -129,7 +126,8 @@ void LanSession::Reset() {
 void LanSession::ClientConnected(TCustomWinSocket* peer) {
     ForgetClosedPeer();
     bool keep = false;
-    events_.Around([&] { keep = !peer_ && Game.NetRole == 1 && Game.ConnectStage == 1; });
+    events_.Around(
+        [&] { keep = !peer_ && Game.NetRole == NetRoles::Host && Game.ConnectStage == 1; });
     if (!keep) {
         qCInfo(lcLan) << "refusing a further client";
         // Its disconnect event finds it is not the game's connection.
@@ -161,7 +159,7 @@ void LanSession::HandshakeTimedOut() {
     ForgetClosedPeer();
     if (!peer_) return;
     bool shook = true;
-    events_.Around([&] { shook = Game.NetRole != 1 || Game.ConnectStage >= 2; });
+    events_.Around([&] { shook = Game.NetRole != NetRoles::Host || Game.ConnectStage >= 2; });
     if (!shook) DropClient(peer_, "no handshake in time");
 }
 
@@ -171,7 +169,7 @@ void LanSession::ClientGone(TCustomWinSocket* peer) {
     handshakeTimer_.stop();
     fromClient_.Clear();
     events_.Around([&] {
-        if (Game.NetRole != 1) return;
+        if (Game.NetRole != NetRoles::Host) return;
         if (Game.ConnectStage == 2) {
             // It shook hands but the game has not started: wait for another.
             Game.ConnectStage = 1;
@@ -181,7 +179,7 @@ void LanSession::ClientGone(TCustomWinSocket* peer) {
             return;
         }
         if (Game.ConnectStage < 2) return;
-        events_.PeerLeft(LanGameInProgress(1));
+        events_.PeerLeft(LanGameInProgress(NetRoles::Host));
     });
 }
 
@@ -190,7 +188,7 @@ void LanSession::ClientGone(TCustomWinSocket* peer) {
 void LanSession::HostConnected() {
     events_.Around([&] {
         fromHost_.Clear();
-        if (Game.NetRole == 2 && Game.ConnectStage == 1)
+        if (Game.NetRole == NetRoles::Client && Game.ConnectStage == 1)
             Send(Lan::BuildHandshake(gameId_, Club.CurrentSlot[0]));
     });
 }
@@ -207,14 +205,14 @@ void LanSession::HostRead() {
 void LanSession::HostGone() {
     fromHost_.Clear();
     events_.Around([&] {
-        if (Game.NetRole != 2) return;
-        events_.PeerLeft(LanGameInProgress(2));
+        if (Game.NetRole != NetRoles::Client) return;
+        events_.PeerLeft(LanGameInProgress(NetRoles::Client));
     });
 }
 
 void LanSession::HostError() {
     bool connected = false;
-    events_.Around([&] { connected = Game.NetRole == 2 && Game.ConnectStage >= 2; });
+    events_.Around([&] { connected = Game.NetRole == NetRoles::Client && Game.ConnectStage >= 2; });
     client_->Close();
     if (connected) return HostGone();
     events_.Around([&] {
@@ -224,6 +222,12 @@ void LanSession::HostError() {
 }
 
 // ---- Acting on what arrived ----
+
+bool LanSession::Busy() {
+    bool busy = false;
+    events_.Around([&] { busy = events_.Busy(); });
+    return busy;
+}
 
 void LanSession::Pump() {
     if (pumping_) return;
@@ -252,12 +256,16 @@ void LanSession::PumpInbox(Inbox& in) {
             DispatchLanMessage(message, gameId_, events_);
         });
         if (busy) {
-            if (!retryPending_) {
-                retryPending_ = true;
-                QTimer::singleShot(BusyRetryMs, this, [this] {
-                    retryPending_ = false;
-                    Pump();
-                });
+            // What arrived stays in the buffer; the table gate pumps again
+            // once the window can take it.
+            if (!deferred_) {
+                deferred_ = true;
+                TableGate::Defer(
+                    this, [this] { return !Busy(); },
+                    [this] {
+                        deferred_ = false;
+                        Pump();
+                    });
             }
             return;
         }

@@ -34,7 +34,7 @@ extern NetState Net;
 class LanSessionEvents : public LanPeerEvents {
 public:
     // While true, whole messages wait in the buffer (a card flies, a modal
-    // message runs); the session tries again shortly.
+    // message runs); the table gate pumps again once it is false.
     virtual bool Busy() { return false; }
     // Runs every socket event of the session (a test swaps one side's game
     // state in and out around it).
@@ -109,6 +109,7 @@ private:
     void HostGone();
     void HostError();
     void PumpInbox(Inbox& in);
+    bool Busy();
     void ForgetClosedPeer();
 
     TServerSocket* server_;
@@ -121,5 +122,6 @@ private:
     Inbox fromHost_;   // the client's, from its host
     QTimer handshakeTimer_;
     bool pumping_ = false;
-    bool retryPending_ = false;
+    // A pump waits in the table gate's queue.
+    bool deferred_ = false;
 };

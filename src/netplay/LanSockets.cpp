@@ -1,5 +1,7 @@
 #include "netplay/LanSockets.h"
 
+#include "engine/GameState.h"
+
 // Both live until the program ends: the LAN handlers keep their callbacks
 // set on them between games.
 TServerSocket& ServerSocket1() {
@@ -13,8 +15,8 @@ TClientSocket& ClientSocket1() {
 }
 
 void CloseLanSocket(uint8_t netRole) {
-    if (netRole == 1)
+    if (netRole == NetRoles::Host)
         ServerSocket1().Close();
-    else if (netRole == 2)
+    else if (netRole == NetRoles::Client)
         ClientSocket1().Close();
 }

@@ -190,7 +190,7 @@ void SetTournamentTableEvents(RelayEvents* events) {
 
 void OpenTournamentLobby(QWidget* parent) {
     PlayWavResource(QStringLiteral("WOpenFo"), false, Core.SoundOn);
-    if (Online.UserState <= 1) {
+    if (Game.UserState <= UserStates::SignedOut) {
         ShowLinkMessage(W::LobbyLogInToAccount());
         return;
     }

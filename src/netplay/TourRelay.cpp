@@ -26,14 +26,14 @@ int PlayerToActNext() {
     const int seat1Player = Game.MySeat == 1 ? 2 : 1;
     if (Game.RoundState == 1) return seat1Player; // seat 1 begins the round
     switch (Game.Phase) {
-    case 1:
+    case Phases::Player1ToPlay:
         return 1;
-    case 2:
+    case Phases::Player2ToPlay:
         return 2;
-    case 3:
+    case Phases::TrickComplete:
         // The trick's loser collects it.
-        return Game.Leader == "co" ? 2 : 1;
-    case 4:
+        return LeaderPlayer() == 1 ? 2 : 1;
+    case Phases::RoundScored:
         // Seat 1 waits for the opponent to close a round whose last trick
         // it took.
         return 1;
@@ -113,7 +113,7 @@ void TourRelayClient::AfterLocalStep() {
         return;
     }
     // Seat 2's round is over: the relay's next deal may come.
-    if (Game.MySeat == 2 && Game.Phase == 6) reader_.ExpectDeal();
+    if (Game.MySeat == 2 && Game.Phase == Phases::NextRoundPending) reader_.ExpectDeal();
     GiveClockTo(PlayerToActNext());
 }
 
@@ -164,7 +164,7 @@ void TourRelayClient::EndGameHere() {
     events_.SetChatEnabled(false);
     Game.Button7Enabled = false;
     Game.Button8Enabled = true;
-    Game.Phase = 5;
+    Game.Phase = Phases::GameOver;
     events_.GameStateChanged();
 }
 
@@ -212,7 +212,7 @@ bool TourRelayClient::AtDealPoint() const {
     // Seat 2 after its round's end, seat 1 after its "bnext" (its round
     // button is off then).
     return Game.TournamentGame && Game.TableActive && TourRelay.RelayState == 2 &&
-           Game.Phase == 6 && (Game.MySeat == 2 || !Game.Button7Enabled);
+           Game.Phase == Phases::NextRoundPending && (Game.MySeat == 2 || !Game.Button7Enabled);
 }
 
 void TourRelayClient::CSRead(std::string_view received) {
@@ -400,8 +400,8 @@ void TourRelayClient::ReadMove(const std::string& frame) {
         Game.RoundState = 2;
         Game.Button7Caption = RoundCaption::Ok;
         Game.Timer1Enabled = true;
-        if (Game.Phase == 1) GiveClockTo(1);
-        if (Game.Phase == 2) GiveClockTo(2);
+        if (Game.Phase == Phases::Player1ToPlay) GiveClockTo(1);
+        if (Game.Phase == Phases::Player2ToPlay) GiveClockTo(2);
         events_.GameStateChanged();
     }
 }

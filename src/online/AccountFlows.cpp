@@ -76,9 +76,9 @@ void ReadAccountWindowData() {
     ReadTopTen(SharedWebClient(), AccountServerAddress(), Online.GameKeyPrefix, rows, ok);
     Online.RatingTopTen = rows;
     Online.TopTenReadOk = ok;
-    if (Online.UserState > 1) ReadOwnRecord();
+    if (Game.UserState > UserStates::SignedOut) ReadOwnRecord();
     ReadMembers();
-    if (Online.UserState > 1) {
+    if (Game.UserState > UserStates::SignedOut) {
         ReadOwnPhoto();
         ReadOwnProfile();
     }
@@ -114,11 +114,11 @@ int CreateAccount(const QDate& today) {
     }
     qCInfo(lcAccountFlows) << "account creation:" << result;
     if (result != 0) {
-        Online.UserState = 1;
+        Game.UserState = UserStates::SignedOut;
         u.DateR = NoDate;
         return result;
     }
-    Online.UserState = 2;
+    Game.UserState = UserStates::SignedIn;
     ReadMembers();
     // The account exists now; a log-in that fails right after must not
     // take away what the player typed or the stored password.
@@ -150,7 +150,7 @@ bool LogInAccount() {
         Online.MemberCountReadOk = false;
         return false;
     }
-    Online.UserState = 2;
+    Game.UserState = UserStates::SignedIn;
     Online.CurrentUser = read;
     ReadOwnRecord();
     ReadMembers();
@@ -161,15 +161,15 @@ bool LogInAccount() {
 }
 
 void SignOutAccount() {
-    Online.UserState = 1;
+    Game.UserState = UserStates::SignedOut;
     Online.OwnAvatarLoaded = false;
     TQivUser& u = Online.CurrentUser;
     u.R04 = u.R05 = u.R06 = 0;
 }
 
 void SetRatingGame(bool on) {
-    if (on && Online.UserState == 2 && Online.RatingCheckEnabled)
-        Online.UserState = 3;
-    else if (!on && Online.UserState == 3)
-        Online.UserState = 2;
+    if (on && Game.UserState == UserStates::SignedIn && Online.RatingCheckEnabled)
+        Game.UserState = UserStates::RatingGame;
+    else if (!on && Game.UserState == UserStates::RatingGame)
+        Game.UserState = UserStates::SignedIn;
 }

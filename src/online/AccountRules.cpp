@@ -75,11 +75,11 @@ bool AccountKeyPasses(QChar c, int kind) {
 
 TAccountEnabling AccountEnabling(const TAccountSituation& s) {
     TAccountEnabling e;
-    const bool signedIn = s.UserState >= 2;
+    const bool signedIn = s.UserState >= UserStates::SignedIn;
     const TAccountRatings& r = s.Ratings;
     e.Fields = !signedIn;
     e.CheckBox2 = signedIn && s.RatingCheckEnabled;
-    e.CheckBox2Ticked = s.UserState == 3;
+    e.CheckBox2Ticked = s.UserState == UserStates::RatingGame;
     e.Button1 = !signedIn && r.Nick == 3 && r.Password == 3 && r.EMail == 3 && r.City >= 2;
     e.Button2 = signedIn || (r.Nick == 3 && r.Password == 3);
     e.Button3 = s.Button3;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/GameState.h"
+
 // What a text is rated as.
 enum : int {
     AccountChar = 0,     // one typed character
@@ -41,7 +43,7 @@ struct TAccountRatings {
     int Nick = 1, City = 1, Password = 1, EMail = 1;
 };
 struct TAccountSituation {
-    uint8_t UserState = 1;
+    uint8_t UserState = UserStates::SignedOut;
     TAccountRatings Ratings;
     bool RatingCheckEnabled = false;
     bool RatingGameReady = false;

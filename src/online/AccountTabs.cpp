@@ -282,8 +282,8 @@ void TResultsTab::DrawResultsTab() {
         W::AccTabPlace(),        W::AccTabPlayedGames(), W::AccTabBestScore(),
         W::AccTabPlayedCycles(), W::AccTabCurrentDeal(), W::AccTabCurrentScore()};
     const TQivGame& g = Game.CurrentGame;
-    const bool show =
-        !Online.CurrentUser.Nick.empty() && links_.GameRecordReadOk && Online.UserState > 1;
+    const bool show = !Online.CurrentUser.Nick.empty() && links_.GameRecordReadOk &&
+                      Game.UserState > UserStates::SignedOut;
     const QString values[9] = {QString::fromUtf8(TitleTexts[CurrentLanguage()]),
                                Text8(Online.CurrentUser.Nick),
                                FormatRating(g.Rating),
@@ -316,7 +316,7 @@ void TResultsTab::DrawResultsTab() {
 }
 
 void TResultsTab::ButtonRef2Click() {
-    if (Online.UserState > 1) {
+    if (Game.UserState > UserStates::SignedOut) {
         const TQivUser& u = Online.CurrentUser;
         ReadGameRecord(SharedWebClient(), Url(), u.Nick, u.Pw, Online.GameKeyPrefix,
                        Game.CurrentGame, links_.GameRecordReadOk);
@@ -445,9 +445,9 @@ void TQivsTab::DrawQivsTab() {
     ButtonQivsAddMe->setText(W::AccTabAddQivs());
     ButtonQivsAddUs->setText(W::AccTabTransferQivs());
     ButtonRef4->setText(W::AccTabRefresh());
-    ButtonRef4->setEnabled(Online.UserState > 1);
-    ButtonQivsAddMe->setEnabled(Online.UserState > 1);
-    const bool canTransfer = Online.UserState >= 2 && balance >= 1;
+    ButtonRef4->setEnabled(Game.UserState > UserStates::SignedOut);
+    ButtonQivsAddMe->setEnabled(Game.UserState > UserStates::SignedOut);
+    const bool canTransfer = Game.UserState >= UserStates::SignedIn && balance >= 1;
     EditQivsAddUs->setEnabled(canTransfer);
     SpinQivsAddUs->setEnabled(canTransfer);
     ButtonQivsAddUs->setEnabled(canTransfer && AccountTabs.TransferAmount >= 1 &&
@@ -484,7 +484,7 @@ void TQivsTab::DrawQivsTab() {
 }
 
 void TQivsTab::ButtonRef4Click() {
-    if (Online.UserState <= 1) return;
+    if (Game.UserState <= UserStates::SignedOut) return;
     bool ok = false;
     const int32_t balance = ReadQivsBalance(SharedWebClient(), Url(), Online.CurrentUser.Nick, ok);
     if (ok) Online.CurrentUser.R04 = balance;
@@ -492,7 +492,7 @@ void TQivsTab::ButtonRef4Click() {
 }
 
 void TQivsTab::ButtonQivsAddMeClick() {
-    if (Online.UserState <= 1) return;
+    if (Game.UserState <= UserStates::SignedOut) return;
     if (QClipboard* clip = QGuiApplication::clipboard())
         clip->setText(Text8(Online.CurrentUser.Nick) + QLatin1Char('#') + W::AccTabRefill());
     ShowLinkMessage(W::AccTabPayComment(), W::AccTabPayCredited());
@@ -566,7 +566,7 @@ TAboutMeTab::TAboutMeTab(QWidget* page) : TAccountTab(page, QStringLiteral("Imag
 
 void TAboutMeTab::DrawAboutMeTab() {
     ButtonAva1->setText(W::AccTabRefresh());
-    ButtonAva1->setEnabled(Online.UserState > 1);
+    ButtonAva1->setEnabled(Game.UserState > UserStates::SignedOut);
     QImage& pic = Picture->Picture();
     TCanvas canvas(&pic);
     FillBackground(canvas);
@@ -577,7 +577,7 @@ void TAboutMeTab::DrawAboutMeTab() {
         DrawBand(canvas, i % 2 == 1 ? RowCyan : RowBlue, 260, 31 * (i - 1) + 10, 700, 31 * i + 10);
         const QImage icon = RowIcon(ProfileRows[i - 1].Icon);
         if (!icon.isNull()) canvas.Draw(265, 31 * i - 19, icon);
-        if (Online.UserState > 1) {
+        if (Game.UserState > UserStates::SignedOut) {
             canvas.Brush.Style = TBrushStyle::bsClear;
             canvas.Font.Color = clRed;
             canvas.TextOut(300, 31 * i - 17, Text8(u.Info.*ProfileRows[i - 1].Field));
@@ -587,7 +587,7 @@ void TAboutMeTab::DrawAboutMeTab() {
 }
 
 void TAboutMeTab::ButtonAva1Click() {
-    if (Online.UserState <= 1) return;
+    if (Game.UserState <= UserStates::SignedOut) return;
     if (OpenProfileEditor) OpenProfileEditor(this);
     // The signed-in member may be the president.
     ReadPresident();

@@ -25,6 +25,7 @@
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "core/SkinButton.h"
+#include "engine/GameState.h"
 #include "online/AccountFlows.h"
 #include "online/AccountRules.h"
 #include "online/CountryPicker.h"
@@ -148,8 +149,8 @@ TFAcc1::TFAcc1(QWidget* parent)
     OnButtonClick(ButtonOk, [this] { close(); });
 
     AccountBackground = OptionalJpeg(QStringLiteral("BGAccount"));
-    if (Online.UserState == 1) ResetAccountFields();
-    offerSave_ = !Online.UserFileSaved && Online.UserState >= 2;
+    if (Game.UserState == UserStates::SignedOut) ResetAccountFields();
+    offerSave_ = !Online.UserFileSaved && Game.UserState >= UserStates::SignedIn;
     offerDelete_ = Online.UserFileSaved;
 
     for (int t = 2; t <= 6; ++t)
@@ -333,10 +334,10 @@ void TFAcc1::showEvent(QShowEvent* e) {
     TSecondaryWindow::showEvent(e);
     if (!first) return;
     if (Look() == TWindowLook::Grey3) RedrawDesign3Caption();
-    DrawAccountWindowIcon(Online.UserState);
+    DrawAccountWindowIcon(Game.UserState);
     FillCountryPicker();
     // The picker's country stands in the country key, as a choice would.
-    if (Online.UserState == 1) {
+    if (Game.UserState == UserStates::SignedOut) {
         Online.CurrentUser.Country2 = CountryPicker->Code();
         Online.CurrentUser.Country1 = CountryPicker->Key();
     }
@@ -403,7 +404,10 @@ void TFAcc1::DrawAccountWindowIcon(int state) {
 
 void TFAcc1::ShowStateStar() {
     static const char* const Names[3] = {"StarR0", "StarY0", "StarG0"};
-    const int s = Online.UserState >= 1 && Online.UserState <= 3 ? Online.UserState : 1;
+    const int s =
+        Game.UserState >= UserStates::SignedOut && Game.UserState <= UserStates::RatingGame
+            ? Game.UserState
+            : UserStates::SignedOut;
     auto* movie = new QMovie(RxGIFAn1);
     bool ok = false;
     try {
@@ -442,7 +446,7 @@ void TFAcc1::DrawFieldLamps() {
 
 void TFAcc1::ApplyEnabling() {
     TAccountSituation s;
-    s.UserState = Online.UserState;
+    s.UserState = Game.UserState;
     s.Ratings = {ratings_[0], ratings_[1], ratings_[2], ratings_[3]};
     s.RatingCheckEnabled = Online.RatingCheckEnabled != 0;
     s.RatingGameReady = Online.RatingGameReady;
@@ -468,7 +472,7 @@ void TFAcc1::ApplyEnabling() {
 
 void TFAcc1::UpdateAccountControls() {
     const TQivUser& u = Online.CurrentUser;
-    const bool signedIn = Online.UserState >= 2;
+    const bool signedIn = Game.UserState >= UserStates::SignedIn;
     {
         const QSignalBlocker q1(ComboBox1), q3(ComboBox3);
         CountryPicker->FillContinentWords();
@@ -569,19 +573,19 @@ void TFAcc1::FieldEdited(QLineEdit* edit) {
 }
 
 void TFAcc1::AfterStateChange() {
-    DrawAccountWindowIcon(Online.UserState);
+    DrawAccountWindowIcon(Game.UserState);
     DrawAccountTab();
     ShowStateStar();
 }
 
 void TFAcc1::Button1Click() {
-    if (Online.UserState != 1) return;
+    if (Game.UserState != UserStates::SignedOut) return;
     CreateAccount(Clock::Now().date());
     AfterStateChange();
 }
 
 void TFAcc1::Button2Click() {
-    if (Online.UserState == 1)
+    if (Game.UserState == UserStates::SignedOut)
         LogInAccount();
     else
         SignOutAccount();
@@ -612,7 +616,7 @@ void TFAcc1::Button4Click() {
 
 void TFAcc1::CheckBox2Click() {
     SetRatingGame(CheckBox2->isChecked());
-    DrawAccountWindowIcon(Online.UserState);
+    DrawAccountWindowIcon(Game.UserState);
     ApplyEnabling();
     ShowStateStar();
 }

@@ -26,9 +26,7 @@ struct OnlineState {
     uint8_t TopTenPeriod = 1;   // grey world viewer: 1 desktop, 2 mobile, 3 account
     uint8_t TopTenTourKind = 0; // world viewer's table 5: 0 score, 1 rating, 2 games
     uint8_t TourTopTenKind = 0; // tournament top ten: 0 score, 1 rating, 2 games
-    // 1 no account or signed out, 2 signed in, 3 signed in and playing for
-    // the world rating.
-    uint8_t UserState = 1;
+    // The account's state is Game.UserState (the round reads it too).
     std::string GameKeyPrefix = "crdzor";
     int32_t MemberCount = 0;
     bool UserFileSaved = false;

@@ -9,6 +9,7 @@
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
+#include "engine/GameState.h"
 #include "online/AccountTabs.h"
 #include "online/Accounts.h"
 #include "online/OnlineState.h"
@@ -213,7 +214,7 @@ void TFAcc2::LayoutForLook(TWindowLook look) {
 void TFAcc2::showEvent(QShowEvent* e) {
     TSecondaryWindow::showEvent(e);
     if (!e->spontaneous()) {
-        DrawProfileAccountIcon(Online.UserState);
+        DrawProfileAccountIcon(Game.UserState);
         if (ProfileFirstPaint) FirstFill();
     }
 }

@@ -56,7 +56,7 @@ bool CheckRatingGame() {
     Online.RatingGameReady = false;
     Online.RatingCheckEnabled = 1;
     Online.RatingGameOn = false;
-    const uint8_t stateBefore = Online.UserState;
+    const uint8_t stateBefore = Game.UserState;
     const std::string nickBefore = Online.CurrentUser.Nick;
 
     if (auto* port = PortOf<TRatingGamePort>())
@@ -64,7 +64,7 @@ bool CheckRatingGame() {
     else
         qCInfo(lcRatingGame) << "no account window yet: the rating game is not offered";
 
-    if (Online.UserState == 3) {
+    if (Game.UserState == UserStates::RatingGame) {
         bool readOk = false;
         Read(Game.CurrentGame, readOk);
         bool charged = false;
@@ -102,19 +102,19 @@ bool CheckRatingGame() {
         Game.TableActive = true;
         return true;
     }
-    if (Online.UserState == 3) {
+    if (Game.UserState == UserStates::RatingGame) {
         ShowLinkMessage(W::CouldNotConnectToServer(), QString(), QString());
-        Online.UserState = 1;
+        Game.UserState = UserStates::SignedOut;
         AccountChanged(1);
         return false;
     }
-    if (Online.UserState != stateBefore || Online.CurrentUser.Nick != nickBefore)
-        AccountChanged(Online.UserState);
+    if (Game.UserState != stateBefore || Online.CurrentUser.Nick != nickBefore)
+        AccountChanged(Game.UserState);
     return false;
 }
 
 bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
-    if (Online.UserState != 3) {
+    if (Game.UserState != UserStates::RatingGame) {
         Online.RatingGameOn = false;
         return false;
     }

@@ -27,6 +27,9 @@ void SeedRandomly() {
     Engine().seed(rd());
 }
 int Below(int n) {
+    return Below(Engine(), n);
+}
+int Below(std::mt19937& engine, int n) {
     if (n < 1) throw std::invalid_argument("Rng::Below needs n >= 1");
     // Our own reduction instead of std::uniform_int_distribution, whose draws
     // differ between standard libraries: a seed must deal the same cards
@@ -35,7 +38,7 @@ int Below(int n) {
     const uint32_t bound = uint32_t(n);
     const uint32_t rejectBelow = (0u - bound) % bound;
     for (;;) {
-        const uint32_t r = uint32_t(Engine()());
+        const uint32_t r = uint32_t(engine());
         if (r >= rejectBelow) return int(r % bound);
     }
 }

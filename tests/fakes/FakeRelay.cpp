@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/Cards.h"
+#include "platform/Clock.h"
 
 FakeRelay::FakeRelay(uint32_t seed) : server_(new QTcpServer(this)), seed_(seed) {
     server_->listen(QHostAddress::LocalHost, 0);
@@ -132,7 +133,7 @@ void FakeRelay::Deal() {
     std::vector<int> order(32);
     std::iota(order.begin(), order.end(), 1);
     std::mt19937 random(seed_ + uint32_t(deals_));
-    std::shuffle(order.begin(), order.end(), random);
+    Rng::Shuffle(order.begin(), order.end(), random);
     std::string codes, ranks, counting;
     for (const int n : order) {
         const std::string code = Cards::CodeOfNumber(n);

@@ -17,6 +17,7 @@
 #include "core/Scrambler.h"
 #include "core/Settings.h"
 #include "core/SkinButton.h"
+#include "engine/GameState.h"
 #include "fakes/FakeQivService.h"
 #include "game/MainWindow.h"
 #include "game/StartUp.h"
@@ -90,7 +91,7 @@ TEST_F(AccountWiring, AnAccountMadeInTheWindowPlaysARatingGameAfterARestart) {
             Type(w->Edit5, QStringLiteral("me@x.cz"));
             ASSERT_TRUE(w->Button1->isEnabled());
             w->Button1->click();
-            EXPECT_EQ(Online.UserState, 2);
+            EXPECT_EQ(Game.UserState, 2);
         };
         form.ImAc->OnClick();
         ASSERT_TRUE(service.Account("Newbie"));
@@ -102,7 +103,7 @@ TEST_F(AccountWiring, AnAccountMadeInTheWindowPlaysARatingGameAfterARestart) {
             w->Button2->click();
         };
         form.ImAc->OnClick();
-        EXPECT_EQ(Online.UserState, 1);
+        EXPECT_EQ(Game.UserState, 1);
         EXPECT_TRUE(Online.UserFileSaved);
         EXPECT_EQ(form.ImAc->toolTip(), W::PanelNotLoggedIn());
         form.close();
@@ -113,7 +114,7 @@ TEST_F(AccountWiring, AnAccountMadeInTheWindowPlaysARatingGameAfterARestart) {
     Servers.AccountServerScrambled = ScrambleText(service.Url(), Servers.ScrambleKeyAccounts);
     TForm1 form;
     Start(form);
-    ASSERT_EQ(Online.UserState, 2);
+    ASSERT_EQ(Game.UserState, 2);
     EXPECT_EQ(Online.CurrentUser.Nick, "Newbie");
     act = [](TFAcc1* w) {
         ASSERT_TRUE(w->CheckBox2->isEnabled());
@@ -152,12 +153,12 @@ TEST_F(AccountWiring, WithoutTheServiceEveryStepSaysSoAndTheUserFileStays) {
     TForm1 form;
     Start(form);
     // The start-up's sign-in failed but kept the nick and password to try.
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     EXPECT_TRUE(Online.UserFileSaved);
     dialogs.Clear();
     form.ImAc->OnClick();
     EXPECT_EQ(dialogs.Texts(), (QStringList{W::AccCouldNotCreate(), W::AccLoginFailed()}));
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     std::string nick, stored;
     ASSERT_TRUE(ReadUserFile(nick, stored));
     EXPECT_EQ(nick, "Keeper");
@@ -187,9 +188,10 @@ TEST_F(AccountWiring, TheAutomaticSignInTakesOnlyTheAccountsBlock) {
     for (const char* reply : {"", "x", "ok", "<html>Accept cookies: ok</html>"}) {
         SCOPED_TRACE(reply);
         Online = OnlineState{};
+        Game.UserState = UserStates::SignedOut;
         service.SetFixedReply(std::string(reply));
         AutoSignIn();
-        EXPECT_EQ(Online.UserState, 1);
+        EXPECT_EQ(Game.UserState, 1);
         EXPECT_EQ(Online.CurrentUser.City, "#");
         EXPECT_EQ(Online.CurrentUser.DateR, "00.00.0000");
         EXPECT_EQ(Online.CurrentUser.R04, 0);
@@ -197,7 +199,7 @@ TEST_F(AccountWiring, TheAutomaticSignInTakesOnlyTheAccountsBlock) {
     }
     service.SetFixedReply(std::nullopt);
     AutoSignIn();
-    EXPECT_EQ(Online.UserState, 2);
+    EXPECT_EQ(Game.UserState, 2);
     EXPECT_EQ(Online.CurrentUser.City, "Oslo");
     EXPECT_EQ(Online.CurrentUser.R04, 120);
 }
@@ -211,7 +213,7 @@ TEST_F(AccountWiring, AUserFileWhoseNickIsNoneIsNeverSent) {
     user.close();
     TForm1 form;
     Start(form);
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     for (const FakeRequest& r : service.Requests())
         EXPECT_FALSE(r.form.count("label0")) << "a log-in was sent";
     form.close();

@@ -139,7 +139,7 @@ protected:
         service.AddAccount("Ace", acc);
         Online.CurrentUser.Nick = "Ace";
         Online.CurrentUser.Pw = "pw";
-        Online.UserState = userState;
+        Game.UserState = userState;
     }
 
     std::vector<std::string> HistoryLines() const {
@@ -323,7 +323,7 @@ TEST_F(EndOfGame, AClosedAccountSeriesGoesToTheWorldTable) {
         Online.CurrentUser.Pw = "secret";
         Online.CurrentUser.City = "Town";
         Online.CurrentUser.Country1 = "Mars";
-        Online.UserState = 3;
+        Game.UserState = 3;
         Game.CurrentGame.KonL = 24;
         steps.clear();
         Player("Ace", 7, 50, 800, 100, 10.5);
@@ -334,7 +334,7 @@ TEST_F(EndOfGame, AClosedAccountSeriesGoesToTheWorldTable) {
         EXPECT_EQ(Online.CurrentUser.R04, c.balance);
         EXPECT_EQ(service.Account("Ace")->R04, c.balance);
         EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 1);
-        EXPECT_EQ(Online.UserState, 2);
+        EXPECT_EQ(Game.UserState, 2);
         // Account games leave the club file alone.
         EXPECT_TRUE(IsEmptySlot(ReadClubLine(LocalClubFile(), 1).value()));
     }
@@ -356,7 +356,7 @@ TEST_F(EndOfGame, AFailedWorldTableWriteAsksAgainUntilNo) {
 TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
     // 10 games, 1000 points: rating 1000 / 10 + 10 / 25 = 100.4.
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
-    ratingGame->showAccountWindow = [] { Online.UserState = 3; };
+    ratingGame->showAccountWindow = [] { Game.UserState = 3; };
     ASSERT_TRUE(CheckRatingGame());
     EXPECT_EQ(Game.PlayerSlot, 7);
     EXPECT_TRUE(Online.RatingGameOn);
@@ -380,7 +380,7 @@ TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {
 TEST_F(EndOfGame, ARepeatAfterALostReplyCountsTheGameOnce) {
     // 10 games, 1000 points; charged, then the game scores 28.
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
-    ratingGame->showAccountWindow = [] { Online.UserState = 3; };
+    ratingGame->showAccountWindow = [] { Game.UserState = 3; };
     ASSERT_TRUE(CheckRatingGame());
     // Each save reaches the service; the first two answers go astray: a
     // proxy's error page, then a portal's page that merely holds "ok".
@@ -403,7 +403,7 @@ TEST_F(EndOfGame, ARepeatAfterALostReplyCountsTheGameOnce) {
 TEST_F(EndOfGame, TheRatingGamePlaysOnTheAccountsOwnRecord) {
     // The account: 10 games, session score 70 after 3 games, rating 100.4.
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
-    ratingGame->showAccountWindow = [] { Online.UserState = 3; };
+    ratingGame->showAccountWindow = [] { Game.UserState = 3; };
     TForm1 form;
     // The score sheet is read from the game state here, not from its window.
     struct RecordedScoreSheet final : TTestPorts<TRoundWindowPort> {
@@ -474,13 +474,13 @@ TEST_F(EndOfGame, TheTwentyFifthRatingGameClosesTheSession) {
 TEST_F(EndOfGame, ARatingGameThatCannotBeChargedSignsOut) {
     Online.CurrentUser.Nick = "Ace";
     Online.CurrentUser.Pw = "pw";
-    Online.UserState = 2;
+    Game.UserState = 2;
     ratingGame->showAccountWindow = [this] {
-        Online.UserState = 3;
+        Game.UserState = 3;
         service.SetMode(FakeQivService::Mode::Refuse);
     };
     EXPECT_FALSE(CheckRatingGame());
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     EXPECT_FALSE(Online.RatingGameOn);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, W::CouldNotConnectToServer());

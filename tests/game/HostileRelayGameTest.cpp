@@ -13,6 +13,7 @@
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
 #include "engine/Cards.h"
+#include "engine/GameState.h"
 #include "fakes/FakeTourServer.h"
 #include "fakes/HostileRelay.h"
 #include "game/MainWindow.h"
@@ -75,7 +76,7 @@ protected:
         ASSERT_TRUE(SeedClubFiles(tmp.Program()));
         Core.FlyCardsOn = false;
         Core.SoundOn = false;
-        Online.UserState = 2;
+        Game.UserState = 2;
         Online.CurrentUser.Nick = "Ann";
         Game.MyTourClient.Nick = "Ann";
     }

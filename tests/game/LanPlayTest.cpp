@@ -13,6 +13,7 @@
 #include "LanWindowTest.h"
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
+#include "core/TableGate.h"
 #include "engine/DealMessage.h"
 #include "engine/RoundEngine.h"
 #include "engine/RoundRules.h"
@@ -224,14 +225,13 @@ TEST_F(LanPlayTest, HostWindowChatsPlaysAndEndsWhenItsClientLeaves) {
     EXPECT_EQ(TableView.MemoLines[2], QStringLiteral("Hey"));
     // While a handler at the table waits in a modal window, what arrives
     // waits for it.
-    {
-        BusyGuard busy;
+    TableGate::Holding([&] {
         peer.write("sLater");
         QDeadlineTimer wait(200);
         while (!wait.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(TableView.MemoLines[3].isEmpty());
-    }
+    });
     ASSERT_TRUE(Until([] { return !TableView.MemoLines[3].isEmpty(); }));
     EXPECT_EQ(TableView.MemoLines[3], QStringLiteral("Later"));
 

@@ -12,6 +12,7 @@
 #include "core/HintBalloon.h"
 #include "core/ImageControl.h"
 #include "core/LinkMessage.h"
+#include "engine/GameState.h"
 #include "netplay/TourLobby.h"
 #include "online/TourServer.h"
 #include "platform/SoundPlayer.h"
@@ -48,11 +49,11 @@ TEST_F(LobbyWiringTest, TheTournamentPictureOpensTheLobbyForAnAccountOnly) {
     ASSERT_TRUE(form->ImTR->OnClick);
     ModalAnswers modal;
     modal.On(QStringLiteral("FTour"), [](QDialog* d) { d->close(); });
-    Online.UserState = 1;
+    Game.UserState = 1;
     form->ImTR->OnClick();
     EXPECT_EQ(LastLinkMessage().Line1, QStringLiteral("Log in to your account!"));
     EXPECT_FALSE(modal.Seen.contains(QStringLiteral("FTour")));
-    Online.UserState = 2;
+    Game.UserState = 2;
     Online.CurrentUser.Nick = "Ann";
     form->ImTR->OnClick();
     EXPECT_EQ(modal.Seen.count(QStringLiteral("FTour")), 1);

@@ -68,9 +68,9 @@ TEST(CommandTexts, GameNumberBalloonLines) {
     const QString a = W::CountGamesAll() + " 50";
     const QString b = W::CountGamesCycle() + " 25 / 25";
     const QString c = W::MenuRoundInSession() + " 1 / 1";
-    Online.UserState = 1;
+    Game.UserState = 1;
     EXPECT_EQ(GameNumberBalloonText(50, 3), a + "\n\r" + b);
-    Online.UserState = 3; // the account's session counts
+    Game.UserState = 3; // the account's session counts
     EXPECT_EQ(GameNumberBalloonText(50, 3),
               a + "\n\r" + W::CountGamesCycle() + " 3 / 25" + "\n\r" + c);
     Game.TournamentGame = true;

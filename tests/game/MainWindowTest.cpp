@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, StoredPasswordIsSentWithDashesForBlankHashAndDollar) {
     ASSERT_EQ(accounts.Requests().size(), 1u);
     EXPECT_EQ(accounts.LastFields().at("pw"), "a-b-c-d");
     EXPECT_EQ(accounts.LastFields().at("nick"), "Anna");
-    EXPECT_EQ(Online.UserState, 2);
+    EXPECT_EQ(Game.UserState, 2);
     EXPECT_TRUE(Online.UserFileSaved);
     EXPECT_EQ(Online.CurrentUser.City, "Tula");
     EXPECT_EQ(Online.CurrentUser.PwC, ScrambleText("a-b-c-d", Servers.ScrambleKeyAccounts));
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, StoredPasswordIsSentWithDashesForBlankHashAndDollar) {
     accounts.SetMode(FakeQivService::Mode::Refuse);
     TForm1 again;
     Start(again);
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     EXPECT_TRUE(Online.UserFileSaved);
     EXPECT_EQ(SignInPassword(" #$x"), "---x");
 }
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, RadioWaitsForTheMenuAndTheMenuTicksUnderTheOptionsWindow)
     int ticked = -1;
     modal.On(QStringLiteral("FormOptions"), [&](QDialog* d) {
         const uint8_t before = Menu.FlameStep;
-        form.Timer1Timer();
+        QMetaObject::invokeMethod(form.Timer1, "timeout"); // through the table gate
         ticked = Menu.FlameStep != before;
         d->close();
     });

@@ -385,7 +385,7 @@ TEST_F(ResultWindowsTest, EndCycleWindowInEachLook) {
     Game.LastSessionPlace = 1;
     Game.LastSessionScore = 950;
     Game.QivsEarned = 25;
-    Online.UserState = 3;
+    Game.UserState = 3;
     const bool haveSound = ProgramHas(RT::Rcdata, QStringLiteral("WFiBest"));
     for (TWindowLook look : AllLooks) {
         SCOPED_TRACE(int(look));
@@ -447,7 +447,7 @@ TEST_F(ResultWindowsTest, EndCycleResultAnimationFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
         Game.LastSessionPlace = c.place;
-        Online.UserState = 2;
+        Game.UserState = 2;
         auto* w = new TFormEndGame;
         w->show();
         w->RxGIFAn1->LoadFromBytes(TestGif(30));

@@ -20,6 +20,8 @@
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
 #include "core/LinkMessage.h"
+#include "core/TableGate.h"
+#include "engine/GameState.h"
 #include "engine/RoundEngine.h"
 #include "engine/RoundRules.h"
 #include "engine/TableEvents.h"
@@ -194,7 +196,7 @@ protected:
         });
         Core.FlyCardsOn = false;
         Core.SoundOn = true;
-        Online.UserState = 2;
+        Game.UserState = 2;
         Online.CurrentUser.Nick = "Ann";
         Game.MyTourClient.Nick = "Ann";
     }
@@ -224,16 +226,16 @@ protected:
 
     // One step of the window's player, through the window's controls.
     void WindowActs(TForm1& form) {
-        if (!Game.TableActive || BusyGuard::Active()) return;
+        if (!Game.TableActive || TableGate::Busy()) return;
         if (form.Button7->isEnabled() && form.Button7->isVisibleTo(&form)) {
-            form.Button7Click();
+            emit form.Button7->clicked();
             return;
         }
         if (Game.RoundState != 2 || Game.Phase != 2) return;
         for (int s = 1; s <= 6; ++s) {
             if (!Cards::IsCard(Game.Hands[2][s])) continue;
             const int before = Game.HandCount[2];
-            form.ImageCards2MouseUp(Qt::LeftButton, QPoint(Game.HandSlotX[2][s] + 3, 10));
+            form.ImageCards2->OnMouseUp(Qt::LeftButton, QPoint(Game.HandSlotX[2][s] + 3, 10), {});
             if (Game.HandCount[2] != before || Game.Phase != 2) return;
         }
     }
@@ -303,14 +305,13 @@ TEST_F(TournamentPlayTest, AGamePlaysToItsSumUpWithTheClockAndChatThenQuitCleans
 
     // While a handler at the table waits in a modal window, what arrives
     // waits for it.
-    {
-        BusyGuard busy;
+    TableGate::Holding([&] {
         opponent->Chat("Later");
         QDeadlineTimer wait(300);
         while (!wait.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(TableView.MemoLines[3].isEmpty());
-    }
+    });
     ASSERT_TRUE(Until([] { return TableView.MemoLines[3] == QStringLiteral("Later"); }));
 
     // The round button's press hands the clock over: seat 1 leads, so its
@@ -431,10 +432,8 @@ TEST_F(TournamentPlayTest, EachEndOfTheGameShowsItsMessageOnlyAfterTheGameStoppe
                 EXPECT_TRUE(dialogs.attention.empty());
                 window.accept();
             });
-            {
-                BusyGuard busy; // a handler at the table waits in the window
-                window.exec();
-            }
+            // A handler at the table waits in the window.
+            TableGate::Holding([&] { window.exec(); });
             ASSERT_TRUE(Until([&] { return !dialogs.attention.empty(); }));
             EXPECT_EQ(Count("STimerA"), 18);
             EXPECT_EQ(Count("STimerB"), 7);

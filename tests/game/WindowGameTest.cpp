@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <map>
 #include <random>
 #include <tuple>
@@ -46,6 +47,11 @@ void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoi
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// A tick of a timer, through what is connected to it.
+void Tick(QTimer* timer) {
+    QMetaObject::invokeMethod(timer, "timeout");
 }
 
 void PressKey(QWidget* w, int key) {
@@ -97,15 +103,16 @@ protected:
         Servers = ServerConfig{};
     }
 
-    // A click, a round-button press and a timer tick arriving now: each must
-    // be turned away.
+    // A click, a round-button press and a timer tick arriving now, the way
+    // the window's wiring hands them over: each must be turned away.
     void TryToInterfere(TForm1& form) {
         const TableSnapshot before = Snapshot();
-        form.Timer1Timer();
-        form.Button7Click();
+        Tick(form.Timer1);
+        emit form.Button7->clicked();
         for (int s = 1; s <= 6; ++s)
             if (Cards::IsCard(Game.Hands[2][s])) {
-                form.ImageCards2MouseUp(Qt::LeftButton, QPoint(Game.HandSlotX[2][s] + 3, 10));
+                form.ImageCards2->OnMouseUp(Qt::LeftButton, QPoint(Game.HandSlotX[2][s] + 3, 10),
+                                            {});
                 break;
             }
         EXPECT_EQ(Snapshot(), before) << "a handler acted inside another";
@@ -230,7 +237,7 @@ TEST_P(WindowGameTest, WholeGameAgainstTheComputerWithTheMouse) {
         }
         if (form.Timer1->isActive() && ComputerToMove()) {
             const int hand = Game.HandCount[1];
-            form.Timer1Timer(); // the tick of Timer1
+            Tick(form.Timer1);
             ASSERT_EQ(Game.HandCount[1], hand - 1) << "the computer did not play";
             continue;
         }

@@ -185,7 +185,7 @@ protected:
         Lobby.TourAdminNick = "Boss";
         Core.SaluteButtons = 0;
         Core.SoundOn = false;
-        Online.UserState = 2;
+        Game.UserState = 2;
         Online.CurrentUser.Nick = "Ann";
         Online.CurrentUser.City = "Riga";
         Online.CurrentUser.Country1 = "Latvia";
@@ -497,14 +497,14 @@ TEST_F(Lobby_, ADealWithoutAGameToStartLeavesTheRelay) {
 }
 
 TEST_F(Lobby_, TheTournamentCommandNeedsAnAccountAndTheLobbyComesBackAfterAGame) {
-    Online.UserState = 1;
+    Game.UserState = 1;
     OpenTournamentLobby(nullptr);
     EXPECT_EQ(LastLinkMessage().Line1, QStringLiteral("Log in to your account!"));
     EXPECT_TRUE(Lobby.FTour.isNull());
 
     ModalAnswers modal;
     modal.On(QStringLiteral("FTour"), [](QDialog* d) { d->close(); });
-    Online.UserState = 2;
+    Game.UserState = 2;
     OpenTournamentLobby(nullptr);
     EXPECT_EQ(modal.Seen.count(QStringLiteral("FTour")), 1);
 

@@ -69,10 +69,11 @@ protected:
         SoundPlayer::SetHook({});
         fake.Stop();
         Online = OnlineState{};
+        Game.UserState = UserStates::SignedOut;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void SignIn(const std::string& nick, int balance) {
-        Online.UserState = 2;
+        Game.UserState = 2;
         Online.CurrentUser.Nick = nick;
         Online.CurrentUser.Pw = "pw1";
         Online.CurrentUser.R04 = balance;
@@ -213,7 +214,7 @@ TEST_F(AccountTabsTest, TheTransferButtonWantsAnAmountAndAnotherMembersNickAndTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.nick) + " " + std::to_string(c.amount));
-        Online.UserState = c.state;
+        Game.UserState = c.state;
         Online.CurrentUser.R04 = c.balance;
         AccountTabs = AccountTabsState{};
         QWidget page;
@@ -227,7 +228,7 @@ TEST_F(AccountTabsTest, TheTransferButtonWantsAnAmountAndAnotherMembersNickAndTh
     }
     // Typed once, the form comes back at the next opening, also when the
     // balance has shrunk below the amount meanwhile.
-    Online.UserState = 2;
+    Game.UserState = 2;
     Online.CurrentUser.R04 = 10;
     AccountTabs = AccountTabsState{};
     {
@@ -325,13 +326,13 @@ TEST_F(AccountTabsTest, ASignedOutAboutMeTabShowsNoTextsAndCannotBeRefreshed) {
         return tab.Picture->Picture().copy(300, 10, 400, 434);
     };
     Online.CurrentUser.Info = TInfo14{};
-    Online.UserState = 1;
+    Game.UserState = 1;
     const QImage empty = draw();
     for (int i = 0; i < 14; ++i)
         Online.CurrentUser.Info.*ProfileRows[i].Field = "WWWWWWWW";
     EXPECT_EQ(draw(), empty);
     EXPECT_FALSE(tab.ButtonAva1->isEnabled());
-    Online.UserState = 2;
+    Game.UserState = 2;
     EXPECT_NE(draw(), empty);
     EXPECT_TRUE(tab.ButtonAva1->isEnabled());
 }

@@ -378,6 +378,7 @@ TEST_F(Account, CreatingAnAccountAgainstTheService) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Online = OnlineState{};
+        Game.UserState = UserStates::SignedOut;
         dialogs.Clear();
         service.SetMode(c.mode);
         if (c.dead) DeadService();
@@ -386,14 +387,14 @@ TEST_F(Account, CreatingAnAccountAgainstTheService) {
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].text, c.message);
         if (c.result == 0) {
-            EXPECT_EQ(Online.UserState, 2);
+            EXPECT_EQ(Game.UserState, 2);
             // The fixed form, whatever the desktop's short date looks like.
             EXPECT_EQ(service.Account(c.nick)->DateR, "05.03.2024");
             EXPECT_EQ(Online.CurrentUser.DateR, "05.03.2024");
             EXPECT_EQ(Online.CurrentUser.PwC, ScrambleText("pw12", Servers.ScrambleKeyAccounts));
             EXPECT_TRUE(Online.MemberCountReadOk);
         } else {
-            EXPECT_EQ(Online.UserState, 1);
+            EXPECT_EQ(Game.UserState, 1);
             EXPECT_EQ(Online.CurrentUser.DateR, "00.00.0000");
         }
     }
@@ -442,6 +443,7 @@ TEST_F(Account, LoggingInAndOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Online = OnlineState{};
+        Game.UserState = UserStates::SignedOut;
         Online.GameRecordReadOk = Online.MemberCountReadOk = true;
         dialogs.Clear();
         service.SetMode(c.mode);
@@ -451,14 +453,14 @@ TEST_F(Account, LoggingInAndOut) {
         const TQivUser typed = Online.CurrentUser;
         EXPECT_EQ(LogInAccount(), c.ok);
         if (c.ok) {
-            EXPECT_EQ(Online.UserState, 2);
+            EXPECT_EQ(Game.UserState, 2);
             EXPECT_EQ(Online.CurrentUser.DateR, "01.02.2020");
             EXPECT_EQ(Online.CurrentUser.PwC, ScrambleText("pw12", Servers.ScrambleKeyAccounts));
             EXPECT_EQ(Game.CurrentGame.Kon, 10);
             EXPECT_TRUE(Online.GameRecordReadOk);
             EXPECT_TRUE(dialogs.shown.empty());
         } else {
-            EXPECT_EQ(Online.UserState, 1);
+            EXPECT_EQ(Game.UserState, 1);
             EXPECT_EQ(Online.CurrentUser, typed);
             EXPECT_FALSE(Online.GameRecordReadOk);
             EXPECT_FALSE(Online.MemberCountReadOk);
@@ -473,12 +475,12 @@ TEST_F(Account, LoggingInAndOut) {
     Typed("Ace", "pw12");
     ASSERT_TRUE(LogInAccount());
     SetRatingGame(true); // not offered: stays 2
-    EXPECT_EQ(Online.UserState, 2);
+    EXPECT_EQ(Game.UserState, 2);
     Online.RatingCheckEnabled = 1;
     SetRatingGame(true);
-    EXPECT_EQ(Online.UserState, 3);
+    EXPECT_EQ(Game.UserState, 3);
     SignOutAccount();
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     EXPECT_EQ(Online.CurrentUser.Nick, "Ace");
     EXPECT_TRUE(LogInAccount());
 }
@@ -581,7 +583,7 @@ TEST_F(Account, ARatingGameLocksTheAccount) {
     AddAce();
     Online.CurrentUser.Nick = "Ace";
     Online.CurrentUser.Pw = "pw12";
-    Online.UserState = 3;
+    Game.UserState = 3;
     Online.RatingCheckEnabled = 1;
     Online.RatingGameOn = true;
     Online.UserFileSaved = true;
@@ -599,7 +601,7 @@ TEST_F(Account, SlotFiveStartsTheRatingGameFromTheRealWindow) {
     AddAce({"10", "0", "100.4", "0", "3", "70", "0", "#"});
     Online.CurrentUser.Nick = "Ace";
     Online.CurrentUser.Pw = "pw12";
-    Online.UserState = 2;
+    Game.UserState = 2;
     Core.SoundOn = true;
     ratingGame->showAccountWindow = [] { (new TFAcc1)->exec(); };
     ratingGame->accountChanged = [this](uint8_t s) {
@@ -616,7 +618,7 @@ TEST_F(Account, SlotFiveStartsTheRatingGameFromTheRealWindow) {
     auto tick = [](TFAcc1* w) {
         EXPECT_TRUE(w->CheckBox2->isEnabled());
         w->CheckBox2->click();
-        EXPECT_EQ(Online.UserState, 3);
+        EXPECT_EQ(Game.UserState, 3);
     };
     auto shown = [this] {
         std::vector<std::string> s;
@@ -628,7 +630,7 @@ TEST_F(Account, SlotFiveStartsTheRatingGameFromTheRealWindow) {
     // Closing without the box starts nothing and keeps the player in.
     act = [](TFAcc1* w) { EXPECT_TRUE(w->CheckBox2->isEnabled()); };
     EXPECT_FALSE(CheckRatingGame());
-    EXPECT_EQ(Online.UserState, 2);
+    EXPECT_EQ(Game.UserState, 2);
     EXPECT_EQ(Saves(), 0u);
 
     act = tick;
@@ -644,7 +646,7 @@ TEST_F(Account, SlotFiveStartsTheRatingGameFromTheRealWindow) {
 
     // A charge the service refuses: the record as read twice more, after
     // the pauses, then the player is signed out.
-    Online.UserState = 2;
+    Game.UserState = 2;
     steps.clear();
     dialogs.Clear();
     service.SetRefuseRecordSaves(true);
@@ -652,17 +654,17 @@ TEST_F(Account, SlotFiveStartsTheRatingGameFromTheRealWindow) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"WWrongs", "pause 2000", "WWrongs", "pause 3000",
                                                  "WWrongs", "changed 1"}));
     EXPECT_EQ(Saves(), 5u);
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, W::CouldNotConnectToServer());
 
     // Signing out in the window: nothing starts, the menu hears of it.
     service.SetRefuseRecordSaves(false);
-    Online.UserState = 2;
+    Game.UserState = 2;
     steps.clear();
     act = [](TFAcc1* w) { w->Button2->click(); };
     EXPECT_FALSE(CheckRatingGame());
-    EXPECT_EQ(Online.UserState, 1);
+    EXPECT_EQ(Game.UserState, 1);
     EXPECT_EQ(shown(), (std::vector<std::string>{"changed 1"}));
     EXPECT_EQ(answers.Seen.count(QStringLiteral("FAcc1")), 4);
 }

@@ -8,6 +8,7 @@
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "core/SkinButton.h"
+#include "engine/GameState.h"
 #include "fakes/FakeFtpServer.h"
 #include "fakes/FakeQivService.h"
 #include "online/AccountTabs.h"
@@ -57,6 +58,7 @@ protected:
         Core = CoreState{};
         Core.SaluteButtons = 0;
         Online = OnlineState{};
+        Game.UserState = UserStates::SignedOut;
         PhotoFtp = PhotoFtpSettings{};
         Core.AccountServer = ScrambleText(fake.Url(), Servers.ScrambleKeyAccounts);
         Online.AvatarFolder = ScrambleText(fake.PhotoFolder(), Servers.ScrambleKeyAccounts);
@@ -64,7 +66,7 @@ protected:
         ann.Pw = "pw1";
         ann.Info[0] = "Ann";
         fake.AddAccount("Ann", ann);
-        Online.UserState = 2;
+        Game.UserState = 2;
         Online.CurrentUser.Nick = "Ann";
         Online.CurrentUser.Info.Name1 = "Ann";
         Online.CurrentUser.Sex = 'W';
@@ -77,6 +79,7 @@ protected:
         SoundPlayer::SetHook({});
         fake.Stop();
         Online = OnlineState{};
+        Game.UserState = UserStates::SignedOut;
         PhotoFtp = PhotoFtpSettings{};
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -35,3 +35,19 @@ TEST(Random, DrawsForASeedArePinned) {
     }
     EXPECT_THROW(Rng::Below(0), std::invalid_argument);
 }
+
+TEST(Random, AShuffleForASeedIsPinnedAndLeavesTheProgramsDrawsAlone) {
+    Rng::Seed(11);
+    const uint32_t next = Rng::Engine()();
+    Rng::Seed(11);
+    std::mt19937 own(7);
+    std::vector<int> v{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Rng::Shuffle(v.begin(), v.end(), own);
+    EXPECT_EQ(v, (std::vector<int>{10, 1, 9, 4, 3, 7, 8, 2, 5, 6}));
+    EXPECT_EQ(Rng::Engine()(), next);
+    // Nothing and one element stay as they are.
+    std::vector<int> none, one{4};
+    Rng::Shuffle(none.begin(), none.end(), own);
+    Rng::Shuffle(one.begin(), one.end(), own);
+    EXPECT_EQ(one, std::vector<int>{4});
+}
