@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -92,6 +93,35 @@ void ClearRecording() {
     GifRec.Frames.clear();
     GifRec.RecordedFrameCount = 0;
     GifRec.LastRecordedFrame = QImage();
+    GifRec.LastReducedFrame = QImage();
+}
+
+// The rectangle in which two pictures reduced to their palettes show other
+// colours; empty when they show the same.
+QRect ChangedColours(const QImage& a, const QImage& b) {
+    const QVector<QRgb> pa = a.colorTable(), pb = b.colorTable();
+    std::array<QRgb, 256> ca{}, cb{};
+    for (qsizetype i = 0; i < pa.size() && i < 256; ++i)
+        ca[size_t(i)] = pa[i] | 0xFF000000u;
+    for (qsizetype i = 0; i < pb.size() && i < 256; ++i)
+        cb[size_t(i)] = pb[i] | 0xFF000000u;
+    int left = a.width(), top = a.height(), right = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        int x = 0;
+        while (x < a.width() && ca[p[x]] == cb[q[x]])
+            ++x;
+        if (x == a.width()) continue;
+        int last = a.width() - 1;
+        while (ca[p[last]] == cb[q[last]])
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void SaveFailed(const QString& why) {
@@ -194,7 +224,6 @@ QString GifFileName(const QDateTime& when) {
 
 void StartGifRecording(QWidget& window) {
     ClearRecording();
-    GifRec.LastRecordedFrame = QImage(window.size(), QImage::Format_RGB32);
     CaptureGifFrame(window);
 }
 
@@ -221,36 +250,47 @@ void CaptureGifFrame(QWidget& window) {
     }
     if (f.isNull()) return;
     if (GifRec.RecordedFrameCount > 0 && GifFramesEqual(f, GifRec.LastRecordedFrame)) return;
-    // Kept reduced to its palette: a round of 250 frames then holds a few
-    // megabytes, not hundreds.
-    GifRec.Frames.push_back(PackGifFrame(GifWriter::ReduceToIndexed8(f), Core.GifFrameDelay));
+    // Kept reduced to its palette, and only where it differs from the frame
+    // before: a round of 250 frames then holds a few megabytes, not hundreds.
+    QImage reduced = GifWriter::ReduceToIndexed8(f);
+    GifRec.Frames.push_back(PackGifFrame(reduced, Core.GifFrameDelay, GifRec.LastReducedFrame));
     GifRec.RecordedFrameCount += 1;
     GifRec.LastRecordedFrame = f;
+    GifRec.LastReducedFrame = std::move(reduced);
 }
 
-TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs) {
+TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs, const QImage& before) {
     TKeptGifFrame kept;
     kept.Size = indexed8.size();
     kept.Palette = indexed8.colorTable();
     kept.DelayMs = delayMs;
-    const int w = indexed8.width();
+    kept.Part = indexed8.rect();
+    if (!before.isNull() && before.size() == indexed8.size() &&
+        before.format() == QImage::Format_Indexed8) {
+        kept.Part = ChangedColours(indexed8, before);
+        if (kept.Part.isEmpty()) kept.Part = QRect(0, 0, 1, 1);
+    }
+    const QRect& r = kept.Part;
     QByteArray rows;
-    rows.reserve(qsizetype(w) * indexed8.height());
-    for (int y = 0; y < indexed8.height(); ++y)
-        rows.append(reinterpret_cast<const char*>(indexed8.constScanLine(y)), w);
+    rows.reserve(qsizetype(r.width()) * r.height());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        rows.append(reinterpret_cast<const char*>(indexed8.constScanLine(y)) + r.left(), r.width());
     kept.PackedIndexes = qCompress(rows, 1);
     return kept;
 }
 
 GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept) {
+    const QRect& r = kept.Part;
+    const int w = r.width(), h = r.height();
+    if (w <= 0 || h <= 0 || !QRect(QPoint(), kept.Size).contains(r) || kept.Palette.isEmpty())
+        return {QImage(), kept.DelayMs, {}};
     const QByteArray rows = qUncompress(kept.PackedIndexes);
-    const int w = kept.Size.width(), h = kept.Size.height();
-    if (w <= 0 || h <= 0 || rows.size() != qsizetype(w) * h) return {QImage(), kept.DelayMs};
-    QImage image(kept.Size, QImage::Format_Indexed8);
+    if (rows.size() != qsizetype(w) * h) return {QImage(), kept.DelayMs, {}};
+    QImage image(r.size(), QImage::Format_Indexed8);
     image.setColorTable(kept.Palette);
     for (int y = 0; y < h; ++y)
         std::memcpy(image.scanLine(y), rows.constData() + qsizetype(y) * w, size_t(w));
-    return {image, kept.DelayMs};
+    return {image, kept.DelayMs, r.topLeft()};
 }
 
 QString WriteGameGif() {
@@ -270,7 +310,8 @@ QString WriteGameGif() {
     History.ShortDateFormat = QStringLiteral("yyyy MM dd");
     const QString name = GifFileName(Clock::Now());
 
-    // One frame unpacked at a time: the round is never held whole.
+    // One frame's part unpacked at a time: the round is never held whole,
+    // and no frame is made whole again.
     QSize screen;
     for (const TKeptGifFrame& k : kept)
         screen = screen.expandedTo(k.Size);
@@ -324,7 +365,6 @@ void StartRoundRecording(TForm1& form) {
         qCWarning(lcGifRec) << "recording felt not loaded:" << e.what();
     }
     ClearRecording();
-    GifRec.LastRecordedFrame = QImage(form.size(), QImage::Format_RGB32);
     Watcher().Watch(form);
     form.TimerGIF->setInterval(100);
     form.TimerGIF->start();

@@ -26,11 +26,14 @@
 class QWidget;
 class TForm1;
 
-// A frame as the recording keeps it until the save: its palette and its
-// pixel indexes, row by row, packed with zlib. A table scene of few colours
-// packs to a few kilobytes, so a round of 250 frames holds a few megabytes.
+// A frame as the recording keeps it until the save: the part of it that
+// differs from the frame kept before (all of it for the first frame and
+// after a change of size), as indexes into the whole frame's palette, row by
+// row, packed with zlib. A table scene changes in a card's rectangle or two
+// from frame to frame, so a round of 250 frames holds a few megabytes.
 struct TKeptGifFrame {
-    QSize Size;
+    QSize Size; // the whole frame
+    QRect Part; // what is kept of it, in the frame
     QVector<QRgb> Palette;
     QByteArray PackedIndexes;
     int32_t DelayMs = 0;
@@ -39,10 +42,15 @@ struct TKeptGifFrame {
         return PackedIndexes.size() + Palette.size() * qsizetype(sizeof(QRgb));
     }
 };
-// Packs a picture reduced to its palette (Format_Indexed8), and back.
-TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs);
+// Packs a picture reduced to its palette (Format_Indexed8): the rectangle in
+// which its colours differ from `before` (the frame before, reduced the same
+// way), or all of it when `before` is null or of another size. An unchanged
+// picture keeps its top left pixel.
+TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs,
+                           const QImage& before = QImage());
+// The kept part as a frame at its place; over the frames before it, it
+// shows the whole picture that was packed.
 GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept);
-
 // Program-wide values of the recording. A test resets them with
 // `GifRec = GifRecorderState{}`.
 struct GifRecorderState {
@@ -50,8 +58,10 @@ struct GifRecorderState {
     int32_t RecordedFrameCount = 0;
     // The last frame kept, for the change test; null outside a recording.
     QImage LastRecordedFrame;
+    // The same reduced to its palette, for the next frame's difference.
+    QImage LastReducedFrame;
     // The round's frames, each with its display time, each reduced to its
-    // palette and packed when it was taken.
+    // palette and packed as its difference when it was taken.
     std::vector<TKeptGifFrame> Frames;
     // The screen cannot be read on this display: capture mode 2 records the
     // window's own picture for the rest of the run (the player is told once).

@@ -31,20 +31,22 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
 };
 
-// A window of many colours (more than a GIF palette holds) that change
-// with `Seed`.
+// A window of many colours (more than a GIF palette holds); those inside
+// `Patch` change with `Seed`.
 class Colourful : public QWidget {
 public:
     Colourful() { resize(120, 90); }
     int Seed = 0;
+    QRect Patch = QRect(0, 0, 120, 90);
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QImage img(size(), QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                img.setPixel(x, y,
-                             qRgb((x * 2 + Seed) & 0xFF, (y * 3) & 0xFF, (x * y + Seed) & 0xFF));
+            for (int x = 0; x < img.width(); ++x) {
+                const int s = Patch.contains(x, y) ? Seed : 0;
+                img.setPixel(x, y, qRgb((x * 2 + s) & 0xFF, (y * 3) & 0xFF, (x * y + s) & 0xFF));
+            }
         QPainter(this).drawImage(0, 0, img);
     }
 };
@@ -138,27 +140,34 @@ TEST_F(GifRecorderTest, ARoundIsWrittenWithChangedFramesOnly) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(GifRecorderTest, FramesAreHeldReducedAndTheFileIsAsFromTheWholePictures) {
+// Each frame is held reduced, packed and cut to where it differs from the
+// frame before; the file is the one its whole pictures give.
+TEST_F(GifRecorderTest, FramesAreHeldAsPackedDifferencesAndTheFileIsAsFromTheWholePictures) {
     Colourful busy;
     std::vector<GifWriter::Frame> whole;
-    auto take = [&] {
-        QImage shot = busy.grab().toImage();
+    auto take = [&](QWidget& w) {
+        QImage shot = w.grab().toImage();
         shot.setDevicePixelRatio(1);
         whole.push_back({shot.convertToFormat(QImage::Format_RGB32), Core.GifFrameDelay});
     };
     StartGifRecording(busy);
-    take();
-    for (int seed : {40, 41, 90}) {
-        busy.Seed = seed;
-        Core.GifFrameDelay = 300 + seed;
+    take(busy);
+    // A change all over, then two in a corner of it, as a card moves.
+    const struct {
+        int Seed;
+        QRect Patch;
+    } steps[] = {{40, busy.rect()}, {41, QRect(70, 50, 30, 25)}, {90, QRect(70, 50, 30, 25)}};
+    for (const auto& step : steps) {
+        busy.Seed = step.Seed;
+        busy.Patch = step.Patch;
+        Core.GifFrameDelay = 300 + step.Seed;
         CaptureGifFrame(busy);
-        take();
+        take(busy);
     }
+    CaptureGifFrame(busy);       // the same again: dropped
     window.Colour = Qt::magenta; // few colours, on a window of its own size
     CaptureGifFrame(window);
-    QImage plain = window.grab().toImage();
-    plain.setDevicePixelRatio(1);
-    whole.push_back({plain.convertToFormat(QImage::Format_RGB32), Core.GifFrameDelay});
+    take(window);
 
     ASSERT_EQ(GifRec.Frames.size(), whole.size());
     for (size_t n = 0; n < whole.size(); ++n) {
@@ -169,10 +178,23 @@ TEST_F(GifRecorderTest, FramesAreHeldReducedAndTheFileIsAsFromTheWholePictures) 
         // not four.
         EXPECT_LE(kept.HeldBytes() * 3, full.sizeInBytes()) << n;
     }
+    // The first frame, a change all over and a frame of another size are
+    // kept whole; a change in a corner keeps no more than the corner.
+    for (size_t n : {0, 1, 4})
+        EXPECT_EQ(GifRec.Frames[n].Part, QRect(QPoint(), whole[n].Image.size())) << n;
+    for (size_t n : {2, 3}) {
+        EXPECT_TRUE(steps[1].Patch.contains(GifRec.Frames[n].Part)) << n;
+        EXPECT_LE(GifRec.Frames[n].HeldBytes() * 5, GifRec.Frames[1].HeldBytes()) << n;
+        const GifWriter::Frame part = UnpackGifFrame(GifRec.Frames[n]);
+        EXPECT_EQ(part.At, GifRec.Frames[n].Part.topLeft());
+        EXPECT_EQ(part.Image.size(), GifRec.Frames[n].Part.size());
+    }
     // A frame of few colours, as a table scene is, packs to a sliver.
     EXPECT_LE(GifRec.Frames.back().HeldBytes() * 20, whole.back().Image.sizeInBytes());
-    // Only the last kept picture stays whole, for the change test.
+    // Only the last kept picture stays whole, for the change test, and
+    // reduced, for the next difference.
     EXPECT_EQ(GifRec.LastRecordedFrame.format(), QImage::Format_RGB32);
+    EXPECT_EQ(GifRec.LastReducedFrame.format(), QImage::Format_Indexed8);
 
     whole.back().DelayMs = LastGifFrameDelayMs;
     const QByteArray expected = GifWriter::Encode(whole);
@@ -180,6 +202,14 @@ TEST_F(GifRecorderTest, FramesAreHeldReducedAndTheFileIsAsFromTheWholePictures) 
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll() == expected);
+    // And it shows each whole picture, reduced to its palette.
+    QImageReader reader(file, "gif");
+    for (size_t n = 0; n < whole.size(); ++n) {
+        const QImage shown = reader.read().convertToFormat(QImage::Format_RGB32);
+        const QImage want =
+            GifWriter::ReduceToIndexed8(whole[n].Image).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown.copy(QRect(QPoint(), want.size())) == want) << n;
+    }
 }
 
 TEST_F(GifRecorderTest, AtMost250FramesAreKept) {
@@ -283,7 +313,11 @@ TEST_F(GifRecorderTest, TheMainWindowRecordsARoundAndSavesIt) {
     QCoreApplication::processEvents();
     CaptureGifFrameOnTick(form);
     EXPECT_EQ(GifRec.RecordedFrameCount, 3);
-    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[2]).Image.pixel(20, 20), qRgb(0, 0, 255));
+    // Kept: the changed control's rectangle alone.
+    const GifWriter::Frame changed = UnpackGifFrame(GifRec.Frames[2]);
+    EXPECT_EQ(changed.At, QPoint(10, 10));
+    EXPECT_EQ(changed.Image.size(), QSize(30, 30));
+    EXPECT_EQ(changed.Image.pixel(0, 0), qRgb(0, 0, 255));
     SaveGameGif(form);
     EXPECT_FALSE(form.TimerGIF->isActive());
     EXPECT_EQ(Files(), QStringList{"2026.12.14-16.05.09.gif"});
