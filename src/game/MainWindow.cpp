@@ -601,6 +601,7 @@ void TForm1::QuitClick() {
 void TForm1::LeaveTitleScreen() {
     if (!Win.IntroShowing) return;
     ReleaseIntroScreen();
+    Image1->SetOpaque(false);
     Timer1->stop();
     Win.IntroShowing = false;
     ApplyWindowSize();
@@ -630,15 +631,23 @@ void TForm1::ShowMainScreen(int mode) {
 // ---- Timers ----
 
 void TForm1::Timer1Timer() {
+    // The menu animations change frame with this tick's repaint (before the
+    // guard: they play on while a window is open over the menu).
+    RxGIFAn1->Pace();
+    RxGIFAn2->Pace();
     if (BusyGuard::Active()) return;
     BusyGuard busy;
     if (Win.IntroShowing) {
         // Only the letters and the runners change from frame to frame.
         const QRegion changed = DrawIntroFrame(Image1->Picture());
-        if (Image1->Picture().size() == Image1->size())
+        if (Image1->Picture().size() == Image1->size()) {
+            // The title covers the window with its picture from the first
+            // frame on: what lies under it need not be drawn first.
+            Image1->SetOpaque(true);
             Image1->update(changed);
-        else
+        } else {
             Image1->update();
+        }
     }
     if (Win.MenuScreenShowing) {
         ShowMainScreen(1);
