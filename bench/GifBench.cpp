@@ -82,10 +82,11 @@ void BM_GifRoundFile(benchmark::State& state) {
     qsizetype held = 0, whole = 0;
     QImage before;
     for (const GifWriter::Frame& f : frames) {
-        QImage reduced = GifWriter::ReduceToIndexed8(f.Image);
-        held += PackGifFrame(reduced, 100, before).HeldBytes();
-        whole += PackGifFrame(reduced, 100).HeldBytes();
-        before = std::move(reduced);
+        const QRect part = before.isNull() ? f.Image.rect() : ChangedGifArea(f.Image, before);
+        if (!part.isEmpty())
+            held += PackGifFrame(GifWriter::ReduceToIndexed8(f.Image.copy(part)), 100).HeldBytes();
+        whole += PackGifFrame(GifWriter::ReduceToIndexed8(f.Image), 100).HeldBytes();
+        before = f.Image;
     }
     state.counters["held_bytes_per_frame"] = double(held) / double(frames.size());
     state.counters["held_whole_bytes_per_frame"] = double(whole) / double(frames.size());

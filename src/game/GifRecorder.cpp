@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -93,35 +92,6 @@ void ClearRecording() {
     GifRec.Frames.clear();
     GifRec.RecordedFrameCount = 0;
     GifRec.LastRecordedFrame = QImage();
-    GifRec.LastReducedFrame = QImage();
-}
-
-// The rectangle in which two pictures reduced to their palettes show other
-// colours; empty when they show the same.
-QRect ChangedColours(const QImage& a, const QImage& b) {
-    const QVector<QRgb> pa = a.colorTable(), pb = b.colorTable();
-    std::array<QRgb, 256> ca{}, cb{};
-    for (qsizetype i = 0; i < pa.size() && i < 256; ++i)
-        ca[size_t(i)] = pa[i] | 0xFF000000u;
-    for (qsizetype i = 0; i < pb.size() && i < 256; ++i)
-        cb[size_t(i)] = pb[i] | 0xFF000000u;
-    int left = a.width(), top = a.height(), right = -1, bottom = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* p = a.constScanLine(y);
-        const uchar* q = b.constScanLine(y);
-        int x = 0;
-        while (x < a.width() && ca[p[x]] == cb[q[x]])
-            ++x;
-        if (x == a.width()) continue;
-        int last = a.width() - 1;
-        while (ca[p[last]] == cb[q[last]])
-            --last;
-        left = std::min(left, x);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void SaveFailed(const QString& why) {
@@ -249,34 +219,55 @@ void CaptureGifFrame(QWidget& window) {
         Watcher().Taking = false;
     }
     if (f.isNull()) return;
-    if (GifRec.RecordedFrameCount > 0 && GifFramesEqual(f, GifRec.LastRecordedFrame)) return;
+    QRect part = f.rect();
+    if (GifRec.RecordedFrameCount > 0) {
+        part = ChangedGifArea(f, GifRec.LastRecordedFrame);
+        if (part.isEmpty()) return;
+    }
     // Kept reduced to its palette, and only where it differs from the frame
     // before: a round of 250 frames then holds a few megabytes, not hundreds.
-    QImage reduced = GifWriter::ReduceToIndexed8(f);
-    GifRec.Frames.push_back(PackGifFrame(reduced, Core.GifFrameDelay, GifRec.LastReducedFrame));
+    const QImage changed = part == f.rect() ? f : f.copy(part);
+    GifRec.Frames.push_back(PackGifFrame(GifWriter::ReduceToIndexed8(changed), Core.GifFrameDelay,
+                                         part.topLeft(), f.size()));
     GifRec.RecordedFrameCount += 1;
     GifRec.LastRecordedFrame = f;
-    GifRec.LastReducedFrame = std::move(reduced);
 }
 
-TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs, const QImage& before) {
+TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs, QPoint at, QSize frameSize) {
     TKeptGifFrame kept;
-    kept.Size = indexed8.size();
+    kept.Size = frameSize.isEmpty() ? indexed8.size() : frameSize;
+    kept.Part = QRect(at, indexed8.size());
     kept.Palette = indexed8.colorTable();
     kept.DelayMs = delayMs;
-    kept.Part = indexed8.rect();
-    if (!before.isNull() && before.size() == indexed8.size() &&
-        before.format() == QImage::Format_Indexed8) {
-        kept.Part = ChangedColours(indexed8, before);
-        if (kept.Part.isEmpty()) kept.Part = QRect(0, 0, 1, 1);
-    }
-    const QRect& r = kept.Part;
+    const int w = indexed8.width();
     QByteArray rows;
-    rows.reserve(qsizetype(r.width()) * r.height());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        rows.append(reinterpret_cast<const char*>(indexed8.constScanLine(y)) + r.left(), r.width());
+    rows.reserve(qsizetype(w) * indexed8.height());
+    for (int y = 0; y < indexed8.height(); ++y)
+        rows.append(reinterpret_cast<const char*>(indexed8.constScanLine(y)), w);
     kept.PackedIndexes = qCompress(rows, 1);
     return kept;
+}
+
+QRect ChangedGifArea(const QImage& now, const QImage& before) {
+    if (now.size() != before.size() || now.isNull()) return now.rect();
+    const QImage a = Opaque(now), b = Opaque(before);
+    int left = a.width(), top = a.height(), right = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int x = 0;
+        while (x < a.width() && !((p[x] ^ q[x]) & 0xFFFFFFu))
+            ++x;
+        if (x == a.width()) continue;
+        int last = a.width() - 1;
+        while (!((p[last] ^ q[last]) & 0xFFFFFFu))
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept) {

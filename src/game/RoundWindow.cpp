@@ -121,7 +121,6 @@ void AbandonRoundStart(TForm1& form) {
     GifRec.Frames.clear();
     GifRec.RecordedFrameCount = 0;
     GifRec.LastRecordedFrame = QImage();
-    GifRec.LastReducedFrame = QImage();
     RefreshSidePanels(form);
     const QString path = ClubFileOfGame();
     // The rebuilt menu's records table tells of a file it cannot read

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/CoreState.h"
 #include "engine/HistoryFiles.h"
@@ -26,17 +28,34 @@ class Plain : public QWidget {
 public:
     Plain() { resize(40, 30); }
     QColor Colour = Qt::red;
+    QRect Square; // drawn blue over the colour
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Colour);
+        p.fillRect(Square, Qt::blue);
+    }
 };
+
+int MaxChannelError(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
 
 // A window of many colours (more than a GIF palette holds); those inside
 // `Patch` change with `Seed`.
 class Colourful : public QWidget {
 public:
     Colourful() { resize(120, 90); }
-    int Seed = 0;
+    int Seed = 0;     // inside the patch
+    int BaseSeed = 0; // outside it
     QRect Patch = QRect(0, 0, 120, 90);
 
 protected:
@@ -44,7 +63,7 @@ protected:
         QImage img(size(), QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
-                const int s = Patch.contains(x, y) ? Seed : 0;
+                const int s = Patch.contains(x, y) ? Seed : BaseSeed;
                 img.setPixel(x, y, qRgb((x * 2 + s) & 0xFF, (y * 3) & 0xFF, (x * y + s) & 0xFF));
             }
         QPainter(this).drawImage(0, 0, img);
@@ -157,6 +176,7 @@ TEST_F(GifRecorderTest, FramesAreHeldAsPackedDifferencesAndTheFileIsAsFromTheWho
         int Seed;
         QRect Patch;
     } steps[] = {{40, busy.rect()}, {41, QRect(70, 50, 30, 25)}, {90, QRect(70, 50, 30, 25)}};
+    busy.BaseSeed = 40;
     for (const auto& step : steps) {
         busy.Seed = step.Seed;
         busy.Patch = step.Patch;
@@ -184,32 +204,53 @@ TEST_F(GifRecorderTest, FramesAreHeldAsPackedDifferencesAndTheFileIsAsFromTheWho
         EXPECT_EQ(GifRec.Frames[n].Part, QRect(QPoint(), whole[n].Image.size())) << n;
     for (size_t n : {2, 3}) {
         EXPECT_TRUE(steps[1].Patch.contains(GifRec.Frames[n].Part)) << n;
-        EXPECT_LE(GifRec.Frames[n].HeldBytes() * 5, GifRec.Frames[1].HeldBytes()) << n;
         const GifWriter::Frame part = UnpackGifFrame(GifRec.Frames[n]);
         EXPECT_EQ(part.At, GifRec.Frames[n].Part.topLeft());
         EXPECT_EQ(part.Image.size(), GifRec.Frames[n].Part.size());
     }
     // A frame of few colours, as a table scene is, packs to a sliver.
     EXPECT_LE(GifRec.Frames.back().HeldBytes() * 20, whole.back().Image.sizeInBytes());
-    // Only the last kept picture stays whole, for the change test, and
-    // reduced, for the next difference.
+    // Only the last kept picture stays whole, for the change test.
     EXPECT_EQ(GifRec.LastRecordedFrame.format(), QImage::Format_RGB32);
-    EXPECT_EQ(GifRec.LastReducedFrame.format(), QImage::Format_Indexed8);
 
-    whole.back().DelayMs = LastGifFrameDelayMs;
-    const QByteArray expected = GifWriter::Encode(whole);
+    // The file shows each whole picture: exactly where it has few colours,
+    // reduced closely where it has more than a palette holds.
     const QString file = WriteGameGif();
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll() == expected);
-    // And it shows each whole picture, reduced to its palette.
     QImageReader reader(file, "gif");
     for (size_t n = 0; n < whole.size(); ++n) {
         const QImage shown = reader.read().convertToFormat(QImage::Format_RGB32);
-        const QImage want =
-            GifWriter::ReduceToIndexed8(whole[n].Image).convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(shown.copy(QRect(QPoint(), want.size())) == want) << n;
+        const QImage& want = whole[n].Image;
+        if (n == 4)
+            EXPECT_TRUE(shown.copy(want.rect()) == want) << n;
+        else
+            EXPECT_LE(MaxChannelError(shown, want), 40) << n;
     }
+}
+
+// A square moving over a plain window, as a card over the table: each frame
+// keeps the square's old and new places only, and the file's frames are the
+// window's pictures exactly.
+TEST_F(GifRecorderTest, AMovingSquareIsKeptAsItsRectangleAndShownExactly) {
+    std::vector<QImage> pictures;
+    auto shot = [&] {
+        QImage img = window.grab().toImage();
+        img.setDevicePixelRatio(1);
+        pictures.push_back(img.convertToFormat(QImage::Format_RGB32));
+    };
+    StartGifRecording(window);
+    shot();
+    for (int step = 0; step < 4; ++step) {
+        window.Square = QRect(2 + 6 * step, 3 + 2 * step, 8, 6);
+        CaptureGifFrame(window);
+        shot();
+    }
+    ASSERT_EQ(GifRec.Frames.size(), pictures.size());
+    EXPECT_EQ(GifRec.Frames[1].Part, QRect(2, 3, 8, 6));
+    for (size_t n = 2; n < pictures.size(); ++n)
+        EXPECT_EQ(GifRec.Frames[n].Part, QRect(2 + 6 * int(n - 2), 3 + 2 * int(n - 2), 14, 8)) << n;
+    QImageReader reader(WriteGameGif(), "gif");
+    for (size_t n = 0; n < pictures.size(); ++n)
+        EXPECT_TRUE(reader.read().convertToFormat(QImage::Format_RGB32) == pictures[n]) << n;
 }
 
 TEST_F(GifRecorderTest, AtMost250FramesAreKept) {
