@@ -1,7 +1,8 @@
 // A recorded round's file and memory: a card moving over the size-5 window
 // in 60 frames, written with frame differences (today) and whole (as it
 // was, kept here for comparison). Counters: the file's bytes, and what the
-// recording holds for its frames until the save.
+// recording holds for its frames until the save (each kept as its
+// difference from the frame before).
 #include <benchmark/benchmark.h>
 
 #include <gif_lib.h>
@@ -76,10 +77,19 @@ void BM_GifRoundFile(benchmark::State& state) {
     for (auto _ : state)
         bytes = differences ? GifWriter::Encode(frames) : WholeFrames(frames);
     state.counters["file_bytes"] = double(bytes.size());
-    qsizetype held = 0;
-    for (const GifWriter::Frame& f : frames)
-        held += PackGifFrame(GifWriter::ReduceToIndexed8(f.Image), 100).HeldBytes();
+    // Held as the recorder holds them: each frame's difference from the one
+    // before, reduced and packed; and, for comparison, each frame whole.
+    qsizetype held = 0, whole = 0;
+    QImage before;
+    for (const GifWriter::Frame& f : frames) {
+        const QRect part = before.isNull() ? f.Image.rect() : ChangedGifArea(f.Image, before);
+        if (!part.isEmpty())
+            held += PackGifFrame(GifWriter::ReduceToIndexed8(f.Image.copy(part)), 100).HeldBytes();
+        whole += PackGifFrame(GifWriter::ReduceToIndexed8(f.Image), 100).HeldBytes();
+        before = f.Image;
+    }
     state.counters["held_bytes_per_frame"] = double(held) / double(frames.size());
+    state.counters["held_whole_bytes_per_frame"] = double(whole) / double(frames.size());
 }
 BENCHMARK(BM_GifRoundFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -63,6 +63,7 @@ void TGifAnimator::ClearPicture() {
     if (timer_) killTimer(timer_);
     timer_ = 0;
     animate_ = false;
+    due_ = false;
     frames_.clear();
     delays_.clear();
     frame_ = 0;
@@ -75,6 +76,7 @@ bool TGifAnimator::Empty() const {
 
 void TGifAnimator::SetAnimate(bool on) {
     animate_ = on && frames_.size() > 1;
+    due_ = false;
     if (timer_) killTimer(timer_);
     timer_ = 0;
     if (animate_) ScheduleNext();
@@ -110,10 +112,33 @@ void TGifAnimator::Step() {
     if (OnFrameChanged) OnFrameChanged(frame_);
 }
 
+int TGifAnimator::NextIndex() const {
+    return frame_ + 1 < int(frames_.size()) ? frame_ + 1 : 0;
+}
+
+void TGifAnimator::SetPaced(bool on) {
+    paced_ = on;
+    if (!on) Pace();
+}
+
+void TGifAnimator::Pace() {
+    if (!due_) return;
+    due_ = false;
+    if (animate_) Step();
+}
+
 void TGifAnimator::timerEvent(QTimerEvent* e) {
     if (e->timerId() != timer_) return QWidget::timerEvent(e);
     killTimer(timer_);
     timer_ = 0;
+    if (paced_) {
+        // The frame waits for the owner's tick; the next one is timed from
+        // now, as it would be had the frame changed now.
+        due_ = true;
+        if (animate_ && !frames_.empty())
+            timer_ = startTimer(delays_[size_t(NextIndex())], Qt::PreciseTimer);
+        return;
+    }
     Step();
     if (animate_ && !timer_) ScheduleNext();
 }

@@ -44,12 +44,20 @@ public:
     // Advances one frame as the timer would (tests step the animation).
     void Step();
 
+    // Paced, the frame the timer asks for is shown on the owner's next call
+    // of Pace(): an owner that repaints on a tick of its own (the main
+    // window's 20 ms timer) then paints the frame with it, in one repaint
+    // instead of two. The timer keeps the animation's own pace meanwhile.
+    void SetPaced(bool on);
+    void Pace();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void timerEvent(QTimerEvent* e) override;
 
 private:
     void ScheduleNext();
+    int NextIndex() const;
 
     std::vector<QImage> frames_;
     std::vector<int> delays_; // ms per frame
@@ -57,4 +65,6 @@ private:
     int timer_ = 0;
     bool animate_ = false;
     bool loop_ = true;
+    bool paced_ = false;
+    bool due_ = false;
 };

@@ -29,6 +29,12 @@ void ImageControl::SetBounds(int left, int top, int width, int height) {
     update();
 }
 
+void ImageControl::SetOpaque(bool on) {
+    if (on == opaque_) return;
+    opaque_ = on;
+    setAttribute(Qt::WA_OpaquePaintEvent, on);
+}
+
 void ImageControl::SetClickThrough(bool on) {
     setAttribute(Qt::WA_TransparentForMouseEvents, on);
 }
@@ -41,7 +47,8 @@ void ImageControl::Clear(QColor c) {
 void ImageControl::paintEvent(QPaintEvent* e) {
     if (!painted_) return;
     QPainter p(this);
-    if (!transparent_) p.setCompositionMode(QPainter::CompositionMode_Source);
+    // An opaque picture is copied, not blended.
+    if (!transparent_ || opaque_) p.setCompositionMode(QPainter::CompositionMode_Source);
     if (stretch_) {
         p.drawImage(rect(), picture_);
         return;

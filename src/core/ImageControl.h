@@ -22,6 +22,12 @@ public:
     // Paints pixels of the picture that are fully transparent as holes
     // (what lies under the control shows through).
     void SetTransparent(bool on) { transparent_ = on; }
+    // On, the control tells the window that its picture covers it wholly
+    // with opaque pixels, so nothing under it is drawn before it paints: the
+    // caller keeps it so (a picture drawn over the background, the title
+    // screen). Off again for a picture that may hold holes.
+    void SetOpaque(bool on);
+    bool Opaque() const { return opaque_; }
     // Off, the control paints nothing though it stays shown: an overlay with
     // nothing on it costs no drawing, and showing or hiding it would repaint
     // all that lies under it.
@@ -57,6 +63,7 @@ protected:
 private:
     QImage picture_;
     bool transparent_ = true;
+    bool opaque_ = false;
     bool painted_ = true;
     bool stretch_ = false;
     bool autoSize_ = false;

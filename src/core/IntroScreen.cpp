@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 Q_LOGGING_CATEGORY(lcIntro, "zorvak.core.intro")
 
@@ -223,40 +224,87 @@ void PrepareIntro(const ReleaseDates& releaseDates, const QString& version, cons
     Intro.WindowShownKey = 0;
 }
 
-void DrawFrame(const QString& title, QImage& window, const IntroImageList& imageList,
-               QRegion* changed) {
-    TCanvas canvas(&Intro.IntroBitmap);
-    canvas.Brush.Style = TBrushStyle::bsClear;
-    // What this frame draws on the picture; only that goes to the window,
-    // in few rectangles (each costs more than the pixels between letters).
-    QRect titleBand;
-    QRegion drawn;
+// What the title's letters need on every frame, worked out once for a title
+// and language: the font, the letters, their places and the band their ink
+// may cover.
+struct TitleLetters {
+    QString Title;
+    int Language = -1;
+    QFont Font;
+    int Ascent = 0;
+    std::vector<QString> Letters;
+    std::vector<int> X;
+    QRect Band;
+};
+TitleLetters CachedLetters;
 
-    SetFont(canvas, "Arial", 44, true, clBlack);
-    const std::vector<QString> letters = IntroTitleLetters(title);
-    const std::vector<int> x = IntroLetterPositions(title);
-    const QFontMetrics fm(canvas.Font.Q());
-    for (size_t i = 0; i < x.size(); ++i) {
-        canvas.Font.Color = IntroLetterColour(Intro.IntroLetterColours, int(i) + 1);
-        canvas.TextOut(x[i], IntroLetterTop, letters[i]);
+const TitleLetters& LettersOf(const QString& title) {
+    TitleLetters& t = CachedLetters;
+    if (t.Language == Core.LanguageIndex && t.Title == title) return t;
+    t = TitleLetters{};
+    t.Title = title;
+    t.Language = Core.LanguageIndex;
+    t.Font = QFont(QStringLiteral("Arial"));
+    t.Font.setPixelSize(44);
+    t.Font.setBold(true);
+    AddCjkFallback(t.Font, Core.LanguageIndex);
+    const QFontMetrics fm(t.Font);
+    t.Ascent = fm.ascent();
+    t.Letters = IntroTitleLetters(title);
+    t.X = IntroLetterPositions(title);
+    for (size_t i = 0; i < t.X.size(); ++i) {
         // The ink may stand out of the letter's cell (and its smoothed edge a
         // pixel further).
-        const QRect cell(x[i], IntroLetterTop, fm.horizontalAdvance(letters[i]), fm.height());
+        const QRect cell(t.X[i], IntroLetterTop, fm.horizontalAdvance(t.Letters[i]), fm.height());
         const QRect ink =
-            fm.boundingRect(letters[i]).translated(x[i], IntroLetterTop + fm.ascent());
-        titleBand |= cell.united(ink).adjusted(-2, -2, 2, 2);
+            fm.boundingRect(t.Letters[i]).translated(t.X[i], IntroLetterTop + t.Ascent);
+        t.Band |= cell.united(ink).adjusted(-2, -2, 2, 2);
     }
-    drawn += titleBand;
-    AdvanceIntroRing(Intro.IntroLetterColours, Intro.IntroFrameCount);
+    return t;
+}
 
-    // Never cleared between frames: the runners leave a trail.
-    for (int r = 1; r <= IntroRunnerCount; ++r) {
-        const QImage& picture = imageList[size_t(r - 1)];
-        if (picture.isNull()) continue;
-        const QPoint at = Intro.IntroRunnerPositions[r];
-        canvas.Draw(at.x(), at.y(), OnColour(picture, clSilver));
-        drawn += QRect(at, picture.size());
+// The runner pictures as the image list draws them, made once.
+struct OpaqueRunner {
+    qint64 Key = 0;
+    QImage Picture;
+};
+std::array<OpaqueRunner, IntroRunnerCount> CachedRunners;
+
+const QImage& OpaqueRunnerPicture(int index, const QImage& picture) {
+    OpaqueRunner& r = CachedRunners[size_t(index)];
+    if (r.Key != picture.cacheKey() || r.Picture.isNull()) {
+        r.Key = picture.cacheKey();
+        r.Picture = OnColour(picture, clSilver);
     }
+    return r.Picture;
+}
+
+void DrawFrame(const QString& title, QImage& window, const IntroImageList& imageList,
+               QRegion* changed) {
+    // What this frame draws on the picture; only that goes to the window,
+    // in few rectangles (each costs more than the pixels between letters).
+    QRegion drawn;
+
+    const TitleLetters& letters = LettersOf(title);
+    {
+        QPainter p(&Intro.IntroBitmap);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setFont(letters.Font);
+        for (size_t i = 0; i < letters.X.size(); ++i) {
+            p.setPen(ToQColor(IntroLetterColour(Intro.IntroLetterColours, int(i) + 1)));
+            p.drawText(QPoint(letters.X[i], IntroLetterTop + letters.Ascent), letters.Letters[i]);
+        }
+        // Never cleared between frames: the runners leave a trail.
+        for (int r = 1; r <= IntroRunnerCount; ++r) {
+            const QImage& picture = imageList[size_t(r - 1)];
+            if (picture.isNull()) continue;
+            const QPoint at = Intro.IntroRunnerPositions[r];
+            p.drawImage(at, OpaqueRunnerPicture(r - 1, picture));
+            drawn += QRect(at, picture.size());
+        }
+    }
+    drawn += letters.Band;
+    AdvanceIntroRing(Intro.IntroLetterColours, Intro.IntroFrameCount);
 
     // Block copies, so the window never shows half a frame. The window gets
     // the whole picture when it does not hold the last frame (the first
@@ -276,7 +324,6 @@ void DrawFrame(const QString& title, QImage& window, const IntroImageList& image
 
     for (int r = 1; r <= IntroRunnerCount; ++r)
         StepIntroRunner(r, Intro.IntroRunnerPositions[r]);
-    canvas.Brush.Style = TBrushStyle::bsSolid;
 }
 
 } // namespace
@@ -311,13 +358,18 @@ void PrepareIntroScreen(QImage& window) {
 }
 
 QRegion DrawIntroFrame(QImage& window) {
+    // A frame draws neither the date nor the version.
+    static const ReleaseDates unused;
+    static const QString version = QString::fromLatin1(IntroVersionText);
     QRegion changed;
-    DrawIntroScreen(1, TitleTextUpper(Core.LanguageIndex), ReleaseDateTexts(),
-                    QString::fromLatin1(IntroVersionText), window, Intro.RunnerPictures, &changed);
+    DrawIntroScreen(1, TitleTextUpper(Core.LanguageIndex), unused, version, window,
+                    Intro.RunnerPictures, &changed);
     return changed;
 }
 
 void ReleaseIntroScreen() {
     Intro.IntroBitmap = QImage();
     Intro.RunnerPictures = IntroImageList{};
+    CachedLetters = TitleLetters{};
+    CachedRunners = {};
 }

@@ -198,7 +198,6 @@ QString GifFileName(const QDateTime& when) {
 
 void StartGifRecording(QWidget& window) {
     ClearRecording();
-    GifRec.LastRecordedFrame = QImage(window.size(), QImage::Format_RGB32);
     CaptureGifFrame(window);
 }
 
@@ -224,17 +223,24 @@ void CaptureGifFrame(QWidget& window) {
         Watcher().Taking = false;
     }
     if (f.isNull()) return;
-    if (GifRec.RecordedFrameCount > 0 && GifFramesEqual(f, GifRec.LastRecordedFrame)) return;
-    // Kept reduced to its palette: a round of 250 frames then holds a few
-    // megabytes, not hundreds.
-    GifRec.Frames.push_back(PackGifFrame(GifWriter::ReduceToIndexed8(f), Core.GifFrameDelay));
+    QRect part = f.rect();
+    if (GifRec.RecordedFrameCount > 0) {
+        part = ChangedGifArea(f, GifRec.LastRecordedFrame);
+        if (part.isEmpty()) return;
+    }
+    // Kept reduced to its palette, and only where it differs from the frame
+    // before: a round of 250 frames then holds a few megabytes, not hundreds.
+    const QImage changed = part == f.rect() ? f : f.copy(part);
+    GifRec.Frames.push_back(PackGifFrame(GifWriter::ReduceToIndexed8(changed), Core.GifFrameDelay,
+                                         part.topLeft(), f.size()));
     GifRec.RecordedFrameCount += 1;
     GifRec.LastRecordedFrame = f;
 }
 
-TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs) {
+TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs, QPoint at, QSize frameSize) {
     TKeptGifFrame kept;
-    kept.Size = indexed8.size();
+    kept.Size = frameSize.isEmpty() ? indexed8.size() : frameSize;
+    kept.Part = QRect(at, indexed8.size());
     kept.Palette = indexed8.colorTable();
     kept.DelayMs = delayMs;
     const int w = indexed8.width();
@@ -246,15 +252,40 @@ TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs) {
     return kept;
 }
 
+QRect ChangedGifArea(const QImage& now, const QImage& before) {
+    if (now.size() != before.size() || now.isNull()) return now.rect();
+    const QImage a = Opaque(now), b = Opaque(before);
+    int left = a.width(), top = a.height(), right = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int x = 0;
+        while (x < a.width() && !((p[x] ^ q[x]) & 0xFFFFFFu))
+            ++x;
+        if (x == a.width()) continue;
+        int last = a.width() - 1;
+        while (!((p[last] ^ q[last]) & 0xFFFFFFu))
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept) {
+    const QRect& r = kept.Part;
+    const int w = r.width(), h = r.height();
+    if (w <= 0 || h <= 0 || !QRect(QPoint(), kept.Size).contains(r) || kept.Palette.isEmpty())
+        return {QImage(), kept.DelayMs, {}};
     const QByteArray rows = qUncompress(kept.PackedIndexes);
-    const int w = kept.Size.width(), h = kept.Size.height();
-    if (w <= 0 || h <= 0 || rows.size() != qsizetype(w) * h) return {QImage(), kept.DelayMs};
-    QImage image(kept.Size, QImage::Format_Indexed8);
+    if (rows.size() != qsizetype(w) * h) return {QImage(), kept.DelayMs, {}};
+    QImage image(r.size(), QImage::Format_Indexed8);
     image.setColorTable(kept.Palette);
     for (int y = 0; y < h; ++y)
         std::memcpy(image.scanLine(y), rows.constData() + qsizetype(y) * w, size_t(w));
-    return {image, kept.DelayMs};
+    return {image, kept.DelayMs, r.topLeft()};
 }
 
 QString WriteGameGif() {
@@ -274,7 +305,8 @@ QString WriteGameGif() {
     History.ShortDateFormat = QStringLiteral("yyyy MM dd");
     const QString name = GifFileName(Clock::Now());
 
-    // One frame unpacked at a time: the round is never held whole.
+    // One frame's part unpacked at a time: the round is never held whole,
+    // and no frame is made whole again.
     QSize screen;
     for (const TKeptGifFrame& k : kept)
         screen = screen.expandedTo(k.Size);
@@ -328,7 +360,6 @@ void StartRoundRecording(TForm1& form) {
         qCWarning(lcGifRec) << "recording felt not loaded:" << e.what();
     }
     ClearRecording();
-    GifRec.LastRecordedFrame = QImage(form.size(), QImage::Format_RGB32);
     Watcher().Watch(form);
     form.TimerGIF->setInterval(100);
     form.TimerGIF->start();

@@ -26,11 +26,15 @@
 class QWidget;
 class TForm1;
 
-// A frame as the recording keeps it until the save: its palette and its
-// pixel indexes, row by row, packed with zlib. A table scene of few colours
-// packs to a few kilobytes, so a round of 250 frames holds a few megabytes.
+// A frame as the recording keeps it until the save: the part of it that
+// differs from the frame kept before (all of it for the first frame and
+// after a change of size), reduced to a palette of its own and kept as its
+// indexes, row by row, packed with zlib. A table scene changes in a card's
+// rectangle or two from frame to frame, so a round of 250 frames holds a few
+// megabytes.
 struct TKeptGifFrame {
-    QSize Size;
+    QSize Size; // the whole frame
+    QRect Part; // what is kept of it, in the frame
     QVector<QRgb> Palette;
     QByteArray PackedIndexes;
     int32_t DelayMs = 0;
@@ -39,19 +43,26 @@ struct TKeptGifFrame {
         return PackedIndexes.size() + Palette.size() * qsizetype(sizeof(QRgb));
     }
 };
-// Packs a picture reduced to its palette (Format_Indexed8), and back.
-TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs);
+// Packs a picture reduced to its palette (Format_Indexed8) as the part at
+// `at` of a frame of `frameSize` (empty: the picture is the whole frame).
+TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs, QPoint at = QPoint(),
+                           QSize frameSize = QSize());
+// The kept part as a frame at its place; over the frames before it, it
+// shows the whole picture that was taken.
 GifWriter::Frame UnpackGifFrame(const TKeptGifFrame& kept);
-
+// The rectangle in which two pictures of one size differ (alpha ignored);
+// empty when they are the same.
+QRect ChangedGifArea(const QImage& now, const QImage& before);
 // Program-wide values of the recording. A test resets them with
 // `GifRec = GifRecorderState{}`.
 struct GifRecorderState {
     // Frames kept in the current round, 0 to MaxGifFrames.
     int32_t RecordedFrameCount = 0;
-    // The last frame kept, for the change test; null outside a recording.
+    // The last frame kept, for the change test and the next frame's
+    // difference; null outside a recording.
     QImage LastRecordedFrame;
-    // The round's frames, each with its display time, each reduced to its
-    // palette and packed when it was taken.
+    // The round's frames, each with its display time, each kept as its
+    // difference from the one before, reduced and packed when it was taken.
     std::vector<TKeptGifFrame> Frames;
     // The screen cannot be read on this display: capture mode 2 records the
     // window's own picture for the rest of the run (the player is told once).

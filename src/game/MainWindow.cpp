@@ -368,7 +368,13 @@ void TForm1::WireHandlers() {
     // none inside another's modal window or card flight.
     using TableGate::Connect;
     using TableGate::Gated;
-    Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    // The menu animations change frame with the tick's repaint, also while a
+    // window is open over the menu; the rest of the tick goes through the gate.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        RxGIFAn1->Pace();
+        RxGIFAn2->Pace();
+        TableGate::Click([this] { Timer1Timer(); });
+    });
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     connect(TimerGIF, &QTimer::timeout, this, [this] { CaptureGifFrameOnTick(*this); });
     Connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
@@ -587,6 +593,7 @@ void TForm1::QuitClick() {
 void TForm1::LeaveTitleScreen() {
     if (!Win.IntroShowing) return;
     ReleaseIntroScreen();
+    Image1->SetOpaque(false);
     Timer1->stop();
     Win.IntroShowing = false;
     ApplyWindowSize();
@@ -620,10 +627,14 @@ void TForm1::Timer1Timer() {
     if (Win.IntroShowing) {
         // Only the letters and the runners change from frame to frame.
         const QRegion changed = DrawIntroFrame(Image1->Picture());
-        if (Image1->Picture().size() == Image1->size())
+        if (Image1->Picture().size() == Image1->size()) {
+            // The title covers the window with its picture from the first
+            // frame on: what lies under it need not be drawn first.
+            Image1->SetOpaque(true);
             Image1->update(changed);
-        else
+        } else {
             Image1->update();
+        }
     }
     if (Win.MenuScreenShowing) {
         ShowMainScreen(1);

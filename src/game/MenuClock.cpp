@@ -1,5 +1,6 @@
 #include "game/MenuClock.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include "core/Canvas.h"
@@ -44,6 +45,7 @@ struct ClockStamp {
     QPoint At;
     qint64 BackgroundKey = 0;
     std::vector<TPictureAt> Pictures;
+    int Face = -1;
     bool operator==(const ClockStamp&) const = default;
 };
 ClockStamp LastClock;
@@ -61,6 +63,18 @@ void SetPanelText(TCanvas& canvas, int points, TColor colour) {
 }
 
 } // namespace
+
+QTime MenuTimeOfDay() {
+    static QElapsedTimer since;
+    static QTime read;
+    static qint64 validFor = 0;
+    if (!since.isValid() || since.elapsed() >= validFor || !read.isValid()) {
+        read = Clock::Now().time();
+        since.start();
+        validFor = 500 - read.msec() % 500;
+    }
+    return read.addMSecs(int(since.elapsed()));
+}
 
 std::vector<TPictureAt> ClockPictures(const QTime& time) {
     std::vector<TPictureAt> out;
@@ -254,8 +268,16 @@ void DrawClock(TForm1& form) {
         return;
     }
     SizeDisplay(c);
-    ClockStamp wanted{c, c->Picture().cacheKey(), c->pos(), Core.BackgroundJpeg.cacheKey(),
-                      ClockPictures(Clock::Now().time())};
+    const QTime now = MenuTimeOfDay();
+    // The face shows hours, minutes and a colon lit in a second's second half.
+    const int face = (now.hour() * 60 + now.minute()) * 2 + (now.msec() > 500 ? 1 : 0);
+    if (LastClock.Control == c && LastClock.PictureKey == c->Picture().cacheKey() &&
+        LastClock.At == c->pos() && LastClock.BackgroundKey == Core.BackgroundJpeg.cacheKey() &&
+        LastClock.Face == face)
+        return;
+    ClockStamp wanted{
+        c,   c->Picture().cacheKey(), c->pos(), Core.BackgroundJpeg.cacheKey(), ClockPictures(now),
+        face};
     if (wanted == LastClock) return;
     DrawFace(c);
     for (const TPictureAt& p : wanted.Pictures)

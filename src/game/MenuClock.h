@@ -30,6 +30,11 @@ struct TPictureAt {
     bool operator==(const TPictureAt&) const = default;
 };
 
+// The time of day for the menu's clock and statistics schedule, asked of the
+// program's clock once a half second: the menu wants it every 20 ms, a local
+// time costs a time-zone lookup, and the clock's face changes only on the
+// half seconds. In between the time runs on from the last answer.
+QTime MenuTimeOfDay();
 // The clock's pictures over its face at `time`: the digits of "hh nn" (the
 // hours' tens left out when 0) and the separator in the second half of each
 // second.

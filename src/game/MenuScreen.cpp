@@ -105,6 +105,17 @@ CandelabrumStamp& StampSlot(const QString& picture) {
     return CandelabrumStamps[picture.endsWith(QLatin1String("Left")) ? 0 : 1];
 }
 
+bool WhollyOpaque(const QImage& img) {
+    if (!img.hasAlphaChannel()) return true;
+    if (img.depth() != 32) return false;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
 // The form-designed pictures are drawn over the background under them.
 void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
     QImage& pic = c->Picture();
@@ -125,6 +136,9 @@ void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
                           strip.copy(frame * FlameWidth, 0, FlameWidth, FlameHeight));
         }
     }
+    // Drawn over an opaque background the picture covers its control: the
+    // flames then repaint without the window drawn under them first.
+    c->SetOpaque(WhollyOpaque(pic));
     c->update();
     StampSlot(picture) = StampOf(c);
 }
@@ -404,6 +418,8 @@ void StartMenuAnimation(TGifAnimator* gif, const QString& name, int stillFrame) 
     gif->setGeometry(place);
     if (gif->Empty() && !gif->LoadFromResource(name))
         qCWarning(lcMenuScreen) << "menu animation" << name << "not there";
+    // Its frames are painted with the menu's 20 ms tick.
+    gif->SetPaced(true);
     if (Core.GifAnimationOn) {
         gif->SetFrameIndex(0);
         gif->SetAnimate(true);
@@ -519,7 +535,7 @@ void RefreshMenu(TForm1& form) {
     Menu.FlameStep = Menu.FlameStep >= 5 ? 0 : uint8_t(Menu.FlameStep + 1);
     if (!MenuClockShown()) return;
     DrawClock(form);
-    const QTime now = Clock::Now().time();
+    const QTime now = MenuTimeOfDay();
     if (now.second() == 1) {
         if (!Menu.StatusPageSwitched) {
             Menu.StatusPageSwitched = true;

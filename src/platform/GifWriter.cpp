@@ -4,6 +4,8 @@
 
 #include <gif_lib.h>
 
+#include <QRect>
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -254,53 +256,67 @@ bool Encoder::Fail(const QString& why) {
 
 bool Encoder::Add(const Frame& f) {
     if (d_->Failed) return false;
-    if (f.Image.isNull() || f.Image.width() > d_->Screen.width() ||
-        f.Image.height() > d_->Screen.height())
+    const QRect place(f.At, f.Image.size());
+    if (f.Image.isNull() || f.At.x() < 0 || f.At.y() < 0 || place.right() >= d_->Screen.width() ||
+        place.bottom() >= d_->Screen.height())
         return Fail(QStringLiteral("frame of unusable size"));
     const IndexedImage img = Indexed(f.Image);
     GifFileType* gif = d_->Gif;
+    const int ox = f.At.x(), oy = f.At.y();
+    // The colour shown at a pixel of the picture, and the one it would show.
+    auto shownAt = [&](int x, int y) {
+        return reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(oy + y))[ox + x];
+    };
+    auto colourAt = [&](int x, int y) {
+        return img.Palette[img.Indices[size_t(y) * size_t(img.Width) + size_t(x)]] | 0xFF000000u;
+    };
 
-    // The area written: the whole frame, or after the first frame of the
-    // screen's size only the pixels that change, the others transparent.
+    // The area written, in the picture: all of it for the first frame; after
+    // it only the pixels that change, the others transparent.
     int left = 0, top = 0, right = img.Width, bottom = img.Height; // exclusive
     int transparent = NO_TRANSPARENT_COLOR;
     QVector<QRgb> palette = img.Palette;
     std::vector<uint8_t> indices;
-    const bool difference = d_->Count > 0 && QSize(img.Width, img.Height) == d_->Screen;
+    const bool difference = d_->Count > 0;
+    bool unchanged = false;
     if (difference) {
         left = img.Width;
         top = img.Height;
         right = bottom = 0;
-        for (int y = 0; y < img.Height; ++y) {
-            const QRgb* shown = reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(y));
-            const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
+        for (int y = 0; y < img.Height; ++y)
             for (int x = 0; x < img.Width; ++x)
-                if (shown[x] != (img.Palette[row[x]] | 0xFF000000u)) {
+                if (shownAt(x, y) != colourAt(x, y)) {
                     left = std::min(left, x);
                     right = std::max(right, x + 1);
                     top = std::min(top, y);
                     bottom = std::max(bottom, y + 1);
                 }
-        }
-        if (right <= left) {
-            // Nothing changed: one clear pixel carries the frame's time.
-            left = top = 0;
-            right = bottom = 1;
-        }
+        unchanged = right <= left;
+    }
+    int outLeft = ox + left, outTop = oy + top;
+    if (unchanged) {
+        // Nothing changed: one clear pixel at the screen's corner carries the
+        // frame's time.
+        outLeft = outTop = 0;
+        right = bottom = 1;
+        left = top = 0;
+        transparent = 0;
+        palette = {qRgb(0, 0, 0)};
+        indices = {0};
+    } else if (difference) {
         // The changed pixels' colours, and one more entry for "unchanged"
         // while the table has room for it.
         std::array<int, MaxColours> remap;
         remap.fill(-1);
         QVector<QRgb> used;
-        for (int y = top; y < bottom; ++y) {
-            const QRgb* shown = reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(y));
-            const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
-            for (int x = left; x < right; ++x)
-                if (shown[x] != (img.Palette[row[x]] | 0xFF000000u) && remap[row[x]] < 0) {
-                    remap[row[x]] = int(used.size());
-                    used.push_back(img.Palette[row[x]]);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint8_t i = img.Indices[size_t(y) * size_t(img.Width) + size_t(x)];
+                if (shownAt(x, y) != colourAt(x, y) && remap[i] < 0) {
+                    remap[i] = int(used.size());
+                    used.push_back(img.Palette[i]);
                 }
-        }
+            }
         const bool room = used.size() < MaxColours;
         if (room) {
             transparent = int(used.size());
@@ -308,25 +324,23 @@ bool Encoder::Add(const Frame& f) {
             palette.push_back(qRgb(0, 0, 0));
         }
         indices.reserve(size_t(right - left) * size_t(bottom - top));
-        for (int y = top; y < bottom; ++y) {
-            const QRgb* shown = reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(y));
-            const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
+        for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
-                const bool same = shown[x] == (img.Palette[row[x]] | 0xFF000000u);
+                const uint8_t i = img.Indices[size_t(y) * size_t(img.Width) + size_t(x)];
+                const bool same = shownAt(x, y) == colourAt(x, y);
                 if (!room)
-                    indices.push_back(row[x]);
+                    indices.push_back(i);
                 else
-                    indices.push_back(same ? uint8_t(transparent) : uint8_t(remap[row[x]]));
+                    indices.push_back(same ? uint8_t(transparent) : uint8_t(remap[i]));
             }
-        }
     }
     // What the file shows from now on.
-    for (int y = top; y < bottom; ++y) {
-        QRgb* shown = reinterpret_cast<QRgb*>(d_->Shown.scanLine(y));
-        const uint8_t* row = img.Indices.data() + size_t(y) * size_t(img.Width);
-        for (int x = left; x < right; ++x)
-            shown[x] = img.Palette[row[x]] | 0xFF000000u;
-    }
+    if (!unchanged)
+        for (int y = top; y < bottom; ++y) {
+            QRgb* shown = reinterpret_cast<QRgb*>(d_->Shown.scanLine(oy + y));
+            for (int x = left; x < right; ++x)
+                shown[ox + x] = colourAt(x, y);
+        }
     ++d_->Count;
 
     GraphicsControlBlock gcb{};
@@ -349,7 +363,7 @@ bool Encoder::Add(const Frame& f) {
             GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
     const int w = right - left, h = bottom - top;
-    if (EGifPutImageDesc(gif, left, top, w, h, false, map.get()) != GIF_OK)
+    if (EGifPutImageDesc(gif, outLeft, outTop, w, h, false, map.get()) != GIF_OK)
         return Fail(GifError(gif->Error));
     for (int y = 0; y < h; ++y) {
         auto* line = const_cast<GifPixelType*>(difference ? indices.data() + size_t(y) * size_t(w)
@@ -383,12 +397,13 @@ QByteArray Encode(const std::vector<Frame>& frames, QString* error) {
     }
     int screenW = 0, screenH = 0;
     for (const Frame& f : frames) {
-        if (f.Image.isNull() || f.Image.width() > MaxSide || f.Image.height() > MaxSide) {
+        if (f.Image.isNull() || f.At.x() < 0 || f.At.y() < 0 ||
+            f.At.x() + f.Image.width() > MaxSide || f.At.y() + f.Image.height() > MaxSide) {
             if (error) *error = QStringLiteral("frame of unusable size");
             return QByteArray();
         }
-        screenW = std::max(screenW, f.Image.width());
-        screenH = std::max(screenH, f.Image.height());
+        screenW = std::max(screenW, f.At.x() + f.Image.width());
+        screenH = std::max(screenH, f.At.y() + f.Image.height());
     }
     Encoder encoder(QSize(screenW, screenH));
     for (const Frame& f : frames)

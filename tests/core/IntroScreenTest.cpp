@@ -1,11 +1,16 @@
 // The title screen: letter places and colours per frame, the runners' lap,
 // the club-file check of the first call, and one rendered frame.
 #include "core/IntroScreen.h"
+#include "core/Canvas.h"
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/Fonts.h"
 #include "core/Languages.h"
 #include "support/TempFolder.h"
+
+#include <QPainter>
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -251,4 +256,45 @@ TEST_F(IntroScreen, LaterFramesCopyOnlyWhatTheyDrew) {
     window.fill(Qt::white);
     EXPECT_EQ(DrawIntroFrame(window), QRegion(window.rect()));
     EXPECT_EQ(window, Intro.IntroBitmap);
+}
+
+// The frames the timer draws hold the very pixels of the frames drawn step
+// by step as written: each letter put out on its own in its font, each
+// runner made opaque on silver as it is drawn. English and a CJK title.
+TEST_F(IntroScreen, FramesKeepThePixelsOfTheStepByStepDrawing) {
+    for (const int language : {0, 5}) {
+        Reset();
+        Core.LanguageIndex = uint8_t(language);
+        QImage window(760, 500, QImage::Format_RGB32);
+        PrepareIntroScreen(window);
+        QImage expected = Intro.IntroBitmap.copy();
+        const QString title = TitleTextUpper(language);
+        for (int frame = 1; frame <= 25; ++frame) {
+            const IntroRing ring = Intro.IntroLetterColours;
+            const IntroRunners runners = Intro.IntroRunnerPositions;
+            DrawIntroFrame(window);
+            TCanvas canvas(&expected);
+            canvas.Brush.Style = TBrushStyle::bsClear;
+            QFont f(QStringLiteral("Arial"));
+            f.setPixelSize(44);
+            f.setBold(true);
+            AddCjkFallback(f, language);
+            canvas.Font.SetQ(f);
+            const std::vector<QString> letters = IntroTitleLetters(title);
+            const std::vector<int> x = IntroLetterPositions(title);
+            for (size_t i = 0; i < x.size(); ++i) {
+                canvas.Font.Color = IntroLetterColour(ring, int(i) + 1);
+                canvas.TextOut(x[i], IntroLetterTop, letters[i]);
+            }
+            for (int r = 1; r <= IntroRunnerCount; ++r) {
+                const QImage& picture = Intro.RunnerPictures[size_t(r - 1)];
+                QImage opaque(picture.size(), QImage::Format_RGB32);
+                opaque.fill(ToQColor(clSilver));
+                QPainter(&opaque).drawImage(0, 0, picture);
+                canvas.Draw(runners[r].x(), runners[r].y(), opaque);
+            }
+            ASSERT_EQ(Intro.IntroBitmap, expected) << "language " << language << " frame " << frame;
+        }
+        ReleaseIntroScreen();
+    }
 }

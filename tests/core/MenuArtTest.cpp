@@ -7,6 +7,8 @@
 #include "core/Resources.h"
 #include "platform/ResourceModules.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSize>
 #include <gtest/gtest.h>
@@ -84,6 +86,36 @@ TEST(MenuArt, AnimationsMove) {
         EXPECT_NE(gif.CurrentFrame().convertToFormat(QImage::Format_ARGB32), first);
         gif.SetAnimate(false);
     }
+}
+
+// Paced, a menu animation shows the frame its timer asked for only when its
+// owner's tick comes, one frame a tick, at the animation's own pace.
+TEST(MenuArt, APacedAnimationChangesFrameOnTheOwnersTick) {
+    TGifAnimator gif;
+    ASSERT_TRUE(gif.LoadFromResource(QStringLiteral("GifMenu1")));
+    std::vector<int> reached;
+    gif.OnFrameChanged = [&](int frame) { reached.push_back(frame); };
+    gif.SetPaced(true);
+    gif.SetAnimate(true);
+    gif.Pace(); // nothing asked yet
+    EXPECT_EQ(gif.FrameIndex(), 0);
+    QElapsedTimer wall;
+    wall.start();
+    // Three of the animation's 80 ms frames and more: the timer asks on.
+    while (wall.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(gif.FrameIndex(), 0);
+    EXPECT_TRUE(reached.empty());
+    gif.Pace();
+    gif.Pace(); // asked once since: one frame
+    EXPECT_EQ(gif.FrameIndex(), 1);
+    EXPECT_EQ(reached, std::vector<int>{1});
+    // Stopped, a pending frame is dropped.
+    while (wall.elapsed() < 450)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    gif.SetAnimate(false);
+    gif.Pace();
+    EXPECT_EQ(gif.FrameIndex(), 1);
 }
 
 TEST(MenuArt, MedalGlyphsAreBitmapsWithAClearCorner) {

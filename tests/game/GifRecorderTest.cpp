@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/CoreState.h"
 #include "engine/HistoryFiles.h"
@@ -26,25 +28,44 @@ class Plain : public QWidget {
 public:
     Plain() { resize(40, 30); }
     QColor Colour = Qt::red;
+    QRect Square; // drawn blue over the colour
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Colour);
+        p.fillRect(Square, Qt::blue);
+    }
 };
 
-// A window of many colours (more than a GIF palette holds) that change
-// with `Seed`.
+int MaxChannelError(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+// A window of many colours (more than a GIF palette holds); those inside
+// `Patch` change with `Seed`.
 class Colourful : public QWidget {
 public:
     Colourful() { resize(120, 90); }
-    int Seed = 0;
+    int Seed = 0;     // inside the patch
+    int BaseSeed = 0; // outside it
+    QRect Patch = QRect(0, 0, 120, 90);
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QImage img(size(), QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                img.setPixel(x, y,
-                             qRgb((x * 2 + Seed) & 0xFF, (y * 3) & 0xFF, (x * y + Seed) & 0xFF));
+            for (int x = 0; x < img.width(); ++x) {
+                const int s = Patch.contains(x, y) ? Seed : BaseSeed;
+                img.setPixel(x, y, qRgb((x * 2 + s) & 0xFF, (y * 3) & 0xFF, (x * y + s) & 0xFF));
+            }
         QPainter(this).drawImage(0, 0, img);
     }
 };
@@ -138,27 +159,35 @@ TEST_F(GifRecorderTest, ARoundIsWrittenWithChangedFramesOnly) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(GifRecorderTest, FramesAreHeldReducedAndTheFileIsAsFromTheWholePictures) {
+// Each frame is held reduced, packed and cut to where it differs from the
+// frame before; the file is the one its whole pictures give.
+TEST_F(GifRecorderTest, FramesAreHeldAsPackedDifferencesAndTheFileIsAsFromTheWholePictures) {
     Colourful busy;
     std::vector<GifWriter::Frame> whole;
-    auto take = [&] {
-        QImage shot = busy.grab().toImage();
+    auto take = [&](QWidget& w) {
+        QImage shot = w.grab().toImage();
         shot.setDevicePixelRatio(1);
         whole.push_back({shot.convertToFormat(QImage::Format_RGB32), Core.GifFrameDelay});
     };
     StartGifRecording(busy);
-    take();
-    for (int seed : {40, 41, 90}) {
-        busy.Seed = seed;
-        Core.GifFrameDelay = 300 + seed;
+    take(busy);
+    // A change all over, then two in a corner of it, as a card moves.
+    const struct {
+        int Seed;
+        QRect Patch;
+    } steps[] = {{40, busy.rect()}, {41, QRect(70, 50, 30, 25)}, {90, QRect(70, 50, 30, 25)}};
+    busy.BaseSeed = 40;
+    for (const auto& step : steps) {
+        busy.Seed = step.Seed;
+        busy.Patch = step.Patch;
+        Core.GifFrameDelay = 300 + step.Seed;
         CaptureGifFrame(busy);
-        take();
+        take(busy);
     }
+    CaptureGifFrame(busy);       // the same again: dropped
     window.Colour = Qt::magenta; // few colours, on a window of its own size
     CaptureGifFrame(window);
-    QImage plain = window.grab().toImage();
-    plain.setDevicePixelRatio(1);
-    whole.push_back({plain.convertToFormat(QImage::Format_RGB32), Core.GifFrameDelay});
+    take(window);
 
     ASSERT_EQ(GifRec.Frames.size(), whole.size());
     for (size_t n = 0; n < whole.size(); ++n) {
@@ -169,17 +198,59 @@ TEST_F(GifRecorderTest, FramesAreHeldReducedAndTheFileIsAsFromTheWholePictures) 
         // not four.
         EXPECT_LE(kept.HeldBytes() * 3, full.sizeInBytes()) << n;
     }
+    // The first frame, a change all over and a frame of another size are
+    // kept whole; a change in a corner keeps no more than the corner.
+    for (size_t n : {0, 1, 4})
+        EXPECT_EQ(GifRec.Frames[n].Part, QRect(QPoint(), whole[n].Image.size())) << n;
+    for (size_t n : {2, 3}) {
+        EXPECT_TRUE(steps[1].Patch.contains(GifRec.Frames[n].Part)) << n;
+        const GifWriter::Frame part = UnpackGifFrame(GifRec.Frames[n]);
+        EXPECT_EQ(part.At, GifRec.Frames[n].Part.topLeft());
+        EXPECT_EQ(part.Image.size(), GifRec.Frames[n].Part.size());
+    }
     // A frame of few colours, as a table scene is, packs to a sliver.
     EXPECT_LE(GifRec.Frames.back().HeldBytes() * 20, whole.back().Image.sizeInBytes());
     // Only the last kept picture stays whole, for the change test.
     EXPECT_EQ(GifRec.LastRecordedFrame.format(), QImage::Format_RGB32);
 
-    whole.back().DelayMs = LastGifFrameDelayMs;
-    const QByteArray expected = GifWriter::Encode(whole);
+    // The file shows each whole picture: exactly where it has few colours,
+    // reduced closely where it has more than a palette holds.
     const QString file = WriteGameGif();
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll() == expected);
+    QImageReader reader(file, "gif");
+    for (size_t n = 0; n < whole.size(); ++n) {
+        const QImage shown = reader.read().convertToFormat(QImage::Format_RGB32);
+        const QImage& want = whole[n].Image;
+        if (n == 4)
+            EXPECT_TRUE(shown.copy(want.rect()) == want) << n;
+        else
+            EXPECT_LE(MaxChannelError(shown, want), 40) << n;
+    }
+}
+
+// A square moving over a plain window, as a card over the table: each frame
+// keeps the square's old and new places only, and the file's frames are the
+// window's pictures exactly.
+TEST_F(GifRecorderTest, AMovingSquareIsKeptAsItsRectangleAndShownExactly) {
+    std::vector<QImage> pictures;
+    auto shot = [&] {
+        QImage img = window.grab().toImage();
+        img.setDevicePixelRatio(1);
+        pictures.push_back(img.convertToFormat(QImage::Format_RGB32));
+    };
+    StartGifRecording(window);
+    shot();
+    for (int step = 0; step < 4; ++step) {
+        window.Square = QRect(2 + 6 * step, 3 + 2 * step, 8, 6);
+        CaptureGifFrame(window);
+        shot();
+    }
+    ASSERT_EQ(GifRec.Frames.size(), pictures.size());
+    EXPECT_EQ(GifRec.Frames[1].Part, QRect(2, 3, 8, 6));
+    for (size_t n = 2; n < pictures.size(); ++n)
+        EXPECT_EQ(GifRec.Frames[n].Part, QRect(2 + 6 * int(n - 2), 3 + 2 * int(n - 2), 14, 8)) << n;
+    QImageReader reader(WriteGameGif(), "gif");
+    for (size_t n = 0; n < pictures.size(); ++n)
+        EXPECT_TRUE(reader.read().convertToFormat(QImage::Format_RGB32) == pictures[n]) << n;
 }
 
 TEST_F(GifRecorderTest, AtMost250FramesAreKept) {
@@ -283,7 +354,11 @@ TEST_F(GifRecorderTest, TheMainWindowRecordsARoundAndSavesIt) {
     QCoreApplication::processEvents();
     CaptureGifFrameOnTick(form);
     EXPECT_EQ(GifRec.RecordedFrameCount, 3);
-    EXPECT_EQ(UnpackGifFrame(GifRec.Frames[2]).Image.pixel(20, 20), qRgb(0, 0, 255));
+    // Kept: the changed control's rectangle alone.
+    const GifWriter::Frame changed = UnpackGifFrame(GifRec.Frames[2]);
+    EXPECT_EQ(changed.At, QPoint(10, 10));
+    EXPECT_EQ(changed.Image.size(), QSize(30, 30));
+    EXPECT_EQ(changed.Image.pixel(0, 0), qRgb(0, 0, 255));
     SaveGameGif(form);
     EXPECT_FALSE(form.TimerGIF->isActive());
     EXPECT_EQ(Files(), QStringList{"2026.12.14-16.05.09.gif"});

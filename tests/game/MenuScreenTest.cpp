@@ -310,21 +310,34 @@ TEST_F(MenuScreenTest, EmptySlotDoesNothingAndHistoryOpensItsWindow) {
 }
 
 // Everything the window repaints of itself while it is watched.
+// What a window and the controls given paint, in the window's coordinates
+// (a control that covers its place paints without the window under it).
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* w) : watched_(w) { w->installEventFilter(this); }
-    ~PaintWatch() override { watched_->removeEventFilter(this); }
+    explicit PaintWatch(QWidget* w, std::vector<QWidget*> controls = {})
+        : watched_(std::move(controls)) {
+        watched_.insert(watched_.begin(), w);
+        for (QWidget* c : watched_)
+            c->installEventFilter(this);
+    }
+    ~PaintWatch() override {
+        for (QWidget* c : watched_)
+            c->removeEventFilter(this);
+    }
     QRegion Painted;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == watched_ && e->type() == QEvent::Paint)
-            Painted += static_cast<QPaintEvent*>(e)->region();
+        if (e->type() != QEvent::Paint) return false;
+        for (size_t i = 0; i < watched_.size(); ++i)
+            if (o == watched_[i])
+                Painted += static_cast<QPaintEvent*>(e)->region().translated(
+                    i == 0 ? QPoint() : watched_[i]->pos());
         return false;
     }
 
 private:
-    QWidget* watched_;
+    std::vector<QWidget*> watched_;
 };
 
 qint64 Area(const QRegion& r) {
@@ -380,7 +393,7 @@ TEST_F(MenuScreenTest, ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShow
     allowed += form->ImClock1->geometry();
     auto lastStep = [] { return Menu.FlameStep == 0 ? 5 : Menu.FlameStep - 1; };
     {
-        PaintWatch watch(form.get());
+        PaintWatch watch(form.get(), {form->ImageSvLeft, form->ImageSvRight, form->ImClock1});
         for (int tick = 0; tick < 8; ++tick) {
             form->ShowMainScreen(1);
             QApplication::processEvents();

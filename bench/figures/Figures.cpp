@@ -1,0 +1,180 @@
+// The whole program's figures, one window size a run (bench/figures.sh):
+// the CPU it takes standing still on the title, the menu and an idle table
+// (music off), and its resident set at the table, after a right click on a
+// card (the card's name spoken from the voice library), after sounds, and
+// with every add-on library in use (a library deck and back, a library
+// background, the graphics and voice libraries).
+//   zorvak_figures SIZE SOUNDS(on|off) SECONDS
+// Prints "name value unit" lines. Under valgrind's callgrind each CPU
+// measure is dumped on its own ("callgrind.out.*" parts named for the
+// screen), for instruction counts where the clock is too noisy.
+#include "core/Backgrounds.h"
+#include "core/CardPictures.h"
+#include "core/CoreState.h"
+#include "core/Resources.h"
+#include "core/Scrambler.h"
+#include "core/ServerConfig.h"
+#include "engine/GameState.h"
+#include "engine/HandOrder.h"
+#include "game/MainWindow.h"
+#include "game/Notices.h"
+#include "game/RoundWindow.h"
+#include "game/StartUp.h"
+#include "netplay/WaitWindow.h"
+#include "options/Appliers.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
+#endif
+
+namespace {
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// The resident set and the thread count, from /proc.
+double RssMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    return -1;
+}
+
+int Threads() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int g_size = 1;
+
+void Cpu(const char* screen, int seconds) {
+    RunFor(2000); // let the screen settle
+    const std::string name = std::string(screen) + "-size" + std::to_string(g_size);
+    CALLGRIND_ZERO_STATS;
+    const double cpu0 = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    RunFor(seconds * 1000);
+    const double share = 100.0 * (CpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+    std::printf("cpu_%s_size%d %.2f %%_of_a_core\n", screen, g_size, share);
+    std::fflush(stdout);
+}
+
+void Rss(const char* what) {
+    // Freed memory goes back to the system before it is counted.
+    RunFor(1500);
+    std::printf("rss_%s_size%d %.1f MB %d threads\n", what, g_size, RssMb(), Threads());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ZorvakApplication app(argc, argv);
+    g_size = argc >= 2 ? std::atoi(argv[1]) : 1;
+    const bool sounds = argc < 3 || std::string(argv[2]) != "off";
+    const int seconds = argc >= 4 ? std::atoi(argv[3]) : 20;
+
+    QTemporaryDir dir;
+    if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak")))) return 1;
+    Rng::Seed(1);
+    // No server is asked: every address is a closed port on this machine.
+    const std::string dead = "http://127.0.0.1:1/x";
+    Servers.SiteAddress = "http://127.0.0.1:1/";
+    Servers.ConfigPageScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.TopTenServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.StatServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.AccountServerScrambled = ScrambleText(dead, Servers.ScrambleKeyAccounts);
+    Servers.TournamentServerScrambled = ScrambleText(dead, Servers.ScrambleKeyTournament);
+    Notices.NewsPageScrambled = ScrambleText(dead, Servers.ScrambleKeyNews);
+
+    TForm1 form;
+    FormWait();
+    form.show();
+    for (int i = 0; i < 600 && !form.StartUpDone(); ++i)
+        RunFor(50);
+    if (!form.StartUpDone()) return 2;
+    Core.MusicOn = false;
+    if (form.MediaPlayer1()) PlayMidi(false, *form.MediaPlayer1());
+    Core.SoundOn = sounds;
+
+    if (g_size == 1) Cpu("title", seconds);
+    Core.WindowSize = uint8_t(g_size);
+    form.LeaveTitleScreen();
+    if (Core.WindowSize != g_size) {
+        std::fprintf(stderr, "figures: the screen holds no window of size %d\n", g_size);
+        return 4;
+    }
+    Cpu("menu", seconds);
+    StartNewPlayerGame(form, "Bench", "");
+    if (!Game.TableActive) return 3;
+    Cpu("table", seconds);
+
+    Rss("table");
+    // A right click on the first card of the own hand speaks it.
+    ImageControl* hand = form.ImageCards2;
+    for (int x = 0; x < hand->width(); ++x)
+        if (CardAtX(2, x) != 0) {
+            if (hand->OnMouseUp) hand->OnMouseUp(Qt::RightButton, QPoint(x, 5), Qt::NoModifier);
+            break;
+        }
+    RunFor(3000); // the name is spoken
+    Rss("table_after_right_click");
+
+    // The game's sounds, heard or not as the setting says.
+    for (const char* s : {"WOpenFo", "WOpenFo", "WOpenFo"}) {
+        PlayWavResource(QString::fromLatin1(s), false, Core.SoundOn);
+        RunFor(1000);
+    }
+    std::printf("sounds %s\n", sounds ? "on" : "off");
+    Rss("table_after_sounds");
+
+    // Every library in use: a deck of library A with a library back, a
+    // library background, and once more a card spoken.
+    Core.CardFacesIndex = 5;
+    Core.CardBacksIndex = 3;
+    const bool deck = LoadDeckFaces();
+    Core.BackgroundPicture = 5;
+    Core.BackgroundColour = 1;
+    const bool background = LoadTableBackground(false);
+    form.update();
+    SayCard(Game.Hands[2][1], false);
+    RunFor(3000);
+    std::printf("libraries deck %s background %s\n", deck ? "loaded" : "missing",
+                background ? "loaded" : "missing");
+    Rss("every_library");
+
+    // Closing from the table would ask whether to leave the game.
+    dir.remove();
+    std::_Exit(0);
+}
