@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 Q_LOGGING_CATEGORY(lcLooks, "zorvak.core.looks")
@@ -337,7 +338,7 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect({0, 0, pic.width(), pic.height()});
     if (!art.Underlay.isNull()) canvas.Draw(-Image0->x(), -Image0->y(), art.Underlay);
-    auto libraryPicture = [&](const QString& name, QPoint at) {
+    auto libraryPicture = [&](const QString& name, QPoint at, QSize size = QSize()) {
         if (name.isEmpty()) return true;
         QImage png;
         try {
@@ -350,6 +351,7 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
             ReportMissingLibraryPicture();
             return false;
         }
+        if (!size.isEmpty()) ResizePngBilinear(png, size.width(), size.height());
         canvas.Draw(at.x(), at.y(), png);
         return true;
     };
@@ -379,13 +381,17 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
         canvas.TransparentText = true;
         canvas.Brush.Style = TBrushStyle::bsClear;
         const QString text = art.CapText.toUpper();
-        canvas.Font.SetQ(FitFont(canvas.Font.Q(), text, pic.width() - 1)); // the shadow's pixel
+        // Inside the plate's end diamonds (24 pixels in at each end), and a
+        // pixel for the shadow.
+        const int plate = art.CapResizeWidth > 0 ? art.CapResizeWidth : art.CapWidth;
+        const int room = std::min(pic.width(), plate - 2 * CaptionPlateEnd) - 1;
+        canvas.Font.SetQ(FitFont(canvas.Font.Q(), text, room));
         DrawShadowText(text, 0, pic.width(), art.CapTextY, canvas, clYellow, 'c');
         break;
     }
     case TWindowLook::Grey3:
         programPicture(art.Ribbon, art.RibbonAt);
-        ok = libraryPicture(art.Design3Picture, art.Design3At);
+        ok = libraryPicture(art.Design3Picture, art.Design3At, art.Design3Size);
         break;
     case TWindowLook::Purple:
         break;

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,9 @@ QFont SerifFont(int nominal, bool bold = false);
 // The colour of a control's own text (its palette's WindowText).
 void SetTextColour(QWidget* w, TColor colour);
 
+// How far in from each end of a design-2 caption plate its words may begin.
+inline constexpr int CaptionPlateEnd = 24;
+
 // The caption of a window in the grey looks, drawn into its caption area
 // (Image0) after clearing it with the button face.
 struct TCaptionArt {
@@ -93,6 +97,8 @@ struct TCaptionArt {
     QPoint RibbonAt;
     QString Design3Picture;
     QPoint Design3At;
+    // Not empty: the name picture is resized to this size before it is drawn.
+    QSize Design3Size;
     // Heights of the caption area in designs 1, 2 and 3.
     int Heights[3] = {48, 64, 90};
     // A window painted over a picture of its own: the caption area shows the

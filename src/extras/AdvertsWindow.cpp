@@ -161,6 +161,7 @@ TCaptionArt TFormAdv::CaptionArt() const {
     art.Ribbon = QStringLiteral("GLenta280x090");
     art.Design3Picture = QStringLiteral("GFormAdv") + LanguageCode(CurrentLanguage());
     art.Design3At = QPoint(0, -1);
+    art.Design3Size = QSize(280, 90);
     art.Heights[0] = 48;
     art.Heights[1] = 64;
     art.Heights[2] = 90;
@@ -330,6 +331,10 @@ void TFormAdv::showEvent(QShowEvent* e) {
         QPainter p(&Image1->Picture());
         p.drawImage(0, 0, OptionalPng(QStringLiteral("AdvGiftR")));
     }
+    // The refresh picture comes with the first move of the mouse; until then
+    // its place shows the window's background.
+    PaintAdvertBackground(Image2);
+    Image2->update();
     for (QImage& pic : AdvertPictures)
         pic = QImage();
     LoadAdverts();

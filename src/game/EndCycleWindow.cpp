@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 TResultClass ResultClassOf(int32_t place) {
     if (place == 1) return TResultClass::Best;
@@ -104,6 +105,16 @@ TEndCycleSheet EndCycleSheet(int32_t place, int32_t score, int32_t qivsEarned, u
         s.Lines.push_back({W::YouGet() + QLatin1Char(' ') + QString::number(qivsEarned) +
                                QLatin1Char(' ') + W::QivsWord() + QStringLiteral("!!!"),
                            purple ? y[4] : 360, 20, purple ? PurpleGreen : clRed});
+    if (userState == 3) s.AccountIcon = purple ? QRect(328, 15, 32, 32) : QRect(358, 70, 32, 32);
+    for (TSheetLine& line : s.Lines) {
+        line.X1 = s.TextLeft;
+        line.X2 = s.TextRight;
+        // A line beside the icon is centred in the room left of it.
+        const int bottom = line.Y + line.Height * 3 / 2;
+        if (!s.AccountIcon.isEmpty() && line.Y <= s.AccountIcon.bottom() &&
+            bottom >= s.AccountIcon.top())
+            line.X2 = std::min(line.X2, s.AccountIcon.left() - 4);
+    }
     return s;
 }
 
@@ -278,7 +289,7 @@ void TFormEndGame::DrawSheet() {
     for (const TSheetLine& line : sheet_.Lines) {
         fontHeight(canvas, line.Height);
         canvas.Font.Color = line.Colour;
-        DrawTextInSpan(line.Text, sheet_.TextLeft, sheet_.TextRight, line.Y, canvas, 'c');
+        DrawTextInSpan(line.Text, line.X1, line.X2, line.Y, canvas, 'c');
     }
 
     TCanvas strip(&Image2->Picture());
@@ -309,14 +320,11 @@ void TFormEndGame::DrawSheet() {
         else
             DrawShadowText(number, 161, 289, 410, canvas, clYellow, 'c');
     }
-    if (Game.UserState == UserStates::RatingGame) {
+    if (!sheet_.AccountIcon.isEmpty()) {
         QImage icon = OptionalPng(QStringLiteral("Account48"));
         if (!icon.isNull()) {
             ResizePngBilinear(icon, 32, 32);
-            if (purple)
-                canvas.Draw(328, 15, icon);
-            else
-                canvas.Draw(358, 70, icon);
+            canvas.Draw(sheet_.AccountIcon.x(), sheet_.AccountIcon.y(), icon);
         }
     }
     Image1->update();

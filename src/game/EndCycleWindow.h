@@ -6,6 +6,7 @@
 #include "core/Canvas.h"
 #include "core/SecondaryWindow.h"
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -19,13 +20,15 @@ class TQivCardsButton;
 enum class TResultClass { Best, Good, None };
 TResultClass ResultClassOf(int32_t place);
 
-// One line of text on the sheet: centred between the sheet's text edges at
-// y, in a nominal font height of the serif slot.
+// One line of text on the sheet: centred between X1 and X2 (the sheet's
+// text edges, or left of the account icon where the line passes it) at y,
+// in a nominal font height of the serif slot.
 struct TSheetLine {
     QString Text;
     int Y = 0;
     int Height = 0;
     TColor Colour = clBlack;
+    int X1 = 0, X2 = 0;
 };
 
 // Everything the sheet shows for one result.
@@ -39,6 +42,8 @@ struct TEndCycleSheet {
     int StopFrame = -1;    // the frame a running animation stops on (-1 none)
     QString ClubAnimation; // "GClub…" (program) or "Gif…" (graphics library)
     int TextLeft = 0, TextRight = 0;
+    // The account icon on the sheet (account play only; else empty).
+    QRect AccountIcon;
     // Heading, verdict, result, remark, then the Qivs line when shown.
     std::vector<TSheetLine> Lines;
     // The medal and place pictures (best and good): "GPlace01".."GPlace10";

@@ -17,10 +17,13 @@
 #include "platform/ResourceModules.h"
 #include "words/Words.generated.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QShowEvent>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
 
@@ -59,6 +62,66 @@ QImage RadioPicture(const QString& name) {
         return {};
     }
     return png;
+}
+
+// The flag of a list entry: shown beside its name in the dropped-down list
+// only, so that the 145 pixels of the closed list hold the name alone.
+constexpr int FlagRole = Qt::UserRole + 1;
+
+class TFlagDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QIcon flag = index.data(FlagRole).value<QIcon>();
+        if (flag.isNull()) return;
+        option->icon = flag;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = QSize(FlagWidth, FlagHeight);
+    }
+};
+
+// The room a closed list gives its text.
+int ClosedListRoom(const QComboBox* box) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    return box->style()
+        ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
+        .width();
+}
+
+// Fits the list's font to its longest entry, down to the readable floor,
+// and lets the dropped-down list be as wide as its entries with their flags.
+void FitListFont(QComboBox* box, const QFont& given) {
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i);
+    const QFont font = FitReadableFont(given, names, ClosedListRoom(box) - 2);
+    box->setFont(font);
+    box->setProperty("zvFitGivenFont", given);
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (const QString& n : names)
+        widest = std::max(widest, fm.horizontalAdvance(n));
+    box->view()->setMinimumWidth(widest + FlagWidth + 8 + 24);
+}
+
+// The volume buttons' arrows, pointing left or right, in the caption colour.
+QImage ArrowGlyph(bool left, TColor colour) {
+    QImage glyph(9, 12, QImage::Format_ARGB32);
+    glyph.fill(Qt::transparent);
+    QPainter p(&glyph);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(colour));
+    const QPointF tip = left ? QPointF(0, 6) : QPointF(9, 6);
+    const qreal back = left ? 9 : 0;
+    const QPointF points[3] = {tip, QPointF(back, 0), QPointF(back, 12)};
+    p.drawPolygon(points, 3);
+    return glyph;
 }
 
 QIcon FlagIcon(int filter) {
@@ -106,6 +169,7 @@ TFormRadio::TFormRadio(QWidget* parent)
         c->setObjectName(QString::fromLatin1(name));
         c->setMaxVisibleItems(30);
         c->setIconSize(QSize(FlagWidth, FlagHeight));
+        c->setItemDelegate(new TFlagDelegate(c));
     };
     combo(ComboBox1, "ComboBox1");
     combo(ComboBox2, "ComboBox2");
@@ -120,14 +184,18 @@ TFormRadio::TFormRadio(QWidget* parent)
     button(ButtonMinus, "ButtonMinus");
     button(ButtonPlus, "ButtonPlus");
     button(Button1, "Button1");
-    ButtonMinus->setText(QStringLiteral("\u25C4"));
-    ButtonPlus->setText(QStringLiteral("\u25BA"));
+    // Their arrows are glyphs: a caption would have to be drawn smaller than
+    // can be read between the caps of a 30 x 30 button.
+    ButtonMinus->SetLayout(blGlyphBottom);
+    ButtonPlus->SetLayout(blGlyphBottom);
     connect(ButtonMinus, &QAbstractButton::clicked, this, [this] { ButtonMinusClick(); });
     connect(ButtonPlus, &QAbstractButton::clicked, this, [this] { ButtonPlusClick(); });
     OnButtonClick(Button1, [this] { close(); });
 
-    for (int i = 1; i <= RadioCountryCount; ++i)
-        ComboBox1->addItem(FlagIcon(i), QString::fromLatin1(RadioCountries[size_t(i - 1)].Name));
+    for (int i = 1; i <= RadioCountryCount; ++i) {
+        ComboBox1->addItem(QString::fromLatin1(RadioCountries[size_t(i - 1)].Name));
+        ComboBox1->setItemData(i - 1, FlagIcon(i), FlagRole);
+    }
 }
 
 TFormRadio::~TFormRadio() = default;
@@ -168,6 +236,9 @@ void TFormRadio::LayoutForLook(TWindowLook look) {
     ButtonPlus->setGeometry(120, l.VolumeTop, 30, 30);
     Button1->setGeometry(5, l.Button1Top, 330, 30);
     if (!purple) Button1->SetFontColor(clYellow);
+    const TColor arrows = purple ? ButtonFontColour : clWhite;
+    ButtonMinus->SetGlyph(ArrowGlyph(true, arrows));
+    ButtonPlus->SetGlyph(ArrowGlyph(false, arrows));
     ListColours(ComboBox1, purple);
     ListColours(ComboBox2, purple);
 }
@@ -175,6 +246,7 @@ void TFormRadio::LayoutForLook(TWindowLook look) {
 void TFormRadio::SetRadioFonts() {
     setFont(SerifFont(24));
     Button1->setFont(SerifFont(24, true));
+    // Fitted to their entries once they are laid out and filled.
     ComboBox1->setFont(SerifFont(16));
     ComboBox2->setFont(SerifFont(16));
 }
@@ -193,6 +265,7 @@ void TFormRadio::showEvent(QShowEvent* e) {
     for (QWidget* w : std::initializer_list<QWidget*>{Image1, ButtonMinus, ButtonPlus, Button1,
                                                       ComboBox1, ComboBox2})
         w->setCursor(HandCursor());
+    FitListFont(ComboBox1, SerifFont(16));
     DrawRadioPictures(0);
     DrawRadioSwitch(Notices.RadioState.Enabled ? 1 : 2);
     const int index = std::min<int>(Notices.RadioState.KakStations, RadioCountryCount - 1);
@@ -210,9 +283,11 @@ void TFormRadio::LoadStationList(int filter) {
     const TStationChoice choice = FilterStations(*list, filter);
     const QIcon flag = filter >= 1 && filter <= RadioCountryCount ? FlagIcon(filter) : QIcon();
     for (size_t i = 0; i < choice.Names.size(); ++i) {
-        ComboBox2->addItem(flag, choice.Names[i]);
+        ComboBox2->addItem(choice.Names[i]);
+        ComboBox2->setItemData(int(i), flag, FlagRole);
         StationKeys.push_back(choice.Keys[i]);
     }
+    FitListFont(ComboBox2, SerifFont(16));
     if (const auto at = StationIndexOfName(choice, Notices.RadioState.Name)) {
         ComboBox2->setCurrentIndex(*at);
     } else if (!choice.Names.empty()) {

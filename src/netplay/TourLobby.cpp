@@ -158,7 +158,7 @@ TLobbyLayout GreyLayout(TWindowLook look) {
     case TWindowLook::Grey1:
         return {{5, 5}, {80, 5}, 48, {887, 5}, {5, 55}, 65, {630, 100}, {720, 410}, 100, 450, 505};
     case TWindowLook::Grey3:
-        return {{30, 35},   {80, 5},    116, {862, 35}, {5, 110}, 120,
+        return {{30, 35},   {80, 5},    114, {862, 35}, {5, 110}, 120,
                 {630, 150}, {720, 455}, 150, 500,       550};
     default:
         return {{5, 13},    {80, 5},    64,  {887, 13}, {5, 71}, 81,
@@ -328,7 +328,8 @@ TCaptionArt TFTour::CaptionArt() const {
     art.Design3At = QPoint(140, -9);
     art.Heights[0] = 48;
     art.Heights[1] = 64;
-    art.Heights[2] = 116;
+    // Ends above the labels of design 3 (top 120).
+    art.Heights[2] = 114;
     return art;
 }
 
@@ -364,7 +365,9 @@ void TFTour::LayoutForLook(TWindowLook look) {
     }
     for (int n = 1; n <= 10; ++n) {
         const int top = rowsTop + 35 * (n - 1);
-        TableLabels[size_t(n)]->setGeometry(10, top, 100, 30);
+        // Up to the seat button: "Table № 10" is longer than 100 pixels hold
+        // at a readable size in several languages.
+        TableLabels[size_t(n)]->setGeometry(10, top, 110, 30);
         SeatA[size_t(n)]->setGeometry(120, top, 235, 30);
         SeatB[size_t(n)]->setGeometry(365, top, 235, 30);
     }
@@ -712,7 +715,8 @@ void TFTour::ShowOwnTourData() {
         SG->update();
         return;
     }
-    Image1->SetBounds(600, 200, 320, 360);
+    // Its six rows end near y 250: the picture stops at the window's edge.
+    Image1->SetBounds(600, 200, 320, std::min(360, height() - 200));
     QImage& pic = Image1->Picture();
     TCanvas c(&pic);
     if (!Background.isNull()) c.Draw(-Image1->x(), -Image1->y(), Background);

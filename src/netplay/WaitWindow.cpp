@@ -24,6 +24,16 @@
 
 Q_LOGGING_CATEGORY(lcWait, "zorvak.netplay.wait", QtInfoMsg)
 
+namespace {
+
+// The two buttons stand one above the other at the right edge, wide enough
+// for "Cancel" in every language; the labels take the room left of them.
+constexpr int ButtonWidth = 112;
+constexpr int ButtonsLeft = 540 - 4 - ButtonWidth;
+constexpr int LabelWidth = ButtonsLeft - 6 - 66;
+
+} // namespace
+
 TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormWait"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -53,7 +63,7 @@ TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
         l->setTextFormat(Qt::PlainText);
         // Labels 3 and 4 are kept for callers that hide them; they lie under
         // the first two.
-        l->setGeometry(66, 8 + 30 * (i % 2), 310, 24);
+        l->setGeometry(66, 8 + 30 * (i % 2), LabelWidth, 24);
         *labels[i] = l;
     }
     Label2->hide();
@@ -61,10 +71,10 @@ TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
     Label4->hide();
     Button1 = new TQivCardsButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(382, 19, 74, 32);
+    Button1->setGeometry(ButtonsLeft, 4, ButtonWidth, 30);
     Button2 = new TQivCardsButton(this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(462, 19, 74, 32);
+    Button2->setGeometry(ButtonsLeft, 36, ButtonWidth, 30);
     for (TQivCardsButton* b : {Button1, Button2})
         b->setAutoDefault(false);
     connect(Button1, &QAbstractButton::clicked, this, [this] {
@@ -116,7 +126,9 @@ void TFormWait::reject() {
 }
 
 void TFormWait::Timer1Timer() {
-    if (Game.ConnectFailed) Label1->setText(W::NoAccessibleGames());
+    if (!Game.ConnectFailed) return;
+    Label1->setText(W::NoAccessibleGames());
+    FitTextToBox(Label1);
 }
 
 void TFormWait::showEvent(QShowEvent* e) {
@@ -140,6 +152,9 @@ void TFormWait::showEvent(QShowEvent* e) {
         Button1->setText(W::SignInOk());
         Button2->setText(W::SignInCancel());
         ApplyCursorsByKind(this);
+        // The callers set the status before they show the window.
+        for (QLabel* l : {Label1, Label2, Label3, Label4})
+            FitTextToBox(l);
         RxGIFAnimator1->SetAnimate(true);
     }
     QDialog::showEvent(e);

@@ -156,12 +156,11 @@ void TFormServerWrite::RedrawResizedCaption() {
             ResizePngBilinear(plate, 265, 64);
             canvas.Draw(0, 0, plate);
         }
-        canvas.Font.SetQ(SerifFont(36, true));
         canvas.TransparentText = true;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        const QString text = W::ServerWriteTitle().toUpper();
-        canvas.Font.SetQ(FitFont(canvas.Font.Q(), text, pic.width() - 1));
-        DrawShadowText(text, 0, pic.width(), 12, canvas, clYellow, 'c');
+        const TSpanText t = ServerWriteCaption();
+        canvas.Font.SetQ(t.Font);
+        DrawShadowText(t.Text, t.X1, t.X2, t.Y, canvas, clYellow, 'c');
     } else {
         QImage ribbon = OptionalPng(QStringLiteral("GLenta380x120"));
         if (!ribbon.isNull()) {
@@ -176,6 +175,25 @@ void TFormServerWrite::RedrawResizedCaption() {
         }
     }
     Image0->update();
+}
+
+TSpanText ServerWriteCaption() {
+    TSpanText t;
+    t.Text = W::ServerWriteTitle().toUpper();
+    // Between the diamonds at the plate's ends (17 pixels in on the plate
+    // as made, 265 of its 280 pixels drawn), less the shadow's pixel.
+    t.X1 = 24;
+    t.X2 = 265 - 24;
+    t.Y = 12;
+    t.Font = FitReadableFont(SerifFont(36, true), t.Text, t.X2 - t.X1 - 1);
+    // The words take the inner gold frame when they still do not fit.
+    if (!TextFits(t.Font, t.Text, t.X2 - t.X1 - 1)) {
+        t.X1 = 10;
+        t.X2 = 265 - 10;
+        t.Font = FitFont(t.Font, t.Text, t.X2 - t.X1 - 1);
+    }
+    t.Align = 'c';
+    return t;
 }
 
 void TFormServerWrite::DrawIcon() {

@@ -7,6 +7,12 @@
 //     (new TFormServerWrite(parent))->exec();
 #include "core/SecondaryWindow.h"
 
+#include "core/DrawHelpers.h"
+
+// The caption of grey design 2: "WORLD TOP TEN" on the 265-pixel plate,
+// kept inside the plate's ends in a font it fits.
+TSpanText ServerWriteCaption();
+
 class ImageControl;
 class TGifAnimator;
 class TQivCardsButton;

@@ -140,7 +140,7 @@ TCaptionArt TFStat::CaptionArt() const {
     art.Design1At = QPoint(0, 0);
     art.CapWidth = 300;
     art.CapAt = QPoint(10, 0);
-    art.CapText = QStringLiteral("WORLD STATS");
+    art.CapText = W::StatWorldStats();
     art.CapTextY = 10;
     art.CapFontSize = 40;
     // Drawn here at its own size; RedrawRibbonCaption puts it at 320 x 100.

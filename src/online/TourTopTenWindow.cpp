@@ -145,7 +145,10 @@ void TFormTourTop10::LayoutForLook(TWindowLook look) {
     Image3->hide();
     Panel1->setGeometry(5, l.Panel1Top, 630, 6);
     Image2->SetBounds(5, l.Image2Top, 630, 500);
-    RG->setGeometry(20, l.RGTop, 120, 91);
+    // On the paper, right of the scroll's left roll (which ends some 60
+    // pixels into the list picture, its shadow some 15 more) and left of
+    // the own place.
+    RG->setGeometry(80, l.RGTop, 120, 91);
     RxGIFAn1->move(l.GifAt);
     Button1->setGeometry(5, l.Button1Top, 630, 30);
 }

@@ -321,21 +321,29 @@ TEST_F(ResourcesTest, InitTempFolderGivesAPrivateFolder) {
               QFile::Permissions());
 }
 
+// The program's own cursors are the options' red set.
+static bool IsRed(QRgb c) {
+    return qAlpha(c) == 255 && qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+
 TEST_F(ResourcesTest, CursorsDecodeFromMemory) {
     struct {
         const char* name;
-        QPoint hot;
-    } cases[] = {{"CURHAND", {10, 1}}, {"CURWAIT", {16, 16}}, {"CUREDIT", {16, 16}}};
+        QPoint hot, inside;
+    } cases[] = {{"CURHAND", {10, 1}, {18, 24}},
+                 {"CURWAIT", {16, 16}, {16, 6}},
+                 {"CUREDIT", {16, 16}, {15, 15}}};
     for (auto& c : cases) {
         const QCursor cur = LoadAnimatedCursor(c.name);
         EXPECT_EQ(cur.pixmap().size(), QSize(32, 32)) << c.name;
         EXPECT_EQ(cur.hotSpot(), c.hot) << c.name;
+        EXPECT_TRUE(IsRed(cur.pixmap().toImage().pixel(c.inside))) << c.name;
     }
     const QCursor arrow = LoadCursorResource("CURARROW");
     EXPECT_EQ(arrow.hotSpot(), QPoint(1, 1));
     const QImage a = arrow.pixmap().toImage();
     EXPECT_EQ(qAlpha(a.pixel(31, 31)), 0) << "transparent corner";
-    EXPECT_EQ(qAlpha(a.pixel(3, 8)), 255) << "inside the arrow";
+    EXPECT_TRUE(IsRed(a.pixel(3, 8))) << "inside the arrow";
 
     QByteArray ani;
     ASSERT_TRUE(ResourceModules::Load(QString(), ResourceModules::Type::AniCursor, "CURWAIT", ani));

@@ -1,5 +1,8 @@
 #include "game/Radio.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/ImageControl.h"
+#include "core/Resources.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "extras/AboutWindow.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +212,51 @@ TEST(AdvertsWindow, OneFailingPictureLeavesTheOthersAndBadLinksNeverOpen) {
     EXPECT_EQ(Info.AdvertNames[1], "No Connect");
     EXPECT_TRUE(Info.AdvertLinks[1].empty());
     w.close();
+}
+
+// Design 3 draws the name picture resized onto its 280 x 90 ribbon; the
+// purple look shows the background where the refresh picture comes with the
+// first move of the mouse.
+TEST(InfoWindows, AdvertsCaptionAndRefreshPlace) {
+    TempProgramFolder tmp;
+    ResourceModules::InstallBundledLibraries(QStringLiteral(ZORVAK_BINARY_DIR "/addons"),
+                                             tmp.Shared());
+    ResourceModules::ClearCache();
+    Info = InfoState{};
+    Info.AdvertIndexAddress.clear(); // nothing to read
+    Core.LanguageIndex = 1;
+    Core.PurpleDesign = false;
+    Core.AuxDesign = 3;
+    {
+        TFormAdv w;
+        w.show();
+        ASSERT_EQ(w.Look(), TWindowLook::Grey3);
+        QImage want(w.Image0->Picture().size(), QImage::Format_RGB32);
+        want.fill(ToQColor(clBtnFace));
+        QImage name;
+        ASSERT_TRUE(LoadPngFromModule(QStringLiteral("GFormAdvRus"),
+                                      QString::fromLatin1(GraphicsLibrary), name));
+        ResizePngBilinear(name, 280, 90);
+        {
+            QPainter p(&want);
+            p.drawImage(0, 0, OptionalPng(QStringLiteral("GLenta280x090")));
+            p.drawImage(0, -1, name);
+        }
+        EXPECT_EQ(w.Image0->Picture().convertToFormat(QImage::Format_RGB32), want);
+        w.close();
+    }
+    Core.PurpleDesign = true;
+    {
+        TFormAdv w;
+        w.show();
+        ASSERT_EQ(w.Look(), TWindowLook::Purple);
+        const QPoint at = w.Image2->geometry().center();
+        EXPECT_EQ(w.Image2->Picture().pixel(at - w.Image2->pos()), w.Background.pixel(at));
+        w.close();
+    }
+    Core.PurpleDesign = false;
+    Core.AuxDesign = 2;
+    Core.LanguageIndex = 0;
 }
 
 TEST(InfoWindows, AboutTextsAndSitesSupportFieldsReadOnlyInEveryLook) {

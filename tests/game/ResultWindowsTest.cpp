@@ -353,7 +353,13 @@ TEST_F(ResultWindowsTest, EndCycleSheetByResult) {
             EXPECT_EQ(s.Lines[size_t(i)].Y, (purple ? violet : grey)[i]);
         EXPECT_EQ(s.Lines[4].Colour, purple ? TColor(0x00C800) : clRed);
         EXPECT_EQ(s.TextLeft, purple ? 0 : 50);
+        // The heading passes the account icon: it keeps to the room left of it.
+        EXPECT_EQ(s.AccountIcon, purple ? QRect(328, 15, 32, 32) : QRect(358, 70, 32, 32));
+        EXPECT_LT(s.Lines[0].X2, s.AccountIcon.left());
+        EXPECT_EQ(s.Lines[2].X2, s.TextRight);
     }
+    // Without an account the heading has the sheet's whole width.
+    EXPECT_EQ(EndCycleSheet(1, 812, 0, 2, false, false).Lines[0].X2, 400);
     EXPECT_EQ(EndCycleSheet(1, 950, 25, 3, false, false).MedalY, 240);
     // A failed transfer of the Qivs shows none, at the ordinary places.
     s = EndCycleSheet(1, 950, -1, 3, false, false);

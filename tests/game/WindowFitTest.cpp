@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -69,6 +70,7 @@
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
+#include "words/Words.generated.h"
 
 namespace {
 
@@ -128,6 +130,7 @@ public:
             if (auto* b = qobject_cast<QAbstractButton*>(w)) Button(b, texts);
             if (auto* t = qobject_cast<QTabBar*>(w)) Tabs(t);
             if (auto* g = qobject_cast<QGroupBox*>(w)) Group(g, texts);
+            if (auto* c = qobject_cast<QComboBox*>(w)) Combo(c);
         }
         // No text runs over another control, nor over another text.
         for (const Text& t : texts) {
@@ -282,6 +285,31 @@ private:
         (void)texts;
     }
 
+    // Every entry of a drop-down list fits the closed list, as it shows
+    // when chosen.
+    void Combo(QComboBox* c) {
+        if (c->isEditable()) return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const QRect room =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const QFontMetrics fm(c->font());
+        for (int i = 0; i < c->count(); ++i) {
+            const QString text = c->itemText(i);
+            int wide = fm.horizontalAdvance(text);
+            if (!c->itemIcon(i).isNull()) wide += c->iconSize().width() + 4;
+            if (wide > room.width()) {
+                Fault(c, "entry \"" + text.toStdString() + "\" is " + std::to_string(wide) +
+                             " px wide in " + std::to_string(room.width()));
+                break;
+            }
+        }
+        const QVariant given = c->property("zvFitGivenFont");
+        if (c->count() > 0)
+            Readable(c, c->font(), given.isValid() ? given.value<QFont>() : c->font(),
+                     c->itemText(0));
+    }
+
     QWidget* window_;
     std::vector<std::string>& faults_;
 };
@@ -408,7 +436,14 @@ const WindowCase Windows[] = {
     {"TournamentTopTen", Make<TFormTourTop10>()},
     {"Passport", Make<TFormServerInfo>()},
     {"Tournament", Make<TFTour>()},
-    {"Waiting", Make<TFormWait>()},
+    // As a host waits once the second player is there.
+    {"Waiting",
+     [](TForm1& form) -> QWidget* {
+         auto* w = new TFormWait(&form);
+         w->Label1->setText(W::AwaitingPlayers());
+         w->Label2->show();
+         return w;
+     }},
     {"Attention", Make<TFormLink>()},
 };
 
@@ -494,7 +529,7 @@ std::string WindowName(const testing::TestParamInfo<WindowAndLook>& info) {
 // The windows whose texts do not all fit yet: kept here, run by hand with
 // --gtest_also_run_disabled_tests, until they are mended.
 const std::set<std::string> Pending = {
-    "Options", "Radio", "ScoreSending", "WorldTopTen", "TournamentTopTen", "Tournament", "Waiting",
+    "Options",
 };
 
 std::vector<WindowAndLook> WindowsWhere(bool pending) {

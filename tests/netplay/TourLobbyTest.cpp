@@ -20,8 +20,11 @@
 #include "PeWriter.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
+#include "core/Fonts.h"
 #include "core/HintBalloon.h"
 #include "core/ImageControl.h"
+#include "core/Languages.h"
 #include "core/LinkMessage.h"
 #include "core/Resources.h"
 #include "core/Scrambler.h"
@@ -250,6 +253,32 @@ TEST_F(Lobby_, ShowingReadsTablesStateWelcomeAndOwnRecord) {
     EXPECT_EQ(w->SG->Cells[1][2], QStringLiteral("No Connect"));
     EXPECT_EQ(w->SG->Cells[1][1], QStringLiteral("320"));
     EXPECT_EQ(w->SG->Cells[1][5], QStringLiteral("Riga"));
+}
+
+// Every caption a seat can show fits its button at a readable size in every
+// language: the offer, the own seat, a free one, the server off and a seated
+// player of a long nick.
+TEST_F(Lobby_, SeatCaptionsFitTheirButtonsInEveryLanguage) {
+    for (int language = 0; language < LanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        Core.LanguageIndex = uint8_t(language);
+        TFTour* w = Open();
+        TQivCardsButton* seat = w->SeatA[1];
+        const QFont floor = LanguageFont(seat->font(), language);
+        for (const QString& text :
+             {W::MenuTakeThePlace(), W::LobbyLogOff(), W::LobbyFree(), QStringLiteral("Server Off"),
+              QStringLiteral("Alexander_99 : 12345")}) {
+            seat->setText(text);
+            const TRect box = seat->CaptionBox();
+            EXPECT_TRUE(TextFits(seat->CaptionFont(), text, box.Width(), box.Height()))
+                << text.toStdString();
+            EXPECT_GE(FontPixels(seat->CaptionFont()), ReadableFloorPixels(floor))
+                << text.toStdString();
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Core.LanguageIndex = 0;
 }
 
 TEST_F(Lobby_, TakingASeatConnectsTheRelayAndLeavingItSaysDisA) {
@@ -587,7 +616,8 @@ TEST_F(Lobby_, LooksPlaceTheRowsAndTheGridShadesItsRows) {
         if (l.purple) {
             // The own results drawn on Image1, the labels bold in the
             // purple look's text colour.
-            EXPECT_EQ(w->Image1->geometry(), QRect(600, 200, 320, 360));
+            // It ends at the window's edge.
+            EXPECT_EQ(w->Image1->geometry(), QRect(600, 200, 320, w->height() - 200));
             EXPECT_EQ(w->OwnValues[1], QStringLiteral("320"));
             EXPECT_EQ(w->OwnLabels[4], QStringLiteral("Game:"));
             const QImage& pic = w->Image1->Picture();

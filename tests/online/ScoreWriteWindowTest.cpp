@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
 #include "core/ImageControl.h"
+#include "core/Languages.h"
 #include "core/LinkMessage.h"
 #include "core/SkinButton.h"
 #include "engine/GameState.h"
@@ -209,6 +211,22 @@ TEST_F(ScoreWriteWindow, TheDefaultNickAsksForThePassportOnceAndSendFollowsIt) {
     w = Open();
     EXPECT_TRUE(w->Button1->isEnabled());
     w->close();
+}
+
+// Design 2's caption keeps inside its plate's ends, in every language, at a
+// readable size.
+TEST_F(ScoreWriteWindow, TheCaptionKeepsToItsPlate) {
+    const QFont given = SerifFont(36, true);
+    for (int language = 0; language < LanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        Core.LanguageIndex = uint8_t(language);
+        const TSpanText t = ServerWriteCaption();
+        EXPECT_GE(t.X1, 10);
+        EXPECT_LE(t.X2, 265 - 10);
+        EXPECT_TRUE(TextFits(t.Font, t.Text, t.X2 - t.X1 - 1)) << t.Text.toStdString();
+        EXPECT_GE(FontPixels(t.Font), ReadableFloorPixels(given));
+    }
+    Core.LanguageIndex = 0;
 }
 
 TEST_F(ScoreWriteWindow, EachLookShowsTheCardAndEscIsIgnored) {

@@ -6,8 +6,11 @@
 #include "PeWriter.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
 #include "core/ImageControl.h"
+#include "core/Languages.h"
 #include "core/Resources.h"
+#include "core/SecondaryWindow.h"
 #include "core/Settings.h"
 #include "core/SkinButton.h"
 #include "fakes/FakeHttpServer.h"
@@ -19,6 +22,7 @@
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TestLibrary.h"
+#include "words/Words.generated.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -256,6 +260,36 @@ TEST_F(StatWindow, EachLookShowsTheServedFigures) {
     }
     // One read each time the window was shown.
     EXPECT_EQ(server.Requests().size(), 4u);
+}
+
+// The caption of design 2 speaks the interface language and keeps inside its
+// plate at a readable size; the purple caption of the built library leaves
+// the icon's square free in every language.
+TEST_F(StatWindow, TheCaptionsKeepToTheirPlaceInEveryLanguage) {
+    ResourceModules::InstallBundledLibraries(QStringLiteral(ZORVAK_BINARY_DIR "/addons"),
+                                             folder.Shared());
+    ResourceModules::ClearCache();
+    const QFont given = SerifFont(40, true);
+    const int room = 300 - 2 * CaptionPlateEnd - 1;
+    for (int language = 0; language < LanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        Core.LanguageIndex = uint8_t(language);
+        const QString word = W::StatWorldStats().toUpper();
+        EXPECT_TRUE(TextFits(FitReadableFont(given, word, room), word, room)) << word.toStdString();
+        if (language == 1) {
+            EXPECT_NE(word, QStringLiteral("WORLD STATS"));
+        }
+        QImage caption;
+        ASSERT_TRUE(LoadPngFromModule(QStringLiteral("GFormStat") + LanguageCode(language),
+                                      QString::fromLatin1(GraphicsLibrary), caption));
+        const QRect icon(78, 30, 48, 48);
+        int covered = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            for (int x = icon.left(); x <= icon.right(); ++x)
+                covered += qAlpha(caption.pixel(x, y)) > 0;
+        EXPECT_EQ(covered, 0);
+    }
+    Core.LanguageIndex = 0;
 }
 
 TEST_F(StatWindow, AFailedReadShowsNoConnectAndNothingElse) {

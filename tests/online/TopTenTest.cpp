@@ -33,6 +33,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -591,6 +592,13 @@ TEST_F(TopTen, TourTopTenMapsTheKindAndShowsTheOwnPlace) {
         EXPECT_TRUE(w->OwnView.Medal);
         EXPECT_EQ(w->OwnView.PlacePicture, QStringLiteral("GPlace01"));
         EXPECT_TRUE(Asked(server, "score1", "55"));
+        // The kind box lies on the paper, clear of the scroll's left roll
+        // (whose dark edges the paper never reaches).
+        const QRect rg = w->RG->geometry().translated(-w->Image2->pos());
+        const QImage& scroll = w->Image2->Picture();
+        for (int y : {rg.top(), rg.center().y(), rg.bottom()})
+            for (int x = rg.left(); x <= rg.right(); ++x)
+                ASSERT_GE(qRed(scroll.pixel(x, y)), 160) << "roll under the kind box at " << x;
         Screenshot(w, QStringLiteral("tourtop-look%1").arg(int(look) + 1));
         w->close();
     }

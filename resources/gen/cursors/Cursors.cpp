@@ -1,6 +1,7 @@
 // The program's cursors, drawn at 32 x 32: "CURARROW" as a plain cursor
 // file, "CURHAND", "CURWAIT" and "CUREDIT" as RIFF "ACON" animated cursors
-// whose frames are 32-bit cursor pictures with an AND mask.
+// whose frames are 32-bit cursor pictures with an AND mask. They are the
+// "red mouse cursor" of the options: red, outlined in black.
 #include "GenCommon.h"
 
 #include <QPainter>
@@ -10,6 +11,10 @@
 namespace {
 
 constexpr int Side = 32;
+
+// The red of the set, and its lighter tone for the lit parts.
+const QColor CursorRed(214, 24, 24);
+const QColor CursorRedLight(255, 110, 100);
 
 QImage Blank() {
     QImage img(Side, Side, QImage::Format_ARGB32);
@@ -108,7 +113,7 @@ QImage Arrow() {
     a.lineTo(10, 16.5);
     a.lineTo(16.5, 16.5);
     a.closeSubpath();
-    Outline(p, a, Qt::white);
+    Outline(p, a, CursorRed);
     return img;
 }
 
@@ -132,8 +137,8 @@ QImage Hand(double lift) {
     h.cubicTo(1.5, 16, 4, 14, 6, 16);
     h.lineTo(8, 18.5);
     h.closeSubpath();
-    Outline(p, h, QColor(255, 248, 225));
-    p.setPen(QPen(QColor(90, 70, 40), 1));
+    Outline(p, h, CursorRed);
+    p.setPen(QPen(QColor(90, 0, 0), 1));
     p.drawLine(QPointF(16.5, 14), QPointF(16.5, 19));
     p.drawLine(QPointF(20.5, 15), QPointF(20.5, 19.5));
     return img;
@@ -148,7 +153,7 @@ QImage Wait(int frame) {
         const double a = (i * 45 - 90) * 3.14159265358979 / 180;
         const QPointF c(16 + 10 * std::cos(a), 16 + 10 * std::sin(a));
         const int age = (frame - i + 8) % 8;
-        QColor col = QColor::fromHsv(28, 230, 255 - age * 22);
+        QColor col = QColor::fromHsv(0, 230, 255 - age * 22);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(col);
         const double r = 3.6 - age * 0.25;
@@ -161,18 +166,18 @@ QImage Wait(int frame) {
 QImage Beam(bool blink) {
     QImage img = Blank();
     QPainter p(&img);
-    auto bar = [&](QRectF r) { p.fillRect(r.adjusted(-1, -1, 1, 1), Qt::white); };
+    auto bar = [&](QRectF r) { p.fillRect(r.adjusted(-1, -1, 1, 1), Qt::black); };
     bar(QRectF(11, 4, 4, 1));
     bar(QRectF(17, 4, 4, 1));
     bar(QRectF(15, 5, 2, 22));
     bar(QRectF(11, 27, 4, 1));
     bar(QRectF(17, 27, 4, 1));
-    const QColor ink = blink ? QColor(60, 60, 160) : Qt::black;
-    p.fillRect(QRectF(11, 4, 4, 1), Qt::black);
-    p.fillRect(QRectF(17, 4, 4, 1), Qt::black);
+    const QColor ink = blink ? CursorRedLight : CursorRed;
+    p.fillRect(QRectF(11, 4, 4, 1), CursorRed);
+    p.fillRect(QRectF(17, 4, 4, 1), CursorRed);
     p.fillRect(QRectF(15, 5, 2, 22), ink);
-    p.fillRect(QRectF(11, 27, 4, 1), Qt::black);
-    p.fillRect(QRectF(17, 27, 4, 1), Qt::black);
+    p.fillRect(QRectF(11, 27, 4, 1), CursorRed);
+    p.fillRect(QRectF(17, 27, 4, 1), CursorRed);
     return img;
 }
 

@@ -29,6 +29,7 @@
 #include <QRadialGradient>
 #include <QTextStream>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -612,16 +613,28 @@ void GoldText(QPainter& p, const QPainterPath& text) {
     p.drawPath(text);
 }
 
+// Where the purple caption's room begins: the statistics window turns its
+// icon at (78, 30), in the middle of the caption's row, so its name keeps to
+// the right of it.
+int CaptionRoomLeft(const WindowArt& win) {
+    return QLatin1String(win.Short) == QLatin1String("Stat") ? 134 : 0;
+}
+
 // The purple caption: the name in gold with a dark outline and a glow,
-// centred at (width / 2, 52) of a window-wide picture 110 high; grey design
-// 3 draws the same picture over its ribbon.
+// centred at y 52 of a window-wide picture 110 high, across the window or
+// the room right of its icon, with a star at each side; grey design 3 draws
+// the same picture over its ribbon.
 void PurpleCaption(const WindowArt& win, const QString& code, const QString& name) {
     const int w = win.Width, h = 110;
     QImage img = Blank(w, h);
     QPainter p(&img);
     Smooth(p);
     const QFont font = PictureFont(code, true, 40);
-    const QPainterPath text = TextPath(name, font, QPointF(w / 2.0, 52), win.CaptionMax);
+    const int left = CaptionRoomLeft(win);
+    // The stars take 26 pixels at each side of the name.
+    const double widest =
+        left > 0 ? std::min<double>(win.CaptionMax, w - left - 2 * 30) : double(win.CaptionMax);
+    const QPainterPath text = TextPath(name, font, QPointF((left + w) / 2.0, 52), widest);
     GoldText(p, text);
     const QRectF b = text.boundingRect();
     QLinearGradient gold(0, b.top(), 0, b.bottom());
