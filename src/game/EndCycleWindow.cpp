@@ -105,7 +105,8 @@ TEndCycleSheet EndCycleSheet(int32_t place, int32_t score, int32_t qivsEarned, u
         s.Lines.push_back({W::YouGet() + QLatin1Char(' ') + QString::number(qivsEarned) +
                                QLatin1Char(' ') + W::QivsWord() + QStringLiteral("!!!"),
                            purple ? y[4] : 360, 20, purple ? PurpleGreen : clRed});
-    if (userState == 3) s.AccountIcon = purple ? QRect(328, 15, 32, 32) : QRect(358, 70, 32, 32);
+    if (userState == UserStates::RatingGame)
+        s.AccountIcon = purple ? QRect(328, 15, 32, 32) : QRect(358, 70, 32, 32);
     for (TSheetLine& line : s.Lines) {
         line.X1 = s.TextLeft;
         line.X2 = s.TextRight;
