@@ -6,15 +6,12 @@
 #include "core/CoreState.h"
 #include "core/Fonts.h"
 #include "core/Resources.h"
-#include "core/Scrambler.h"
-#include "core/ServerConfig.h"
 #include "core/Settings.h"
 #include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "game/RoundWindow.h"
 #include "game/StartUp.h"
-#include "netplay/WaitWindow.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -22,33 +19,16 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
+
+#include "../WholeProgram.h"
 
 namespace {
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
-
-int Threads() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
-
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using namespace WholeProgram;
 
 void Measure(const char* screen, bool music, int seconds) {
     RunFor(2000); // let the screen settle
@@ -72,22 +52,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak")))) return 1;
     Rng::Seed(1);
-    // No server is asked: every address is a closed port on this machine.
-    const std::string dead = "http://127.0.0.1:1/x";
-    Servers.SiteAddress = "http://127.0.0.1:1/";
-    Servers.ConfigPageScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
-    Servers.TopTenServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
-    Servers.StatServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
-    Servers.AccountServerScrambled = ScrambleText(dead, Servers.ScrambleKeyAccounts);
-    Servers.TournamentServerScrambled = ScrambleText(dead, Servers.ScrambleKeyTournament);
-    Notices.NewsPageScrambled = ScrambleText(dead, Servers.ScrambleKeyNews);
+    ServersOnAClosedPort();
 
     TForm1 form;
-    FormWait();
-    form.show();
-    for (int i = 0; i < 600 && !form.StartUpDone(); ++i)
-        RunFor(50);
-    if (!form.StartUpDone()) return 2;
+    if (!StartUp(form)) return 2;
     // As the player's tick in the options would.
     Core.MusicOn = music;
     if (form.MediaPlayer1()) PlayMidi(music, *form.MediaPlayer1());

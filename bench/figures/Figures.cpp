@@ -12,15 +12,12 @@
 #include "core/CardPictures.h"
 #include "core/CoreState.h"
 #include "core/Resources.h"
-#include "core/Scrambler.h"
-#include "core/ServerConfig.h"
 #include "engine/GameState.h"
 #include "engine/HandOrder.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
 #include "game/RoundWindow.h"
 #include "game/StartUp.h"
-#include "netplay/WaitWindow.h"
 #include "options/Appliers.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -28,14 +25,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -44,14 +39,11 @@
 #define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
 #endif
 
+#include "../WholeProgram.h"
+
 namespace {
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
+using namespace WholeProgram;
 
 // The resident set and the thread count, from /proc.
 double RssMb() {
@@ -60,18 +52,6 @@ double RssMb() {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
     return -1;
-}
-
-int Threads() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
-
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 int g_size = 1;
@@ -108,22 +88,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak")))) return 1;
     Rng::Seed(1);
-    // No server is asked: every address is a closed port on this machine.
-    const std::string dead = "http://127.0.0.1:1/x";
-    Servers.SiteAddress = "http://127.0.0.1:1/";
-    Servers.ConfigPageScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
-    Servers.TopTenServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
-    Servers.StatServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
-    Servers.AccountServerScrambled = ScrambleText(dead, Servers.ScrambleKeyAccounts);
-    Servers.TournamentServerScrambled = ScrambleText(dead, Servers.ScrambleKeyTournament);
-    Notices.NewsPageScrambled = ScrambleText(dead, Servers.ScrambleKeyNews);
+    ServersOnAClosedPort();
 
     TForm1 form;
-    FormWait();
-    form.show();
-    for (int i = 0; i < 600 && !form.StartUpDone(); ++i)
-        RunFor(50);
-    if (!form.StartUpDone()) return 2;
+    if (!StartUp(form)) return 2;
     Core.MusicOn = false;
     if (form.MediaPlayer1()) PlayMidi(false, *form.MediaPlayer1());
     Core.SoundOn = sounds;

@@ -232,10 +232,13 @@ void TFormThank::showEvent(QShowEvent* e) {
         Frames[size_t(i)]->update();
         // Fields over their frames.
         Edits[size_t(i)]->raise();
-        Edits[size_t(i)]->setText(CodePage::ToUnicode(
+        QLineEdit* field = Edits[size_t(i)];
+        field->setText(CodePage::ToUnicode(
             UnscrambleText(Info.DonationAccounts[size_t(i)], Servers.ScrambleKeyNews)));
-        // The start of the number shows, not its end.
-        Edits[size_t(i)]->setCursorPosition(0);
+        // The whole number in its box where a readable size allows it, from
+        // the window's own font each time; else its start shows, not its end.
+        field->setFont(FitReadableFont(font(), field->text(), field->width() - 6));
+        field->setCursorPosition(0);
         Edits[size_t(i)]->setCursor(HandCursor());
     }
     QPalette lp = LabelBg->palette();

@@ -9,6 +9,8 @@
 #include <QMovie>
 #include <QPainter>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -348,8 +350,26 @@ void TFAcc1::showEvent(QShowEvent* e) {
         if (auto* port = PortOf<TAccountTabPort>()) port->DrawTab(*this, t);
 }
 
+// The continent and country lists: their font fits the longest entry in the
+// closed box, down to the readable floor, from the window's size each time.
+static void FitListsToEntries(std::initializer_list<QComboBox*> boxes) {
+    for (QComboBox* box : boxes) {
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            names << box->itemText(i);
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        const int room =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        box->setFont(FitReadableFont(FormFont(20), names, room - 2));
+    }
+}
+
 void TFAcc1::FitTexts() {
     TSecondaryWindow::FitTexts();
+    FitListsToEntries({ComboBox1, ComboBox2});
     // The pages hold their pictures whole under the tab row as it now is
     // (a visible control lays its page out as it is resized).
     QWidget* page = TabSheets[1];

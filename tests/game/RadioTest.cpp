@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -285,6 +286,10 @@ TEST(InfoWindows, AboutTextsAndSitesSupportFieldsReadOnlyInEveryLook) {
         for (QLineEdit* e : t.Edits) {
             EXPECT_TRUE(e->isReadOnly());
             EXPECT_FALSE(e->text().isEmpty());
+            // The whole account shows in its box, from its first letter.
+            EXPECT_LE(QFontMetrics(e->font()).horizontalAdvance(e->text()), e->width() - 6)
+                << e->text().toStdString();
+            EXPECT_EQ(e->cursorPosition(), 0);
         }
         t.close();
         TFormRadio r;

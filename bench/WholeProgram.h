@@ -1,0 +1,60 @@
+#pragma once
+// What the measuring programs that run the whole program share: its clock
+// and thread readings, an event loop that runs for a while, and a main window
+// started as a player starts it, with every server on a closed port.
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <string>
+#include <sys/resource.h>
+
+#include "core/Scrambler.h"
+#include "core/ServerConfig.h"
+#include "game/MainWindow.h"
+#include "game/Notices.h"
+#include "netplay/WaitWindow.h"
+
+namespace WholeProgram {
+
+// User and system time of the process so far.
+inline double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+inline int Threads() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+inline void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// No server is asked: every address is a closed port on this machine.
+inline void ServersOnAClosedPort() {
+    const std::string dead = "http://127.0.0.1:1/x";
+    Servers.SiteAddress = "http://127.0.0.1:1/";
+    Servers.ConfigPageScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.TopTenServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.StatServerScrambled = ScrambleText(dead, Servers.ScrambleKeyPages);
+    Servers.AccountServerScrambled = ScrambleText(dead, Servers.ScrambleKeyAccounts);
+    Servers.TournamentServerScrambled = ScrambleText(dead, Servers.ScrambleKeyTournament);
+    Notices.NewsPageScrambled = ScrambleText(dead, Servers.ScrambleKeyNews);
+}
+
+// Shows the window and waits for its start-up; false when it never ends.
+inline bool StartUp(TForm1& form) {
+    FormWait();
+    form.show();
+    for (int i = 0; i < 600 && !form.StartUpDone(); ++i)
+        RunFor(50);
+    return form.StartUpDone();
+}
+
+} // namespace WholeProgram
