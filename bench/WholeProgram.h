@@ -3,7 +3,9 @@
 // and thread readings, an event loop that runs for a while, and a main window
 // started as a player starts it, with every server on a closed port.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <string>
 #include <sys/resource.h>
@@ -12,7 +14,9 @@
 #include "core/ServerConfig.h"
 #include "game/MainWindow.h"
 #include "game/Notices.h"
+#include "game/StartUp.h"
 #include "netplay/WaitWindow.h"
+#include "platform/Clock.h"
 
 namespace WholeProgram {
 
@@ -22,6 +26,17 @@ inline double CpuSeconds() {
     getrusage(RUSAGE_SELF, &u);
     auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// The share of one core the process took, in %, while the loop ran `ms`.
+inline double CoreShare(int ms) {
+    const double cpu0 = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 100.0 * (CpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
 }
 
 inline int Threads() {
@@ -46,6 +61,16 @@ inline void ServersOnAClosedPort() {
     Servers.AccountServerScrambled = ScrambleText(dead, Servers.ScrambleKeyAccounts);
     Servers.TournamentServerScrambled = ScrambleText(dead, Servers.ScrambleKeyTournament);
     Notices.NewsPageScrambled = ScrambleText(dead, Servers.ScrambleKeyNews);
+}
+
+// A program folder of its own in `dir`, a fixed seed and no server: what
+// every run starts from. False when the folder cannot be made.
+inline bool PrepareRun(const QTemporaryDir& dir) {
+    if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak"))))
+        return false;
+    Rng::Seed(1);
+    ServersOnAClosedPort();
+    return true;
 }
 
 // Shows the window and waits for its start-up; false when it never ends.

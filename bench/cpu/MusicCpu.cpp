@@ -18,7 +18,6 @@
 #include "platform/ResourceModules.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -32,11 +31,7 @@ using namespace WholeProgram;
 
 void Measure(const char* screen, bool music, int seconds) {
     RunFor(2000); // let the screen settle
-    const double cpu0 = CpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    RunFor(seconds * 1000);
-    const double share = 100.0 * (CpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
+    const double share = CoreShare(seconds * 1000);
     std::printf("%-6s music %-3s  %6.2f %% of a core  %2d threads\n", screen, music ? "on" : "off",
                 share, Threads());
     std::fflush(stdout);
@@ -50,9 +45,7 @@ int main(int argc, char** argv) {
     const int seconds = argc >= 3 ? std::atoi(argv[2]) : 30;
 
     QTemporaryDir dir;
-    if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak")))) return 1;
-    Rng::Seed(1);
-    ServersOnAClosedPort();
+    if (!PrepareRun(dir)) return 1;
 
     TForm1 form;
     if (!StartUp(form)) return 2;

@@ -24,7 +24,6 @@
 #include "platform/Folders.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,11 +59,7 @@ void Cpu(const char* screen, int seconds) {
     RunFor(2000); // let the screen settle
     const std::string name = std::string(screen) + "-size" + std::to_string(g_size);
     CALLGRIND_ZERO_STATS;
-    const double cpu0 = CpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    RunFor(seconds * 1000);
-    const double share = 100.0 * (CpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
+    const double share = CoreShare(seconds * 1000);
     CALLGRIND_DUMP_STATS_AT(name.c_str());
     std::printf("cpu_%s_size%d %.2f %%_of_a_core\n", screen, g_size, share);
     std::fflush(stdout);
@@ -86,9 +81,7 @@ int main(int argc, char** argv) {
     const int seconds = argc >= 4 ? std::atoi(argv[3]) : 20;
 
     QTemporaryDir dir;
-    if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak")))) return 1;
-    Rng::Seed(1);
-    ServersOnAClosedPort();
+    if (!PrepareRun(dir)) return 1;
 
     TForm1 form;
     if (!StartUp(form)) return 2;
