@@ -108,6 +108,23 @@ private:
     int kind_;
 };
 
+// The continent and country lists: their font fits the longest entry in the
+// closed box, down to the readable floor, from the window's size each time.
+void FitListsToEntries(std::initializer_list<QComboBox*> boxes) {
+    for (QComboBox* box : boxes) {
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            names << box->itemText(i);
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        const int room =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        box->setFont(FitReadableFont(FormFont(20), names, room - 2));
+    }
+}
+
 } // namespace
 
 TFAcc1::TFAcc1(QWidget* parent)
@@ -192,6 +209,8 @@ void TFAcc1::MakeTabOne() {
         Online.CurrentUser.Country2 = code;
         Online.CurrentUser.Country1 = key;
         Edit3->setText(Text(key));
+        // Another continent's countries.
+        FitListsToEntries({ComboBox2});
     };
     ComboBox3 = new QComboBox(page);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
@@ -348,23 +367,6 @@ void TFAcc1::showEvent(QShowEvent* e) {
     ShowStateStar();
     for (int t = 2; t <= 6; ++t)
         if (auto* port = PortOf<TAccountTabPort>()) port->DrawTab(*this, t);
-}
-
-// The continent and country lists: their font fits the longest entry in the
-// closed box, down to the readable floor, from the window's size each time.
-static void FitListsToEntries(std::initializer_list<QComboBox*> boxes) {
-    for (QComboBox* box : boxes) {
-        QStringList names;
-        for (int i = 0; i < box->count(); ++i)
-            names << box->itemText(i);
-        QStyleOptionComboBox opt;
-        opt.initFrom(box);
-        const int room =
-            box->style()
-                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
-                .width();
-        box->setFont(FitReadableFont(FormFont(20), names, room - 2));
-    }
 }
 
 void TFAcc1::FitTexts() {
