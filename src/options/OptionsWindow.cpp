@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -56,16 +58,17 @@ QPointer<TFormOptions> FormOptions;
 
 // ---- Radio groups ----
 
-TRadioGroup::TRadioGroup(QWidget* parent, const QString& name, int items) : QGroupBox(parent) {
+TRadioGroup::TRadioGroup(QWidget* parent, const QString& name, int items, int columns)
+    : QGroupBox(parent) {
     setObjectName(name);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(0);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < items; ++i) {
         auto* b = new QRadioButton(this);
         b->setObjectName(name + QStringLiteral("Item%1").arg(i));
-        layout->addWidget(b);
+        layout->addWidget(b, i / columns, i % columns);
         group->addButton(b, i);
         items_.push_back(b);
     }
@@ -298,13 +301,13 @@ void TFormOptions::CreateControls() {
     };
 
     // General
-    ComboBoxLan = combo(page(General), "ComboBoxLan", {6, 4, 176, 26}, 0);
+    ComboBoxLan = combo(page(General), "ComboBoxLan", {6, 4, 160, 26}, 0);
     ComboBoxLan->setIconSize(QSize(FlagWidth, FlagHeight));
     for (int i = 0; i < LanguageCount; ++i)
         ComboBoxLan->addItem(FlagIcon(CountryFlagImage(LanguageFlags[i][0], LanguageFlags[i][1])),
                              QString::fromUtf8(LanguageNames[i]));
-    ComboBoxWSize = combo(page(General), "ComboBoxWSize", {188, 4, 184, 26}, 5);
-    GroupBox1 = group(page(General), "GroupBox1", {6, 32, 196, 130});
+    ComboBoxWSize = combo(page(General), "ComboBoxWSize", {172, 4, 200, 26}, 5);
+    GroupBox1 = group(page(General), "GroupBox1", {6, 32, 196, 134});
     CheckBox1 = check(GroupBox1, "CheckBox1", {8, 18, 184, 18});
     CheckBox2 = check(GroupBox1, "CheckBox2", {8, 36, 184, 18});
     CheckBox3 = check(GroupBox1, "CheckBox3", {8, 54, 184, 18});
@@ -318,7 +321,7 @@ void TFormOptions::CreateControls() {
     Button4->SetHeightSB(D45);
 
     // Cards
-    ComboBox1 = combo(page(Cards), "ComboBox1", {6, 4, 262, 26}, 0);
+    ComboBox1 = combo(page(Cards), "ComboBox1", {6, 4, 266, 26}, 0);
     ComboBox1->setIconSize(QSize(FlagWidth, FlagHeight));
     ComboBox1->setMaxVisibleItems(16);
     Image1 = new ImageControl(page(Cards), QStringLiteral("Image1"));
@@ -377,20 +380,30 @@ void TFormOptions::CreateControls() {
     LabelSG1->setEnabled(false);
     SpinEditSG1->setEnabled(false);
 
-    // DLL
+    // DLL: the six longer file names two to a row, the three shorter ones
+    // three to a row, so that each name keeps a readable size beside its
+    // glyph; the radio list's two choices side by side under them.
     static const struct {
         const char* name;
         const char* caption;
-    } dll[9] = {{"ButtonDLLCardsA", "QivCards06A"}, {"ButtonDLLCardsB", "QivCards06B"},
-                {"ButtonDLLBackG", "QivBackG03"},   {"ButtonDLLCalendar", "QivCalendar01"},
-                {"ButtonRADRadio", "QivRadio.rad"}, {"ButtonDLLRadio", "QivRadio02"},
-                {"ButtonDLLVoice", "QivCVoice3"},   {"ButtonDLLCardsC", "QivCards06C"},
-                {"ButtonDLLGraph", "QivCGraph01"}};
-    for (int i = 0; i < 9; ++i)
-        download(DLL, dll[i].name, {4 + (i % 3) * 124, 2 + (i / 3) * 33, 120, 30}, dll[i].caption,
-                 i + 1);
-    RGRadio = new TRadioGroup(page(DLL), QStringLiteral("RGRadio"), 2);
-    RGRadio->setGeometry(6, 100, 366, 60);
+        int fileNo;
+        QRect at;
+    } dll[9] = {
+        {"ButtonDLLCardsA", "QivCards06A", 1, {2, 0, 186, 30}},
+        {"ButtonDLLCardsB", "QivCards06B", 2, {191, 0, 188, 30}},
+        {"ButtonDLLCardsC", "QivCards06C", 8, {2, 31, 186, 30}},
+        {"ButtonDLLGraph", "QivCGraph01", 9, {191, 31, 188, 30}},
+        {"ButtonDLLBackG", "QivBackG03", 3, {2, 62, 186, 30}},
+        {"ButtonDLLCalendar", "QivCalendar01", 4, {191, 62, 188, 30}},
+        {"ButtonRADRadio", "QivRadio.rad", 5, {2, 93, 129, 30}},
+        {"ButtonDLLRadio", "QivRadio02", 6, {133, 93, 122, 30}},
+        {"ButtonDLLVoice", "QivCVoice3", 7, {257, 93, 122, 30}},
+    };
+    for (const auto& d : dll)
+        download(DLL, d.name, d.at, d.caption, d.fileNo);
+    RGRadio = new TRadioGroup(page(DLL), QStringLiteral("RGRadio"), 2, 2);
+    RGRadio->setGeometry(6, 124, 366, 42);
+    RGRadio->layout()->setContentsMargins(8, 0, 8, 0);
 
     // Design
     GroupBoxD1 = group(page(Design), "GroupBoxD1", {6, 2, 180, 52});
@@ -837,6 +850,26 @@ void TFormOptions::showEvent(QShowEvent* e) {
 void TFormOptions::FitTexts() {
     TSecondaryWindow::FitTexts();
     PageRows->Fit();
+    StackUnderCaption(GroupBox1,
+                      {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBoxCur, CheckBoxBut});
+}
+
+void TFormOptions::StackUnderCaption(QGroupBox* group, std::initializer_list<QWidget*> rows) {
+    // The caption's line is as tall as the language's letters make it; the
+    // rows start under it and share what is left of the box, 18 px at most.
+    QStyleOptionGroupBox opt;
+    opt.initFrom(group);
+    opt.text = group->title();
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect caption =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+    const int top = std::max(18, caption.bottom() + 1);
+    const int pitch = std::min(18, (group->height() - 2 - top) / int(rows.size()));
+    int y = top;
+    for (QWidget* row : rows) {
+        row->setGeometry(8, y, group->width() - 12, pitch);
+        y += pitch;
+    }
 }
 
 void TFormOptions::paintEvent(QPaintEvent* e) {

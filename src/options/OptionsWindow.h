@@ -75,7 +75,8 @@ extern OptionsState Opt;
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    TRadioGroup(QWidget* parent, const QString& name, int items);
+    // The items stand in `columns` columns, filled a row at a time.
+    TRadioGroup(QWidget* parent, const QString& name, int items, int columns = 1);
     int ItemIndex() const;
     // Chooses an item (-1 none); runs OnClick as the platform's radio group
     // does whenever its item is set, unless signals are blocked.
@@ -209,6 +210,8 @@ public:
 
     // The texts of every page and the tab captions in both rows.
     void FitTexts() override;
+    // Lays `rows` out one under another below the group's caption.
+    static void StackUnderCaption(QGroupBox* group, std::initializer_list<QWidget*> rows);
 
 protected:
     QSize DesignSize(TWindowLook look) const override;
