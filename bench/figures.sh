@@ -7,16 +7,43 @@
 #     every add-on library in use;
 #   - the resident set with sounds on against sounds off (size 5).
 # Build:  cmake --preset release && cmake --build --preset release --target zorvak_figures
-# Run:    bench/figures.sh [BUILD_DIR] [SECONDS]      (defaults build/release, 20)
+# Run:    bench/figures.sh [--null-sink] [BUILD_DIR] [SECONDS]   (defaults build/release, 20)
+# With --null-sink the program plays its sounds to a PulseAudio server of the
+# run's own with a null sink (the pulseaudio package), so that sounds go the
+# way they go on a desktop; without it, to whatever this machine has (here
+# often no device at all).
 # With CALLGRIND=1 the CPU measures also run under callgrind (slow; its
 # instruction counts per screen are printed after the wall-clock figures).
 # The machine's other load makes wall-clock figures upper bounds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+null_sink=0
+if [ "${1:-}" = "--null-sink" ]; then null_sink=1; shift; fi
 build="${1:-$here/build/release}"
 seconds="${2:-20}"
 bin="$build/zorvak_figures"
 [ -x "$bin" ] || { echo "figures: build $bin first" >&2; exit 1; }
+
+if [ "$null_sink" = 1 ]; then
+  command -v pulseaudio >/dev/null || { echo "figures: --null-sink needs pulseaudio" >&2; exit 1; }
+  # A server of this run's own: its sockets and pid file in a fresh folder,
+  # no configuration read, stopped by its pid when the script ends.
+  pulse="$(mktemp -d)"
+  chmod 700 "$pulse"
+  export XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse/pulse" PULSE_STATE_PATH="$pulse/state"
+  export PULSE_SERVER="unix:$pulse/pulse/native"
+  stop_pulse() {
+    if [ -s "$pulse/pulse/pid" ]; then kill "$(cat "$pulse/pulse/pid")" 2>/dev/null || true; fi
+    sleep 0.5
+    rm -rf "$pulse"
+  }
+  trap stop_pulse EXIT
+  pulseaudio -n --load=module-native-protocol-unix --load=module-null-sink \
+    --exit-idle-time=-1 --daemonize=yes --use-pid-file=yes --log-target=file:"$pulse/log"
+  for _ in $(seq 50); do [ -S "$pulse/pulse/native" ] && break; sleep 0.1; done
+  [ -S "$pulse/pulse/native" ] || { echo "figures: the null sink did not start" >&2; exit 1; }
+  echo "== sounds to a PulseAudio null sink"
+fi
 
 run() { # SIZE SOUNDS
   xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb "$bin" "$1" "$2" "$seconds"

@@ -6,12 +6,15 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <cstring>
@@ -70,16 +73,58 @@ bool ReadPcmWav(const QByteArray& wav, PcmWav& out) {
     return false;
 }
 
-// Owns the media player on its own thread. Requests come queued from the
-// user-interface thread; `started_` tells a waiting caller that its sound is
-// under way.
+std::atomic<Route> g_lastRoute{Route::Nowhere};
+std::atomic<bool> g_mediaPlayerMade{false};
+
+// Owns the audio output and the media player on its own thread. Requests
+// come queued from the user-interface thread; `started` tells a waiting
+// caller that its sound is under way (or, going nowhere, already over).
 class Worker : public QObject {
 public:
     std::atomic<uint64_t> started{0};
 
     void PlayOn(const QByteArray& wav, uint64_t seq) {
+        Release();
+        data_ = wav; // keeps the bytes alive while they play
+        seq_ = seq;
+        PcmWav pcm;
+        Situation s;
+        s.Pcm = ReadPcmWav(data_, pcm);
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        s.OutputListed = !device.isNull();
+        s.FormatSupported = s.OutputListed && s.Pcm && device.isFormatSupported(pcm.Format);
+        s.OutputFailed = sinkFailed_;
+        // Only asked when it matters: it reads the device folder.
+        s.PlaybackHardware = !s.OutputListed && PlaybackHardwarePresent();
+        Route route = ChooseRoute(s);
+        if (route == Route::AudioOutput && !PlayOnSink(device, pcm)) {
+            s.OutputFailed = sinkFailed_ = true;
+            route = ChooseRoute(s);
+        }
+        g_lastRoute = route;
+        if (route == Route::MediaPlayer) {
+            PlayOnMediaPlayer();
+            return;
+        }
+        if (route == Route::Nowhere) data_.clear();
+        started = seq_;
+    }
+    void StopNow() {
+        if (sink_) sink_->stop();
+        if (player_) player_->stop();
+    }
+    void Shutdown() {
+        Release();
+        delete player_;
+        delete output_;
+        player_ = nullptr;
+        output_ = nullptr;
+    }
+
+private:
+    // Stops what plays and lets its bytes go; nothing may still read them.
+    void Release() {
         StopNow();
-        // Nothing may still read the old bytes when they are let go.
         if (player_) player_->setSourceDevice(nullptr);
         delete buffer_;
         buffer_ = nullptr;
@@ -87,64 +132,45 @@ public:
         sink_ = nullptr;
         delete pcm_;
         pcm_ = nullptr;
-        data_ = wav; // keeps the bytes alive while they play
-        seq_ = seq;
-        if (PlayOnSink()) {
-            started = seq_;
-            return;
-        }
-        Ensure();
-        buffer_ = new QBuffer(&data_, this);
-        buffer_->open(QIODevice::ReadOnly);
-        player_->setSourceDevice(buffer_, QUrl(QStringLiteral("sound.wav")));
-        player_->play();
-    }
-    void StopNow() {
-        if (sink_) sink_->stop();
-        if (player_) player_->stop();
-    }
-    void Shutdown() {
-        delete sink_;
-        delete pcm_;
-        delete player_;
-        delete output_;
-        delete buffer_;
-        sink_ = nullptr;
-        pcm_ = nullptr;
-        player_ = nullptr;
-        output_ = nullptr;
-        buffer_ = nullptr;
+        data_.clear();
     }
 
-private:
-    // The audio output straight from the samples: a light path where there
-    // is a device. Without one it fails at once, and from then on sounds
-    // go through the media player, which plays into nowhere.
-    bool PlayOnSink() {
-        if (sinkUnusable_) return false;
-        PcmWav pcm;
-        if (!ReadPcmWav(data_, pcm)) return false;
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) {
-            sinkUnusable_ = true;
-            return false;
-        }
-        if (!device.isFormatSupported(pcm.Format)) return false;
+    bool PlayOnSink(const QAudioDevice& device, const PcmWav& pcm) {
         sink_ = new QAudioSink(device, pcm.Format, this);
+        // Once the samples have all been handed over and the output's buffer
+        // has had time to drain, the output is closed, so that an idle one
+        // keeps no stream open on the sound server. Closing it at once would
+        // cut off the buffered end of the sound.
+        QObject::connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+            if (state != QAudio::IdleState || !sink_ || !pcm_ || !pcm_->atEnd()) return;
+            const int drainMs =
+                int(sink_->format().durationForBytes(int(sink_->bufferSize())) / 1000) + 100;
+            QTimer::singleShot(drainMs, sink_, [s = sink_] { s->stop(); });
+        });
         pcm_ = new QBuffer(this);
         pcm_->setData(QByteArray::fromRawData(data_.constData() + pcm.Offset, pcm.Length));
         pcm_->open(QIODevice::ReadOnly);
         sink_->start(pcm_);
         if (sink_->error() == QAudio::NoError) return true;
         qCInfo(lcSound) << "audio output unusable, sounds go through the media player";
-        sinkUnusable_ = true;
         delete sink_;
         sink_ = nullptr;
+        delete pcm_;
+        pcm_ = nullptr;
         return false;
+    }
+
+    void PlayOnMediaPlayer() {
+        Ensure();
+        buffer_ = new QBuffer(&data_, this);
+        buffer_->open(QIODevice::ReadOnly);
+        player_->setSourceDevice(buffer_, QUrl(QStringLiteral("sound.wav")));
+        player_->play();
     }
 
     void Ensure() {
         if (player_) return;
+        g_mediaPlayerMade = true;
         player_ = new QMediaPlayer(this);
         output_ = new QAudioOutput(this);
         player_->setAudioOutput(output_);
@@ -163,7 +189,7 @@ private:
 
     QAudioSink* sink_ = nullptr;
     QBuffer* pcm_ = nullptr;
-    bool sinkUnusable_ = false;
+    bool sinkFailed_ = false;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
     QBuffer* buffer_ = nullptr;
@@ -205,6 +231,31 @@ Engine* TheEngine() {
 }
 
 } // namespace
+
+Route ChooseRoute(const Situation& s) {
+    if (s.OutputListed && s.Pcm && s.FormatSupported && !s.OutputFailed) return Route::AudioOutput;
+    // Where Qt lists no output the media player may still reach a device of
+    // the system's own; where there is none, nothing could hear the sound and
+    // the media player's libraries are not worth loading.
+    if (s.OutputListed || s.PlaybackHardware) return Route::MediaPlayer;
+    return Route::Nowhere;
+}
+
+bool PlaybackHardwarePresent() {
+    // An ALSA playback device (pcmC<card>D<device>p) or an OSS one.
+    const QDir snd(QStringLiteral("/dev/snd"));
+    if (!snd.entryList({QStringLiteral("pcmC*D*p")}, QDir::System | QDir::Files).isEmpty())
+        return true;
+    return QFileInfo::exists(QStringLiteral("/dev/dsp"));
+}
+
+Route LastRoute() {
+    return g_lastRoute;
+}
+
+bool MediaPlayerMade() {
+    return g_mediaPlayerMade;
+}
 
 int WavDurationMs(const QByteArray& wav) {
     const char* d = wav.constData();

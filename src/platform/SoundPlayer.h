@@ -1,8 +1,9 @@
 #pragma once
 // Plays WAV sounds held in memory. The player lives on a thread of its own,
 // so a sound goes on playing while the user-interface thread waits for it
-// without running an event loop. Without an audio device the sound plays
-// into nowhere in real time; nothing ever hangs.
+// without running an event loop. A sound goes to Qt's audio output where it
+// can, else to the media player; where the system has no audio output at all
+// it goes nowhere and ends at once. Nothing ever hangs.
 #include <QByteArray>
 #include <functional>
 
@@ -20,6 +21,30 @@ void Stop();
 // -1 when the bytes are not such a WAV.
 int WavDurationMs(const QByteArray& wav);
 constexpr int MaxWaitMs = 10000;
+
+// Where a sound goes.
+enum class Route {
+    AudioOutput, // the samples straight to Qt's audio output: the light way
+    MediaPlayer, // the media player (GStreamer), for what the output cannot take
+    Nowhere,     // nothing could hear it: the sound ends at once
+};
+// What the player knows when it chooses a sound's route.
+struct Situation {
+    bool OutputListed = false;     // Qt lists a default audio output
+    bool Pcm = false;              // 8- or 16-bit samples in one or two channels
+    bool FormatSupported = false;  // the listed output takes the sound's format
+    bool OutputFailed = false;     // the audio output failed to start before
+    bool PlaybackHardware = false; // the system has a playback device (ALSA, OSS)
+};
+Route ChooseRoute(const Situation& s);
+// Whether the system has a playback device of its own, which the media
+// player may reach where Qt lists no output.
+bool PlaybackHardwarePresent();
+
+// Tests: the route the latest sound took (once it is under way), and whether
+// the media player has been made in this run.
+Route LastRoute();
+bool MediaPlayerMade();
 
 // Tests: while a hook is set, Play hands the sound to it and plays nothing.
 using Hook = std::function<void(const QByteArray& wav, bool wait)>;

@@ -11,12 +11,14 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMediaDevices>
 #include <QMovie>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -183,6 +185,34 @@ TEST(SoundPlayer, WavDurationComesFromTheHeaderAndTheDataPresent) {
     EXPECT_EQ(SoundPlayer::WavDurationMs(QByteArray()), -1);
 }
 
+TEST(SoundPlayer, ASoundGoesTheLightestWayThatCanBeHeard) {
+    using SoundPlayer::Route;
+    const struct {
+        bool listed, pcm, supported, failed, hardware;
+        Route route;
+    } cases[] = {
+        {true, true, true, false, false, Route::AudioOutput},
+        {true, true, true, false, true, Route::AudioOutput},
+        {true, true, false, false, false, Route::MediaPlayer},  // a format the output refuses
+        {true, false, false, false, false, Route::MediaPlayer}, // samples it cannot take
+        {true, true, true, true, false, Route::MediaPlayer},    // the output failed before
+        {false, true, false, false, true, Route::MediaPlayer},  // a device Qt does not list
+        {false, false, false, false, true, Route::MediaPlayer},
+        {false, true, false, false, false, Route::Nowhere}, // no device at all
+        {false, false, false, true, false, Route::Nowhere},
+    };
+    for (const auto& c : cases) {
+        SoundPlayer::Situation s;
+        s.OutputListed = c.listed;
+        s.Pcm = c.pcm;
+        s.FormatSupported = c.supported;
+        s.OutputFailed = c.failed;
+        s.PlaybackHardware = c.hardware;
+        EXPECT_EQ(SoundPlayer::ChooseRoute(s), c.route)
+            << c.listed << c.pcm << c.supported << c.failed << c.hardware;
+    }
+}
+
 TEST(SoundPlayer, PlaysWithoutADeviceAndNeverHangs) {
     QByteArray tick;
     ASSERT_TRUE(ResourceModules::Load(QString(), ResourceModules::Type::Rcdata, "STimerA", tick));
@@ -190,6 +220,12 @@ TEST(SoundPlayer, PlaysWithoutADeviceAndNeverHangs) {
     SoundPlayer::Play(tick, true); // replaces the first and waits for its end
     SoundPlayer::Play("not a wav", true);
     SoundPlayer::Stop();
+    if (!QMediaDevices::audioOutputs().isEmpty() || SoundPlayer::PlaybackHardwarePresent())
+        return; // a device here: the sounds went where it can hear them
+    // Nothing could hear them: they ended at once, and the media player's
+    // libraries were never loaded for them.
+    EXPECT_EQ(SoundPlayer::LastRoute(), SoundPlayer::Route::Nowhere);
+    EXPECT_FALSE(SoundPlayer::MediaPlayerMade());
 }
 
 TEST_F(ResourcesTest, LoadsPicturesFromALibraryOrReportsItsAbsence) {
