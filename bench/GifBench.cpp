@@ -145,17 +145,13 @@ QByteArray KeptFrames(const std::vector<TKeptGifFrame>& kept) {
     return encoder.Finish();
 }
 
-// The frames as the recorder keeps them: each its difference from the one
-// before, reduced and packed.
+// The frames as the recorder keeps them.
 std::vector<TKeptGifFrame> Kept(const std::vector<GifWriter::Frame>& frames) {
     std::vector<TKeptGifFrame> kept;
     QImage before;
     for (const GifWriter::Frame& f : frames) {
-        const QRect part = before.isNull() ? f.Image.rect() : ChangedGifArea(f.Image, before);
+        if (auto k = KeepGifFrame(f.Image, before, f.DelayMs)) kept.push_back(std::move(*k));
         before = f.Image;
-        if (part.isEmpty()) continue;
-        kept.push_back(PackGifFrame(GifWriter::ReduceToIndexed8(f.Image.copy(part)), f.DelayMs,
-                                    part.topLeft(), f.Image.size()));
     }
     return kept;
 }
