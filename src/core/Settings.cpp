@@ -410,7 +410,8 @@ int TakeSettingsLines(const std::vector<std::string>& lines, CoreState& s) {
 }
 
 std::string SettingsFileBytes(const CoreState& s) {
-    const std::string backs = (s.CardBacksIndex < 10 ? "0" : "") + Decimal(s.CardBacksIndex);
+    std::string backs = Decimal(s.CardBacksIndex);
+    if (s.CardBacksIndex < 10) backs.insert(0, 1, '0');
     std::string background = Decimal(s.BackgroundPicture) + Decimal(s.BackgroundColour);
     if (background.size() == 2) background.insert(0, "0");
     std::string line8 = "######";

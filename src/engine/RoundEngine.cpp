@@ -357,6 +357,6 @@ void FillScoreSheet(int32_t gameNumber, int32_t sessionGame, int32_t cycleLength
             FormatHundredths(6, AverageRating(gameNumber, gameResult, ratingBefore));
     } else {
         sheet.Count_ReiBeg = std::to_string(RoundHalfEven(Game.CurrentGame.Rating));
-        sheet.Count_ReiCur = "?";
+        sheet.Count_ReiCur = '?';
     }
 }

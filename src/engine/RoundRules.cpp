@@ -217,7 +217,7 @@ void SumUpGame() {
     Game.Button7Enabled = false;
     Game.Button8Enabled = true;
     if (Seat(1))
-        Events().SendMessage(MessageChannel::Relay, "o" + PadLeft(Game.GameResult, 5) +
+        Events().SendMessage(MessageChannel::Relay, 'o' + PadLeft(Game.GameResult, 5) +
                                                         PadLeft(-int64_t(Game.GameResult), 5));
 }
 

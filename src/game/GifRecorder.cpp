@@ -92,6 +92,22 @@ QImage ClientPicture(QWidget& window) {
     return Opaque(img);
 }
 
+// The part of `now` at `part`, with the pixels that `before` shows the same
+// made clear: the file leaves them as shown, and they pack to next to
+// nothing.
+QImage ChangedPixels(const QImage& now, const QImage& before, const QRect& part) {
+    QImage out = Opaque(now).copy(part).convertToFormat(QImage::Format_ARGB32);
+    if (before.size() != now.size()) return out;
+    const QImage old = Opaque(before);
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb* was = reinterpret_cast<const QRgb*>(old.constScanLine(part.y() + y)) + part.x();
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (!((line[x] ^ was[x]) & 0xFFFFFFu)) line[x] = 0;
+    }
+    return out;
+}
+
 void ClearRecording() {
     GifRec.Frames.clear();
     GifRec.RecordedFrameCount = 0;
@@ -223,18 +239,25 @@ void CaptureGifFrame(QWidget& window) {
         Watcher().Taking = false;
     }
     if (f.isNull()) return;
-    QRect part = f.rect();
-    if (GifRec.RecordedFrameCount > 0) {
-        part = ChangedGifArea(f, GifRec.LastRecordedFrame);
-        if (part.isEmpty()) return;
+    std::optional<TKeptGifFrame> kept = KeepGifFrame(
+        f, GifRec.RecordedFrameCount > 0 ? GifRec.LastRecordedFrame : QImage(), Core.GifFrameDelay);
+    if (!kept) return;
+    GifRec.Frames.push_back(std::move(*kept));
+    GifRec.RecordedFrameCount += 1;
+    GifRec.LastRecordedFrame = f;
+}
+
+std::optional<TKeptGifFrame> KeepGifFrame(const QImage& now, const QImage& before,
+                                          int32_t delayMs) {
+    QRect part = now.rect();
+    if (!before.isNull()) {
+        part = ChangedGifArea(now, before);
+        if (part.isEmpty()) return std::nullopt;
     }
     // Kept reduced to its palette, and only where it differs from the frame
     // before: a round of 250 frames then holds a few megabytes, not hundreds.
-    const QImage changed = part == f.rect() ? f : f.copy(part);
-    GifRec.Frames.push_back(PackGifFrame(GifWriter::ReduceToIndexed8(changed), Core.GifFrameDelay,
-                                         part.topLeft(), f.size()));
-    GifRec.RecordedFrameCount += 1;
-    GifRec.LastRecordedFrame = f;
+    const QImage changed = before.isNull() ? Opaque(now) : ChangedPixels(now, before, part);
+    return PackGifFrame(GifWriter::ReduceToIndexed8(changed), delayMs, part.topLeft(), now.size());
 }
 
 TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs, QPoint at, QSize frameSize) {

@@ -21,15 +21,17 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
 class TForm1;
 
-// A frame as the recording keeps it until the save: the part of it that
-// differs from the frame kept before (all of it for the first frame and
-// after a change of size), reduced to a palette of its own and kept as its
-// indexes, row by row, packed with zlib. A table scene changes in a card's
+// A frame as the recording keeps it until the save: the rectangle in which
+// it differs from the frame kept before (all of it for the first frame and
+// after a change of size), the pixels in it that stayed the same clear,
+// reduced to a palette of its own and kept as its indexes, row by row,
+// packed with zlib. A table scene changes in a card's
 // rectangle or two from frame to frame, so a round of 250 frames holds a few
 // megabytes.
 struct TKeptGifFrame {
@@ -43,6 +45,9 @@ struct TKeptGifFrame {
         return PackedIndexes.size() + Palette.size() * qsizetype(sizeof(QRgb));
     }
 };
+// The window's picture `now` as the recording keeps it after the frame kept
+// before it (null for the first frame); nothing when the two are the same.
+std::optional<TKeptGifFrame> KeepGifFrame(const QImage& now, const QImage& before, int32_t delayMs);
 // Packs a picture reduced to its palette (Format_Indexed8) as the part at
 // `at` of a frame of `frameSize` (empty: the picture is the whole frame).
 TKeptGifFrame PackGifFrame(const QImage& indexed8, int32_t delayMs, QPoint at = QPoint(),

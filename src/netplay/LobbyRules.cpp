@@ -51,11 +51,11 @@ int WelcomeFontSize(int length) {
 
 TQivClient FreeSeatRecord(char sex) {
     TQivClient c;
-    c.Nick = "X";
-    c.Country = "X";
-    c.City = "X";
+    c.Nick = 'X';
+    c.Country = 'X';
+    c.City = 'X';
     c.Sex = sex;
-    c.IP = "X";
+    c.IP = 'X';
     return c;
 }
 

@@ -152,7 +152,7 @@ bool ReadGameRecordReply(std::string_view reply, TQivGame& game) {
     g.Kon = g.Score = g.Sessions = g.R1 = 0;
     g.Rating = 0.0;
     g.PlayNow = 'N';
-    g.R2 = "#";
+    g.R2 = '#';
     // A new account has no record yet: the service answers a bare "ok" and
     // the record stays cleared. Any other reply without a whole block (an
     // empty body, an error page, a cut-off block) is no record at all, and

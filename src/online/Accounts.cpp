@@ -65,8 +65,8 @@ void LogIn(WebClient& http, const std::string& url, const std::string& nick,
     ok = false;
     user.Nick = nick;
     user.Pw = password;
-    user.City = user.Country1 = user.Country2 = user.EMail = "#";
-    user.R01 = user.R02 = user.R03 = "#";
+    user.City = user.Country1 = user.Country2 = user.EMail = '#';
+    user.R01 = user.R02 = user.R03 = '#';
     user.Sex = '#';
     user.DateR = "00.00.0000";
     user.R04 = user.R05 = user.R06 = 0;

@@ -66,7 +66,7 @@ bool PostGameResults(WebClient& client, const std::string& address, int32_t gid,
                      const TGameResultValues& values, bool& ok) {
     WebFields fields = {{"gid", std::to_string(gid)}};
     for (int k = 1; k <= 12; ++k)
-        fields.emplace_back("R" + std::to_string(k), std::to_string(values[k]));
+        fields.emplace_back('R' + std::to_string(k), std::to_string(values[k]));
     return PostStatus(client, address, fields, ok);
 }
 

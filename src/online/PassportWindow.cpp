@@ -148,7 +148,7 @@ TFormServerInfo::TFormServerInfo(QWidget* parent)
     };
     // activated: the player's choices only, never the fill on show.
     connect(ComboBox3, &QComboBox::activated, this,
-            [](int item) { Core.PassportSex = item == 1 ? "W" : "M"; });
+            [](int item) { Core.PassportSex = item == 1 ? 'W' : 'M'; });
     OnButtonClick(Button1, [this] { close(); });
 }
 

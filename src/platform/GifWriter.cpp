@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace GifWriter {
 namespace {
@@ -54,10 +55,10 @@ Box MakeBox(const Colours& colours, size_t begin, size_t end) {
 }
 
 // Splits the box with the widest spread of colours at the pixel-weighted
-// median of its widest channel until there are 256 boxes.
-std::vector<Box> MedianCut(Colours& colours) {
+// median of its widest channel until there are `limit` boxes.
+std::vector<Box> MedianCut(Colours& colours, int limit) {
     std::vector<Box> boxes{MakeBox(colours, 0, colours.size())};
-    while (int(boxes.size()) < MaxColours) {
+    while (int(boxes.size()) < limit) {
         int pick = -1;
         for (int i = 0; i < int(boxes.size()); ++i) {
             if (boxes[i].End - boxes[i].Begin < 2) continue;
@@ -103,27 +104,11 @@ QString GifError(int code) {
     return QStringLiteral("GIF error %1: %2").arg(code).arg(QString::fromLatin1(text ? text : ""));
 }
 
-// An 8-bit picture whose every pixel names an entry of its colour table of
-// 1..256 colours is taken as it stands; anything else is reduced.
-IndexedImage Indexed(const QImage& image) {
-    const QVector<QRgb> table = image.colorTable();
-    if (image.format() != QImage::Format_Indexed8 || table.isEmpty() || table.size() > MaxColours)
-        return ReducePalette(image);
-    IndexedImage out;
-    out.Width = image.width();
-    out.Height = image.height();
-    out.Indices.resize(size_t(out.Width) * size_t(out.Height));
-    for (int y = 0; y < out.Height; ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = 0; x < out.Width; ++x) {
-            if (line[x] >= table.size()) return ReducePalette(image);
-            out.Indices[size_t(y) * size_t(out.Width) + size_t(x)] = line[x];
-        }
-    }
-    out.Palette.reserve(table.size());
-    for (QRgb c : table)
-        out.Palette.push_back(qRgb(qRed(c), qGreen(c), qBlue(c)));
-    return out;
+// A pixel's key in the colour count: its colour, or one key above every
+// colour for a clear pixel.
+constexpr uint32_t ClearKey = 0x1000000u;
+uint32_t KeyOf(QRgb pixel) {
+    return qAlpha(pixel) == 0 ? ClearKey : pixel & 0xFFFFFFu;
 }
 
 } // namespace
@@ -131,7 +116,8 @@ IndexedImage Indexed(const QImage& image) {
 IndexedImage ReducePalette(const QImage& image) {
     IndexedImage out;
     if (image.isNull()) return out;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                     : QImage::Format_RGB32);
     out.Width = rgb.width();
     out.Height = rgb.height();
 
@@ -140,31 +126,36 @@ IndexedImage ReducePalette(const QImage& image) {
     std::unordered_map<uint32_t, uint32_t> counts;
     for (int y = 0; y < out.Height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uint32_t run = line[0] & 0xFFFFFFu;
+        uint32_t run = KeyOf(line[0]);
         uint32_t length = 0;
         for (int x = 0; x < out.Width; ++x) {
-            const uint32_t colour = line[x] & 0xFFFFFFu;
-            if (colour != run) {
+            const uint32_t key = KeyOf(line[x]);
+            if (key != run) {
                 counts[run] += length;
-                run = colour;
+                run = key;
                 length = 0;
             }
             ++length;
         }
         counts[run] += length;
     }
-    Colours colours(counts.begin(), counts.end());
+    const bool clear = counts.count(ClearKey) != 0;
+    Colours colours;
+    colours.reserve(counts.size());
+    for (const auto& entry : counts)
+        if (entry.first != ClearKey) colours.push_back(entry);
     // A fixed order keeps the palette the same for the same picture.
     std::sort(colours.begin(), colours.end());
 
-    // From here on `counts` maps each colour to its palette index.
-    if (int(colours.size()) <= MaxColours) {
+    // From here on `counts` maps each key to its palette index.
+    const int room = MaxColours - (clear ? 1 : 0);
+    if (int(colours.size()) <= room) {
         for (const auto& [colour, n] : colours) {
             counts[colour] = uint32_t(out.Palette.size());
             out.Palette.push_back(qRgb(Channel(colour, 0), Channel(colour, 1), Channel(colour, 2)));
         }
     } else {
-        for (const Box& b : MedianCut(colours)) {
+        for (const Box& b : MedianCut(colours, room)) {
             uint64_t sum[3] = {0, 0, 0};
             uint64_t weight = 0;
             for (size_t i = b.Begin; i < b.End; ++i) {
@@ -179,18 +170,22 @@ IndexedImage ReducePalette(const QImage& image) {
             out.Palette.push_back(qRgb(mean[0], mean[1], mean[2]));
         }
     }
+    if (clear) {
+        counts[ClearKey] = uint32_t(out.Palette.size());
+        out.Palette.push_back(qRgba(0, 0, 0, 0));
+    }
 
     out.Indices.resize(size_t(out.Width) * size_t(out.Height));
     size_t k = 0;
     for (int y = 0; y < out.Height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uint32_t last = line[0] & 0xFFFFFFu;
+        uint32_t last = KeyOf(line[0]);
         uint8_t index = uint8_t(counts[last]);
         for (int x = 0; x < out.Width; ++x) {
-            const uint32_t colour = line[x] & 0xFFFFFFu;
-            if (colour != last) {
-                last = colour;
-                index = uint8_t(counts[colour]);
+            const uint32_t key = KeyOf(line[x]);
+            if (key != last) {
+                last = key;
+                index = uint8_t(counts[key]);
             }
             out.Indices[k++] = index;
         }
@@ -216,8 +211,13 @@ struct Encoder::State {
     bool Failed = false;
     QString Error;
     int Count = 0;
-    // What the file shows after the last frame, for the next one's difference.
-    QImage Shown;
+    // The colour last given at each pixel of the screen, opaque, or clear
+    // where no frame gave one yet. A pixel given its colour again is left as
+    // the file shows it: that is the colour exactly, or, where the frame
+    // that gave it had more colours than a palette holds, the colour it was
+    // reduced to then. Kept as given rather than as shown, so that a frame
+    // reduced again to a palette of its own changes no pixel that stayed.
+    QImage Given;
 };
 
 Encoder::Encoder(QSize screen) : d_(std::make_unique<State>()) {
@@ -236,9 +236,9 @@ Encoder::Encoder(QSize screen) : d_(std::make_unique<State>()) {
     EGifSetGifVersion(d_->Gif, true);
     if (EGifPutScreenDesc(d_->Gif, screen.width(), screen.height(), 8, 0, nullptr) != GIF_OK)
         Fail(GifError(d_->Gif->Error));
-    // Nothing shown yet: no colour of a frame matches a clear pixel.
-    d_->Shown = QImage(screen, QImage::Format_ARGB32);
-    d_->Shown.fill(0u);
+    // Nothing given yet: no colour of a frame matches a clear pixel.
+    d_->Given = QImage(screen, QImage::Format_ARGB32);
+    d_->Given.fill(0u);
 }
 
 Encoder::~Encoder() {
@@ -260,89 +260,85 @@ bool Encoder::Add(const Frame& f) {
     if (f.Image.isNull() || f.At.x() < 0 || f.At.y() < 0 || place.right() >= d_->Screen.width() ||
         place.bottom() >= d_->Screen.height())
         return Fail(QStringLiteral("frame of unusable size"));
-    const IndexedImage img = Indexed(f.Image);
+    const QImage pic = f.Image.convertToFormat(f.Image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                         : QImage::Format_RGB32);
     GifFileType* gif = d_->Gif;
     const int ox = f.At.x(), oy = f.At.y();
-    // The colour shown at a pixel of the picture, and the one it would show.
-    auto shownAt = [&](int x, int y) {
-        return reinterpret_cast<const QRgb*>(d_->Shown.constScanLine(oy + y))[ox + x];
+    auto givenLine = [&](int y) {
+        return reinterpret_cast<QRgb*>(d_->Given.scanLine(oy + y)) + ox;
     };
-    auto colourAt = [&](int x, int y) {
-        return img.Palette[img.Indices[size_t(y) * size_t(img.Width) + size_t(x)]] | 0xFF000000u;
-    };
+    // A pixel changes when the frame gives it a colour other than the one
+    // last given; a clear pixel of the frame changes nothing.
+    auto changes = [](QRgb p, QRgb given) { return qAlpha(p) != 0 && (p | 0xFF000000u) != given; };
 
-    // The area written, in the picture: all of it for the first frame; after
-    // it only the pixels that change, the others transparent.
-    int left = 0, top = 0, right = img.Width, bottom = img.Height; // exclusive
-    int transparent = NO_TRANSPARENT_COLOR;
-    QVector<QRgb> palette = img.Palette;
-    std::vector<uint8_t> indices;
-    const bool difference = d_->Count > 0;
-    bool unchanged = false;
-    if (difference) {
-        left = img.Width;
-        top = img.Height;
-        right = bottom = 0;
-        for (int y = 0; y < img.Height; ++y)
-            for (int x = 0; x < img.Width; ++x)
-                if (shownAt(x, y) != colourAt(x, y)) {
-                    left = std::min(left, x);
-                    right = std::max(right, x + 1);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y + 1);
-                }
-        unchanged = right <= left;
+    // The rectangle of the changed pixels, in the picture (exclusive).
+    int left = pic.width(), top = pic.height(), right = 0, bottom = 0;
+    for (int y = 0; y < pic.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pic.constScanLine(y));
+        const QRgb* given = givenLine(y);
+        for (int x = 0; x < pic.width(); ++x)
+            if (changes(line[x], given[x])) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = y + 1;
+            }
     }
+
+    IndexedImage img;
     int outLeft = ox + left, outTop = oy + top;
-    if (unchanged) {
+    if (right <= left) {
         // Nothing changed: one clear pixel at the screen's corner carries the
         // frame's time.
         outLeft = outTop = 0;
-        right = bottom = 1;
-        left = top = 0;
-        transparent = 0;
-        palette = {qRgb(0, 0, 0)};
-        indices = {0};
-    } else if (difference) {
-        // The changed pixels' colours, and one more entry for "unchanged"
-        // while the table has room for it.
-        std::array<int, MaxColours> remap;
-        remap.fill(-1);
-        QVector<QRgb> used;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint8_t i = img.Indices[size_t(y) * size_t(img.Width) + size_t(x)];
-                if (shownAt(x, y) != colourAt(x, y) && remap[i] < 0) {
-                    remap[i] = int(used.size());
-                    used.push_back(img.Palette[i]);
-                }
-            }
-        const bool room = used.size() < MaxColours;
-        if (room) {
-            transparent = int(used.size());
-            palette = used;
-            palette.push_back(qRgb(0, 0, 0));
-        }
-        indices.reserve(size_t(right - left) * size_t(bottom - top));
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint8_t i = img.Indices[size_t(y) * size_t(img.Width) + size_t(x)];
-                const bool same = shownAt(x, y) == colourAt(x, y);
-                if (!room)
-                    indices.push_back(i);
-                else
-                    indices.push_back(same ? uint8_t(transparent) : uint8_t(remap[i]));
-            }
-    }
-    // What the file shows from now on.
-    if (!unchanged)
+        img.Width = img.Height = 1;
+        img.Palette = {qRgb(0, 0, 0), qRgba(0, 0, 0, 0)};
+        img.Indices = {1};
+    } else {
+        // The rectangle with its unchanged pixels clear, reduced to a palette
+        // of the changed colours and one entry for the clear ones.
+        QImage part(right - left, bottom - top, QImage::Format_ARGB32);
+        bool unchanged = false;
+        std::unordered_set<QRgb> distinct; // counted up to one more than a palette holds
         for (int y = top; y < bottom; ++y) {
-            QRgb* shown = reinterpret_cast<QRgb*>(d_->Shown.scanLine(oy + y));
-            for (int x = left; x < right; ++x)
-                shown[ox + x] = colourAt(x, y);
+            const QRgb* line = reinterpret_cast<const QRgb*>(pic.constScanLine(y)) + left;
+            const QRgb* given = givenLine(y) + left;
+            QRgb* out = reinterpret_cast<QRgb*>(part.scanLine(y - top));
+            for (int x = 0; x < part.width(); ++x) {
+                if (!changes(line[x], given[x])) {
+                    out[x] = 0;
+                    unchanged = true;
+                    continue;
+                }
+                out[x] = line[x] | 0xFF000000u;
+                if (distinct.size() <= MaxColours && (x == 0 || out[x] != out[x - 1]))
+                    distinct.insert(out[x]);
+            }
         }
+        // Exactly a palette's worth of changed colours leaves no entry for
+        // the clear ones: the unchanged pixels are written with the colours
+        // they were given, which keeps a frame of at most 256 colours exact.
+        if (unchanged && distinct.size() == MaxColours)
+            for (int y = top; y < bottom; ++y) {
+                const QRgb* given = givenLine(y) + left;
+                QRgb* out = reinterpret_cast<QRgb*>(part.scanLine(y - top));
+                for (int x = 0; x < part.width(); ++x)
+                    if (qAlpha(out[x]) == 0) out[x] = qAlpha(given[x]) ? given[x] : qRgb(0, 0, 0);
+            }
+        img = ReducePalette(part);
+        // What was given from now on.
+        for (int y = top; y < bottom; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(pic.constScanLine(y));
+            QRgb* given = givenLine(y);
+            for (int x = left; x < right; ++x)
+                if (changes(line[x], given[x])) given[x] = line[x] | 0xFF000000u;
+        }
+    }
     ++d_->Count;
 
+    int transparent = NO_TRANSPARENT_COLOR;
+    for (int i = 0; i < img.Palette.size(); ++i)
+        if (qAlpha(img.Palette[i]) == 0) transparent = i;
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
@@ -353,23 +349,21 @@ bool Encoder::Add(const Frame& f) {
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) != GIF_OK)
         return Fail(GifError(gif->Error));
 
-    // A colour table holds a power of two entries, at least two.
-    const int bits = std::max(1, GifBitSize(int(palette.size())));
+    // A colour table holds a power of two entries, at least two; its size
+    // sets the width of the compressed codes.
+    const int bits = std::max(1, GifBitSize(int(img.Palette.size())));
     std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(1 << bits, nullptr));
     if (!map) return Fail(GifError(E_GIF_ERR_NOT_ENOUGH_MEM));
     for (int i = 0; i < map->ColorCount; ++i) {
-        const QRgb c = i < palette.size() ? palette[i] : qRgb(0, 0, 0);
+        const QRgb c = i < img.Palette.size() ? img.Palette[i] : qRgb(0, 0, 0);
         map->Colors[i] =
             GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
-    const int w = right - left, h = bottom - top;
-    if (EGifPutImageDesc(gif, outLeft, outTop, w, h, false, map.get()) != GIF_OK)
+    if (EGifPutImageDesc(gif, outLeft, outTop, img.Width, img.Height, false, map.get()) != GIF_OK)
         return Fail(GifError(gif->Error));
-    for (int y = 0; y < h; ++y) {
-        auto* line = const_cast<GifPixelType*>(difference ? indices.data() + size_t(y) * size_t(w)
-                                                          : img.Indices.data() +
-                                                                size_t(y) * size_t(img.Width));
-        if (EGifPutLine(gif, line, w) != GIF_OK) return Fail(GifError(gif->Error));
+    for (int y = 0; y < img.Height; ++y) {
+        auto* line = const_cast<GifPixelType*>(img.Indices.data() + size_t(y) * size_t(img.Width));
+        if (EGifPutLine(gif, line, img.Width) != GIF_OK) return Fail(GifError(gif->Error));
     }
     return true;
 }

@@ -18,9 +18,8 @@ struct Frame {
     Frame() = default;
     Frame(QImage image, int32_t delayMs, QPoint at = QPoint())
         : Image(std::move(image)), DelayMs(delayMs), At(at) {}
-    // Any format; alpha is ignored (frames are opaque). An 8-bit indexed
-    // picture (Format_Indexed8, 1..256 colours) is written with its own
-    // colour table as it stands.
+    // Any format. A clear pixel (alpha 0) leaves the screen as the frames
+    // before it left it; any other alpha is ignored (frames are opaque).
     QImage Image;
     int32_t DelayMs = 0; // display time; GIF keeps hundredths, rounded half to even
     // Where the picture lies on the screen. A frame given as only the part
@@ -32,17 +31,20 @@ struct Frame {
 struct IndexedImage {
     int Width = 0;
     int Height = 0;
-    QVector<QRgb> Palette; // 1..256 opaque colours
+    // 1..256 entries: opaque colours, and one clear entry last when the
+    // picture has clear pixels.
+    QVector<QRgb> Palette;
     std::vector<uint8_t> Indices;
 };
 
 // A picture of at most 256 colours keeps them exactly; more colours are
 // grouped by median cut into 256 boxes, each shown by its weighted mean.
+// Clear pixels share one clear entry, which leaves room for 255 colours.
 IndexedImage ReducePalette(const QImage& image);
 
 // The reduced picture as a Format_Indexed8 image whose colour table is the
 // palette: a quarter of the memory of a true-colour picture, and written by
-// Encode exactly as the picture it was reduced from would be.
+// Encode as the picture it was reduced from would show.
 QImage ToIndexed8(const IndexedImage& reduced);
 inline QImage ReduceToIndexed8(const QImage& image) {
     return ToIndexed8(ReducePalette(image));
@@ -50,10 +52,12 @@ inline QImage ReduceToIndexed8(const QImage& image) {
 
 // Writes a GIF89a file frame by frame, so that a long recording never has to
 // be held whole. Each frame lies at its place on the screen (the top left
-// unless told); after the first, a frame is written as the rectangle in which
-// it differs from the picture shown before it, with the pixels that stay the
-// same left transparent: the file shows exactly the given pictures, and the
-// unchanged parts of a table scene cost next to nothing.
+// unless told) and is written as the rectangle of the pixels whose colour
+// differs from the one the frames before gave them, with the others left
+// transparent, and only the changed pixels' colours reduced to its palette:
+// the file shows the given pictures (exactly where a frame has at most 256
+// colours), and the unchanged parts of a table scene cost next to nothing
+// however many colours the table has.
 class Encoder {
 public:
     // `screen`: the size of the largest frame to come.

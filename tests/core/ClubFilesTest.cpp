@@ -74,7 +74,7 @@ protected:
         ClubText lines = NewClubText();
         int n = 1;
         for (double r : ratings)
-            lines[n++] = Slot("P" + FormatHundredths(0, r), r, 10, 100);
+            lines[n++] = Slot('P' + FormatHundredths(0, r), r, 10, 100);
         return lines;
     }
     bool Verify() { return VerifyClubFile(Path(), nullptr); }
@@ -328,7 +328,7 @@ TEST_F(ClubFiles, InsertByRating) {
         ClubText lines = NewClubText();
         int n = 1;
         for (double r : c.ratings)
-            lines[n++] = Slot("P" + FormatHundredths(0, r), r, 10, 100);
+            lines[n++] = Slot('P' + FormatHundredths(0, r), r, 10, 100);
         Store(lines);
         std::string line = Slot("New", c.rating, 11, 150);
         ClubInsertResult r = InsertClubResult(line, Path(), false);
@@ -366,7 +366,7 @@ TEST_F(ClubFiles, ClosedCycleEntersTheTopTen) {
     for (auto& c : cases) {
         ClubText lines = WithSlots({1});
         for (int p = 1; p <= 10; ++p)
-            lines[p + 5] = Place("T" + std::to_string(p), 1100 - 100 * p);
+            lines[p + 5] = Place('T' + std::to_string(p), 1100 - 100 * p);
         Store(lines);
         ClubInsertResult r = InsertClubResult(Slot("Cycler", 2, 25, c.score), Path(), true);
         EXPECT_TRUE(r.Stored);

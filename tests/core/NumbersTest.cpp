@@ -71,7 +71,7 @@ TEST(Numbers, AverageRating) {
     }
     Club.CurrentSlot[3] = "#######";
     EXPECT_THROW(AverageRating(1, 0, 0), std::invalid_argument);
-    Club.CurrentSlot[3] = "0";
+    Club.CurrentSlot[3] = '0';
     EXPECT_THROW(AverageRating(0, 0, 0), std::invalid_argument);
     Club = ClubState{};
 }

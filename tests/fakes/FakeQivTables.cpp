@@ -77,7 +77,7 @@ FakeQivTables::Stats FakeQivTables::StatsOf(int32_t gid) const {
 
 std::string FakeQivTables::RowText(int place, const Row& row) {
     // Field 2 (a row number of the service's own) is not read by the client.
-    return "$" + std::to_string(place) + " 0 " + std::to_string(row.Score) + " " + row.Nick + " " +
+    return '$' + std::to_string(place) + " 0 " + std::to_string(row.Score) + " " + row.Nick + " " +
            row.Country + " " + row.City + " " + row.R7 + " " + row.R8 + " " + row.R9 + " " +
            row.R10;
 }
@@ -98,7 +98,7 @@ FakeReply FakeQivTables::Tables(const FakeRequest& r) {
         const std::optional<int32_t> t = Number(f, "rgid");
         if (!t) return {200, "no", delay};
         if (damaged) return {200, "$-3", delay};
-        return {200, "$" + std::to_string(tables_[*t].size()), delay};
+        return {200, '$' + std::to_string(tables_[*t].size()), delay};
     }
     const std::optional<int32_t> t = Number(f, "gid");
     if (!t) return {200, "no", delay};
@@ -173,7 +173,7 @@ FakeReply FakeQivTables::Statistics(const FakeRequest& r) {
     if (f.count("R1")) {
         int32_t add[12] = {};
         for (int k = 0; k < 12; ++k) {
-            const auto v = Number(f, "R" + std::to_string(k + 1));
+            const auto v = Number(f, 'R' + std::to_string(k + 1));
             if (!v) return {200, "$:no#", delay};
             add[k] = *v;
         }
@@ -182,10 +182,10 @@ FakeReply FakeQivTables::Statistics(const FakeRequest& r) {
         return {200, ok, delay};
     }
     if (damaged) return {200, "$1 2 three*", delay};
-    std::string body = "$" + std::to_string(s.Starts) + " " + std::to_string(s.UniqueStarts) + " " +
+    std::string body = '$' + std::to_string(s.Starts) + " " + std::to_string(s.UniqueStarts) + " " +
                        std::to_string(s.Likes) + " " + s.LastLike;
     for (const int32_t v : s.Sums)
-        body += " " + std::to_string(v);
-    body += " " + std::to_string(s.Y) + " " + s.Z + "*";
+        body += ' ' + std::to_string(v);
+    body += ' ' + std::to_string(s.Y) + " " + s.Z + "*";
     return {200, body, delay};
 }

@@ -61,7 +61,7 @@ FakeReply FakeTourServer::Serve(const FakeRequest& request) {
         std::string reply = "ok";
         for (int n = 10; n >= 1; --n) {
             const Table& t = tables_[size_t(n)];
-            reply += "$" + std::to_string(n) + " " + t.Ip + " " + std::to_string(t.Port) +
+            reply += '$' + std::to_string(n) + " " + t.Ip + " " + std::to_string(t.Port) +
                      " 1 0 X " + SeatFields(t.Seats[1]) + " " + SeatFields(t.Seats[2]) + "*";
         }
         return {200, reply};
@@ -93,7 +93,7 @@ FakeReply FakeTourServer::Serve(const FakeRequest& request) {
             if (n < 1 || n > 10) return {200, "no"};
             const FakeTourPlayer& held = tables_[size_t(n)].Seats[size_t(s)];
             if (held.Nick.empty()) return {200, "free"};
-            return {200, "$" + SeatFields(held) + "$"};
+            return {200, '$' + SeatFields(held) + "$"};
         }
     }
     if (has("serverinforead")) return {200, std::string("$") + state_ + " " + info_ + "$"};
@@ -102,7 +102,7 @@ FakeReply FakeTourServer::Serve(const FakeRequest& request) {
             const auto it = records_.find(get("nick"));
             if (it == records_.end()) return {200, "none"};
             const FakeTourPlayer& p = it->second;
-            return {200, "$" + std::to_string(p.Score) + " " + std::to_string(p.Kon) + " " +
+            return {200, '$' + std::to_string(p.Score) + " " + std::to_string(p.Kon) + " " +
                              std::to_string(p.Rating) + "$"};
         }
     }

@@ -41,7 +41,7 @@ FakeReply FakeTourTopTen::Serve(const FakeRequest& r) {
             std::string body = "ok";
             for (size_t i = 0; i < rows.size() && i < 10; ++i) {
                 const Row& row = rows[i];
-                body += "$" + std::to_string(i + 1) + " " + row.Nick + " " + row.City + " " +
+                body += '$' + std::to_string(i + 1) + " " + row.Nick + " " + row.City + " " +
                         row.Country + " " + row.Sex + " " +
                         (damaged ? std::string("x") : std::to_string(row.Value)) + "*";
             }

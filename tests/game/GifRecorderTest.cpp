@@ -228,8 +228,8 @@ TEST_F(GifRecorderTest, FramesAreHeldAsPackedDifferencesAndTheFileIsAsFromTheWho
 }
 
 // A square moving over a plain window, as a card over the table: each frame
-// keeps the square's old and new places only, and the file's frames are the
-// window's pictures exactly.
+// keeps the square's old and new places only, with what stayed the same in
+// them clear, and the file's frames are the window's pictures exactly.
 TEST_F(GifRecorderTest, AMovingSquareIsKeptAsItsRectangleAndShownExactly) {
     std::vector<QImage> pictures;
     auto shot = [&] {
@@ -248,6 +248,12 @@ TEST_F(GifRecorderTest, AMovingSquareIsKeptAsItsRectangleAndShownExactly) {
     EXPECT_EQ(GifRec.Frames[1].Part, QRect(2, 3, 8, 6));
     for (size_t n = 2; n < pictures.size(); ++n)
         EXPECT_EQ(GifRec.Frames[n].Part, QRect(2 + 6 * int(n - 2), 3 + 2 * int(n - 2), 14, 8)) << n;
+    // In the rectangle, what the square neither left nor covered is kept clear.
+    const QImage second = UnpackGifFrame(GifRec.Frames[2]).Image;
+    EXPECT_EQ(qAlpha(second.pixel(13, 0)), 0); // red before and after
+    EXPECT_EQ(qAlpha(second.pixel(7, 3)), 0);  // blue before and after
+    EXPECT_EQ(second.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(second.pixel(13, 7), qRgb(0, 0, 255));
     QImageReader reader(WriteGameGif(), "gif");
     for (size_t n = 0; n < pictures.size(); ++n)
         EXPECT_TRUE(reader.read().convertToFormat(QImage::Format_RGB32) == pictures[n]) << n;

@@ -227,7 +227,7 @@ TEST_F(Accounts, ReadTopTen) {
 
     std::string twelve = "ok";
     for (int i = 1; i <= 12; ++i)
-        twelve += "$" + std::to_string(i) + " N" + std::to_string(i) + " C K 1-001 M 1,5*";
+        twelve += '$' + std::to_string(i) + " N" + std::to_string(i) + " C K 1-001 M 1,5*";
     const struct {
         Serve serve;
         bool ok;

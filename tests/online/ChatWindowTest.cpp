@@ -125,7 +125,7 @@ protected:
             r.Nick = "Bob" + std::to_string(n);
             r.Country = "1-016";
             r.City = "Berlin";
-            r.R7 = "M";
+            r.R7 = 'M';
             r.R9 = "10:00_01.01.2026_Zorvak";
             r.R10 = "message_" + std::to_string(n) + "*";
             fake.AddRow(TableChat, r);
@@ -391,7 +391,7 @@ TEST_F(ChatWindow, ABadPassportKeepsTheLineClosed) {
     Core.PassportCity = "Oslo";
     QPointer<TFormChat> w = Open();
     w->Edit1->setText(QStringLiteral("typed"));
-    passport.emplace([] { Core.PassportNick = "A"; });
+    passport.emplace([] { Core.PassportNick = 'A'; });
     w->Button2->click();
     EXPECT_FALSE(w->Edit1->isEnabled());
     w->Button3->click();

@@ -83,7 +83,7 @@ TEST(ServerTableRows, ReadsOnlyAWholeTable) {
 TEST(ServerTableRows, TakesAtMostTenRowsInOrder) {
     std::string reply;
     for (int i = 1; i <= 12; ++i)
-        reply += "$" + std::to_string(i) + " 0 " + std::to_string(100 - i) + " N" +
+        reply += '$' + std::to_string(i) + " 0 " + std::to_string(100 - i) + " N" +
                  std::to_string(i) + " 1-001 Oslo M 5.7f # #*";
     TQivRecords rows;
     ClearTableRows(rows, 32);
@@ -97,7 +97,7 @@ TEST(ServerTableRows, TakesAtMostTenRowsInOrder) {
 
 TEST_F(ServerTables, EachRequestSendsItsFieldsAndMapsTheReply) {
     for (int i = 0; i < 15; ++i)
-        fake.AddRow(TableDesktop, MakeRow(1000 - i * 10, "P" + std::to_string(i + 1)));
+        fake.AddRow(TableDesktop, MakeRow(1000 - i * 10, 'P' + std::to_string(i + 1)));
 
     EXPECT_EQ(ReadTableCount(client, fake.TablesUrl(), TableDesktop, ok), 15);
     EXPECT_TRUE(ok);

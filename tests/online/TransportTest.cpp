@@ -101,7 +101,7 @@ TEST(WebReplies, RowBlocks) {
     std::string twelve;
     Rows ten;
     for (int i = 1; i <= 12; ++i) {
-        twelve += "$" + std::to_string(i) + "*";
+        twelve += '$' + std::to_string(i) + "*";
         if (i <= 10) ten.push_back(std::to_string(i));
     }
     const struct {

@@ -2,8 +2,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -40,6 +43,19 @@ QImage Gradient(bool scattered) {
         for (int x = 0; x < 256; ++x)
             img.setPixel(x, y, qRgb(x, y, scattered ? (x * 7 + y * 3) & 0xFF : (x + y) / 2));
     return img;
+}
+
+struct GifReadBuffer {
+    QByteArray Bytes;
+    qsizetype At;
+};
+
+int ReadFromBuffer(GifFileType* gif, GifByteType* out, int length) {
+    auto* b = static_cast<GifReadBuffer*>(gif->UserData);
+    const int n = int(std::min<qsizetype>(length, b->Bytes.size() - b->At));
+    std::copy_n(b->Bytes.constData() + b->At, n, reinterpret_cast<char*>(out));
+    b->At += n;
+    return n;
 }
 
 int MaxChannelError(const QImage& a, const QImage& b) {
@@ -115,25 +131,22 @@ TEST(GifWriter, UnusableInputGivesNoBytesAndAReason) {
     EXPECT_FALSE(why.isEmpty());
 }
 
-TEST(GifWriter, AReducedPictureIsWrittenAsTheWholeOne) {
+TEST(GifWriter, AReducedPictureShowsAsTheWholeOne) {
     QImage few(30, 20, QImage::Format_RGB32);
     few.fill(qRgb(10, 20, 30));
     for (int x = 0; x < 30; ++x)
         few.setPixel(x, x % 20, qRgb(x * 8, 0, 255));
-    const std::vector<QImage> pictures{Gradient(false), Gradient(true), few};
-    std::vector<GifWriter::Frame> whole, reduced;
-    for (size_t n = 0; n < pictures.size(); ++n) {
-        const int delay = 100 * int(n + 1);
-        whole.push_back({pictures[n], delay});
-        const QImage small = GifWriter::ReduceToIndexed8(pictures[n]);
+    for (const QImage& picture : {Gradient(false), Gradient(true), few}) {
+        const QImage small = GifWriter::ReduceToIndexed8(picture);
         EXPECT_EQ(small.format(), QImage::Format_Indexed8);
-        EXPECT_EQ(small.size(), pictures[n].size());
-        EXPECT_LE(small.sizeInBytes() * 3, pictures[n].sizeInBytes());
-        reduced.push_back({small, delay});
+        EXPECT_EQ(small.size(), picture.size());
+        EXPECT_LE(small.sizeInBytes() * 3, picture.sizeInBytes());
+        const ReadBack whole = Decode(GifWriter::Encode({{picture, 100}}));
+        const ReadBack reduced = Decode(GifWriter::Encode({{small, 100}}));
+        ASSERT_EQ(whole.Frames.size(), 1);
+        ASSERT_EQ(reduced.Frames.size(), 1);
+        EXPECT_TRUE(reduced.Frames[0] == whole.Frames[0]);
     }
-    const QByteArray expected = GifWriter::Encode(whole);
-    ASSERT_FALSE(expected.isEmpty());
-    EXPECT_TRUE(GifWriter::Encode(reduced) == expected);
 }
 
 TEST(GifWriter, AnIndexedPictureShowsItsOwnColours) {
@@ -155,8 +168,8 @@ TEST(GifWriter, AnIndexedPictureShowsItsOwnColours) {
 
 // A table-like round: a speckled felt, a card moving over it, a frame that
 // changes nothing, one of too many colours, and a smaller one. Every frame
-// decodes to the whole picture as it was given (reduced to its palette where
-// it has more colours than a GIF holds), though after the first only what
+// decodes to the whole picture as it was given (exactly, or closely where it
+// has more colours than a GIF holds), though after the first only what
 // changed is written.
 TEST(GifWriter, FramesWrittenAsDifferencesDecodeToTheWholePictures) {
     QImage felt(160, 120, QImage::Format_RGB32);
@@ -190,9 +203,11 @@ TEST(GifWriter, FramesWrittenAsDifferencesDecodeToTheWholePictures) {
     ASSERT_EQ(r.Frames.size(), qsizetype(pictures.size()));
     EXPECT_EQ(r.Size, QSize(160, 120));
     for (size_t n = 0; n + 1 < pictures.size(); ++n) {
-        const QImage want =
-            GifWriter::ReduceToIndexed8(pictures[n]).convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(r.Frames[qsizetype(n)] == want) << "frame " << n;
+        const QImage& shown = r.Frames[qsizetype(n)];
+        if (n == 7)
+            EXPECT_LE(MaxChannelError(shown, pictures[n]), 40);
+        else
+            EXPECT_TRUE(shown == pictures[n]) << "frame " << n;
     }
     // The smaller frame lies over the top left of the one before it.
     const QImage& last = r.Frames.back();
@@ -203,6 +218,58 @@ TEST(GifWriter, FramesWrittenAsDifferencesDecodeToTheWholePictures) {
     const std::vector<GifWriter::Frame> moving(frames.begin(), frames.begin() + 6);
     const qsizetype one = GifWriter::Encode({frames[0]}).size();
     EXPECT_LT(GifWriter::Encode(moving).size() * 2, one * 6);
+}
+
+// A card moving over a picture of far more colours than a palette holds,
+// then a frame clear but for one pixel: only the changed pixels are written
+// (the unchanged ones stay as shown, however the next frame's colours fall
+// into a palette), all of it close to the pictures; giflib reads it all.
+TEST(GifWriter, OnlyChangedPixelsAreWrittenHoweverManyColoursThePictureHas) {
+    const QImage base = Gradient(false);
+    std::vector<GifWriter::Frame> frames;
+    for (int step = 0; step < 5; ++step) {
+        QImage f = base.copy();
+        for (int y = 40 + 9 * step; y < 100 + 9 * step; ++y)
+            for (int x = 30 + 20 * step; x < 70 + 20 * step; ++x)
+                f.setPixel(x, y, y % 10 ? qRgb(250, 250, 240) : qRgb(200, 0, 0));
+        frames.push_back({f, 100});
+    }
+    QImage dot(base.size(), QImage::Format_ARGB32);
+    dot.fill(Qt::transparent);
+    dot.setPixel(5, 6, qRgb(0, 0, 255));
+    frames.push_back({dot, 100});
+
+    const QByteArray bytes = GifWriter::Encode(frames);
+    const ReadBack r = Decode(bytes);
+    ASSERT_EQ(r.Frames.size(), qsizetype(frames.size()));
+    auto card = [](int n) { return QRect(30 + 20 * n, 40 + 9 * n, 40, 60); };
+    for (int n = 0; n < 5; ++n) {
+        const QImage& shown = r.Frames[n];
+        EXPECT_LE(MaxChannelError(shown, frames[size_t(n)].Image), 40) << n;
+        if (n == 0) continue;
+        // Outside the card's two places every pixel is as the frame before showed it.
+        QImage before = r.Frames[n - 1].copy(), now = shown.copy();
+        for (const QRect& place : {card(n - 1), card(n)}) {
+            QPainter(&before).fillRect(place, Qt::black);
+            QPainter(&now).fillRect(place, Qt::black);
+        }
+        EXPECT_TRUE(now == before) << n;
+    }
+    QImage last = r.Frames[4].copy();
+    last.setPixel(5, 6, qRgb(0, 0, 255));
+    EXPECT_TRUE(r.Frames[5] == last);
+    // Each moving step costs a small part of the first, whole frame.
+    const qsizetype first = GifWriter::Encode({frames[0]}).size();
+    EXPECT_LT(bytes.size(), 2 * first);
+
+    GifReadBuffer source{bytes, 0};
+    int code = 0;
+    GifFileType* gif = DGifOpen(&source, ReadFromBuffer, &code);
+    ASSERT_NE(gif, nullptr) << code;
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, int(frames.size()));
+    EXPECT_EQ(gif->SWidth, base.width());
+    DGifCloseFile(gif, &code);
 }
 
 // The encoder fed frame by frame gives the file Encode gives; a frame
