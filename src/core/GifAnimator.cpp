@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
 #include <algorithm>
@@ -142,9 +143,23 @@ void TGifAnimator::timerEvent(QTimerEvent* e) {
     if (animate_ && !timer_) ScheduleNext();
 }
 
-void TGifAnimator::paintEvent(QPaintEvent*) {
+void TGifAnimator::paintEvent(QPaintEvent* e) {
     if (frames_.empty()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(rect(), frames_[size_t(frame_)]);
+    const QImage& frame = frames_[size_t(frame_)];
+    if (frame.size() != size()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), frame);
+        return;
+    }
+    // Unscaled, in bands of a few rows: Qt hands a blend of many rows
+    // through a clip of several rectangles to its thread pool, and waking
+    // the pool for a small picture many times a second costs more than the
+    // blend itself.
+    constexpr int BandRows = 64;
+    for (const QRect& r : e->region())
+        for (int y = r.top(); y <= r.bottom(); y += BandRows) {
+            const QRect band(r.left(), y, r.width(), std::min(BandRows, r.bottom() + 1 - y));
+            p.drawImage(band.topLeft(), frame, band);
+        }
 }
