@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <gtest/gtest.h>
 #include <string>
@@ -142,6 +143,28 @@ TEST(MenuArt, APacedAnimationChangesFrameOnTheOwnersTick) {
     gif.SetAnimate(false);
     gif.Pace();
     EXPECT_EQ(gif.FrameIndex(), 1);
+}
+
+// A frame at its own size is painted (piece by piece) as one blend of the
+// frame over what lies under it; a scaled one fills the control.
+TEST(MenuArt, AnimationFramesPaintOverWhatLiesUnder) {
+    TGifAnimator gif;
+    ASSERT_TRUE(gif.LoadFromResource(QStringLiteral("GifMenu2")));
+    gif.SetFrameIndex(3);
+    const QImage& frame = gif.CurrentFrame();
+    for (const QSize size : {frame.size(), frame.size() * 2}) {
+        gif.resize(size);
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(qRgb(30, 120, 60));
+        QImage expected = shown.copy();
+        gif.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRect(QPoint(), size), frame);
+        }
+        EXPECT_EQ(shown, expected) << size.width();
+    }
 }
 
 TEST(MenuArt, MedalGlyphsAreBitmapsWithAClearCorner) {
