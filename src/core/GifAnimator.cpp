@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
 #include <algorithm>
@@ -63,7 +64,6 @@ void TGifAnimator::ClearPicture() {
     if (timer_) killTimer(timer_);
     timer_ = 0;
     animate_ = false;
-    due_ = false;
     frames_.clear();
     delays_.clear();
     frame_ = 0;
@@ -76,7 +76,6 @@ bool TGifAnimator::Empty() const {
 
 void TGifAnimator::SetAnimate(bool on) {
     animate_ = on && frames_.size() > 1;
-    due_ = false;
     if (timer_) killTimer(timer_);
     timer_ = 0;
     if (animate_) ScheduleNext();
@@ -94,6 +93,11 @@ const QImage& TGifAnimator::CurrentFrame() const {
 }
 
 void TGifAnimator::ScheduleNext() {
+    if (paced_) {
+        pacer_.start();
+        nextDue_ = delays_[size_t(frame_)];
+        return;
+    }
     timer_ = startTimer(delays_[size_t(frame_)], Qt::PreciseTimer);
 }
 
@@ -112,40 +116,50 @@ void TGifAnimator::Step() {
     if (OnFrameChanged) OnFrameChanged(frame_);
 }
 
-int TGifAnimator::NextIndex() const {
-    return frame_ + 1 < int(frames_.size()) ? frame_ + 1 : 0;
-}
-
 void TGifAnimator::SetPaced(bool on) {
+    if (on == paced_) return;
     paced_ = on;
-    if (!on) Pace();
+    // The running animation goes on with the other clock.
+    if (animate_) SetAnimate(true);
 }
 
 void TGifAnimator::Pace() {
-    if (!due_) return;
-    due_ = false;
-    if (animate_) Step();
+    if (!paced_ || !animate_ || frames_.empty()) return;
+    const qint64 now = pacer_.elapsed();
+    if (now < nextDue_) return;
+    Step();
+    if (!animate_ || frames_.empty()) return;
+    // The next frame is due its delay after this one was; a tick that came
+    // much later (the window was busy) starts the count afresh.
+    nextDue_ += delays_[size_t(frame_)];
+    if (nextDue_ <= now) nextDue_ = now + delays_[size_t(frame_)];
 }
 
 void TGifAnimator::timerEvent(QTimerEvent* e) {
     if (e->timerId() != timer_) return QWidget::timerEvent(e);
     killTimer(timer_);
     timer_ = 0;
-    if (paced_) {
-        // The frame waits for the owner's tick; the next one is timed from
-        // now, as it would be had the frame changed now.
-        due_ = true;
-        if (animate_ && !frames_.empty())
-            timer_ = startTimer(delays_[size_t(NextIndex())], Qt::PreciseTimer);
-        return;
-    }
     Step();
     if (animate_ && !timer_) ScheduleNext();
 }
 
-void TGifAnimator::paintEvent(QPaintEvent*) {
+void TGifAnimator::paintEvent(QPaintEvent* e) {
     if (frames_.empty()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(rect(), frames_[size_t(frame_)]);
+    const QImage& frame = frames_[size_t(frame_)];
+    if (frame.size() != size()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), frame);
+        return;
+    }
+    // Unscaled, in bands of a few rows: Qt hands a blend of many rows
+    // through a clip of several rectangles to its thread pool, and waking
+    // the pool for a small picture many times a second costs more than the
+    // blend itself.
+    constexpr int BandRows = 64;
+    for (const QRect& r : e->region())
+        for (int y = r.top(); y <= r.bottom(); y += BandRows) {
+            const QRect band(r.left(), y, r.width(), std::min(BandRows, r.bottom() + 1 - y));
+            p.drawImage(band.topLeft(), frame, band);
+        }
 }

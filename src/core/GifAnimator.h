@@ -5,6 +5,7 @@
 // a fanfare animation on its last frame this way). The picture is drawn
 // stretched to the control.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -44,10 +45,12 @@ public:
     // Advances one frame as the timer would (tests step the animation).
     void Step();
 
-    // Paced, the frame the timer asks for is shown on the owner's next call
-    // of Pace(): an owner that repaints on a tick of its own (the main
-    // window's 20 ms timer) then paints the frame with it, in one repaint
-    // instead of two. The timer keeps the animation's own pace meanwhile.
+    // Paced, the animation keeps no timer of its own: the owner's tick (the
+    // main window's 20 ms timer) calls Pace(), which shows the next frame
+    // once the frame's delay has passed, so the frame is painted in the
+    // tick's repaint and the program is not woken for it between ticks. The
+    // frames keep the animation's own pace, counted from the moment each
+    // was due.
     void SetPaced(bool on);
     void Pace();
 
@@ -57,7 +60,6 @@ protected:
 
 private:
     void ScheduleNext();
-    int NextIndex() const;
 
     std::vector<QImage> frames_;
     std::vector<int> delays_; // ms per frame
@@ -66,5 +68,8 @@ private:
     bool animate_ = false;
     bool loop_ = true;
     bool paced_ = false;
-    bool due_ = false;
+    // Paced: the clock the frames are timed by, and when (on it, in ms) the
+    // frame after the one shown is due.
+    QElapsedTimer pacer_;
+    qint64 nextDue_ = 0;
 };

@@ -121,6 +121,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this;
     SetMainWindowPort(this);
     setObjectName(QStringLiteral("Form1"));
+    // The paint copies Canvas over every pixel it repaints: nothing need be
+    // filled under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Constants of the game and the program.
     Win.GameId = 32;
@@ -424,6 +427,11 @@ void TForm1::LoadWindowPictures() {
     for (auto [name, png] : {std::pair{"PngMenu1", &Win.PngMenu1}, {"PngMenu2", &Win.PngMenu2}}) {
         try {
             LoadPngFromModule(QString::fromLatin1(name), QString(), *png);
+            // Premultiplied once: the window draws them under the menu
+            // animations on each of their frames, and a picture of another
+            // form would be converted on every draw.
+            if (png->hasAlphaChannel())
+                *png = png->convertToFormat(QImage::Format_ARGB32_Premultiplied);
         } catch (const std::exception& e) {
             qCWarning(lcMainWindow) << "menu picture" << name << "not loaded:" << e.what();
         }
@@ -458,18 +466,37 @@ void TForm1::paintEvent(QPaintEvent* e) {
     // Only the parts being repainted are composed again and copied, one
     // rectangle at a time: the menu's animations repaint small pieces of the
     // window many times a second.
-    QPainter c(&Canvas);
-    for (const QRect& r : e->region()) {
-        c.setClipRect(r);
-        if (!Win.IntroShowing && Core.BackgroundPicture != 0 && !Core.BackgroundJpeg.isNull())
-            c.drawImage(0, 0, Core.BackgroundJpeg);
-        if (Win.MenuScreenShowing && Core.BackgroundPicture != 0) {
-            const int y = CentredTop(290, 200);
-            c.drawImage(CentredLeft(7, 160), y, Win.PngMenu1);
-            c.drawImage(CentredLeft(592, 160), y, Win.PngMenu2);
+    CanvasComposition now;
+    now.CanvasKey = Canvas.cacheKey();
+    now.Background =
+        !Win.IntroShowing && Core.BackgroundPicture != 0 && !Core.BackgroundJpeg.isNull();
+    now.MenuPictures = Win.MenuScreenShowing && Core.BackgroundPicture != 0;
+    now.BackgroundKey = now.Background ? Core.BackgroundJpeg.cacheKey() : 0;
+    now.Menu1Key = now.MenuPictures ? Win.PngMenu1.cacheKey() : 0;
+    now.Menu2Key = now.MenuPictures ? Win.PngMenu2.cacheKey() : 0;
+    // Composing again gives the same pixels only where an opaque background
+    // covers what lies under the menu pictures, or where nothing is drawn.
+    const bool repeatable = (!now.Background && !now.MenuPictures) ||
+                            (now.Background && !Core.BackgroundJpeg.hasAlphaChannel() &&
+                             QRect(QPoint(), Core.BackgroundJpeg.size()).contains(Canvas.rect()));
+    if (!repeatable || !(now == composed_)) composedRegion_ = QRegion();
+    const QRegion compose = e->region() - composedRegion_;
+    if (!compose.isEmpty() && (now.Background || now.MenuPictures)) {
+        QPainter c(&Canvas);
+        for (const QRect& r : compose) {
+            c.setClipRect(r);
+            if (now.Background) c.drawImage(0, 0, Core.BackgroundJpeg);
+            if (now.MenuPictures) {
+                const int y = CentredTop(290, 200);
+                c.drawImage(CentredLeft(7, 160), y, Win.PngMenu1);
+                c.drawImage(CentredLeft(592, 160), y, Win.PngMenu2);
+            }
         }
+        c.end();
+        now.CanvasKey = Canvas.cacheKey();
     }
-    c.end();
+    if (repeatable) composedRegion_ += compose;
+    composed_ = now;
     QPainter p(this);
     for (const QRect& r : e->region())
         p.drawImage(r.topLeft(), Canvas, r);

@@ -226,6 +226,17 @@ private:
     std::unique_ptr<TProgramPorts> ports_;
     bool firstShowPending_ = true;
     bool startUpDone_ = false;
+    // What the paint composes on Canvas (the background and the menu
+    // pictures) and the parts of Canvas that already hold it: a repaint there
+    // only copies. Kept while Canvas and what it is composed from stay as
+    // they were.
+    struct CanvasComposition {
+        qint64 CanvasKey = 0, BackgroundKey = 0, Menu1Key = 0, Menu2Key = 0;
+        bool Background = false, MenuPictures = false;
+        bool operator==(const CanvasComposition&) const = default;
+    };
+    CanvasComposition composed_;
+    QRegion composedRegion_;
     friend bool StartUpOnFirstPaint(TForm1& form);
 };
 

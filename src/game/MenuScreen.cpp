@@ -143,6 +143,58 @@ void DrawCandelabrum(ImageControl* c, const QString& picture, int firstSpot) {
     StampSlot(picture) = StampOf(c);
 }
 
+// A flame spot as the whole candelabrum would draw it there: the background
+// (or the table colour), the candelabrum and the flame frame, drawn on
+// `pic` clipped to the spot.
+void DrawFlameSpot(QPainter& p, const ImageControl* c, const QRect& spot, const QImage& candelabrum,
+                   const QImage& strip, int frame) {
+    p.setClipRect(spot);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (Core.BackgroundPicture != 0) {
+        p.fillRect(spot, Qt::transparent);
+        if (!Core.BackgroundJpeg.isNull()) p.drawImage(-c->x(), -c->y(), Core.BackgroundJpeg);
+    } else {
+        p.fillRect(spot, ToQColor(TableColour(0)));
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!candelabrum.isNull()) p.drawImage(-CandelabrumArtLeft, 0, candelabrum);
+    if (!strip.isNull())
+        p.drawImage(spot.topLeft(), strip, QRect(frame * FlameWidth, 0, FlameWidth, FlameHeight));
+}
+
+// The six frames of each flame spot of a candelabrum, each drawn once as the
+// spot shows it: a tick then only copies three of them in. Made afresh when
+// the candelabrum is moved or gets another background or picture.
+struct FlameTiles {
+    CandelabrumStamp Stamp; // PictureKey unused
+    qint64 CandelabrumKey = 0, StripKey = 0;
+    std::array<std::array<QImage, 6>, 3> Tiles;
+};
+FlameTiles CachedFlames[2];
+
+const QImage& FlameTile(const ImageControl* c, const QImage& pic, const QString& picture, int spot,
+                        int frame) {
+    const QImage& candelabrum = MenuPicture(picture);
+    const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
+    FlameTiles& cache = CachedFlames[picture.endsWith(QLatin1String("Left")) ? 0 : 1];
+    CandelabrumStamp stamp = StampOf(c);
+    stamp.PictureKey = 0;
+    if (!(cache.Stamp == stamp) || cache.CandelabrumKey != candelabrum.cacheKey() ||
+        cache.StripKey != strip.cacheKey()) {
+        cache = FlameTiles{stamp, candelabrum.cacheKey(), strip.cacheKey(), {}};
+    }
+    QImage& tile = cache.Tiles[size_t(spot)][size_t(std::clamp(frame, 0, 5))];
+    if (tile.isNull()) {
+        // Drawn on a picture like the control's, at the spot's own place.
+        QImage scratch(pic.size(), pic.format());
+        QPainter p(&scratch);
+        DrawFlameSpot(p, c, FlameSpot(spot), candelabrum, strip, frame);
+        p.end();
+        tile = scratch.copy(FlameSpot(spot));
+    }
+    return tile;
+}
+
 // A tick's flames: only the three spots are drawn again, each as the whole
 // candelabrum would draw it there, and only they are repainted.
 void DrawFlames(ImageControl* c, const QString& picture, int firstSpot) {
@@ -152,27 +204,12 @@ void DrawFlames(ImageControl* c, const QString& picture, int firstSpot) {
         DrawCandelabrum(c, picture, firstSpot);
         return;
     }
-    const QImage& candelabrum = MenuPicture(picture);
-    const QImage& strip = MenuPicture(QStringLiteral("ImageList2"));
     const auto frames = FlameFrames(Menu.FlameStep);
     QPainter p(&pic);
-    for (int i = 0; i < 3; ++i) {
-        const QRect spot = FlameSpot(i);
-        p.setClipRect(spot);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        if (Core.BackgroundPicture != 0) {
-            p.fillRect(spot, Qt::transparent);
-            if (!Core.BackgroundJpeg.isNull()) p.drawImage(-c->x(), -c->y(), Core.BackgroundJpeg);
-        } else {
-            p.fillRect(spot, ToQColor(TableColour(0)));
-        }
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (!candelabrum.isNull()) p.drawImage(-CandelabrumArtLeft, 0, candelabrum);
-        if (!strip.isNull())
-            p.drawImage(
-                spot.topLeft(), strip,
-                QRect(frames[size_t(firstSpot - 1 + i)] * FlameWidth, 0, FlameWidth, FlameHeight));
-    }
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int i = 0; i < 3; ++i)
+        p.drawImage(FlameSpot(i).topLeft(),
+                    FlameTile(c, pic, picture, i, frames[size_t(firstSpot - 1 + i)]));
     p.end();
     // One rectangle round the three flames: each rectangle of a repaint
     // costs more than the few pixels between them.

@@ -10,12 +10,28 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* w, int& count) : count_(count) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count_;
+        return false;
+    }
+
+private:
+    int& count_;
+};
 
 struct Picture {
     QString name;
@@ -88,34 +104,67 @@ TEST(MenuArt, AnimationsMove) {
     }
 }
 
-// Paced, a menu animation shows the frame its timer asked for only when its
-// owner's tick comes, one frame a tick, at the animation's own pace.
+// Paced, a menu animation shows its next frame only when its owner's tick
+// comes after the frame's delay, one frame a tick; a tick before that asks no
+// repaint.
 TEST(MenuArt, APacedAnimationChangesFrameOnTheOwnersTick) {
     TGifAnimator gif;
     ASSERT_TRUE(gif.LoadFromResource(QStringLiteral("GifMenu1")));
     std::vector<int> reached;
     gif.OnFrameChanged = [&](int frame) { reached.push_back(frame); };
+    gif.resize(160, 200);
+    gif.show();
+    QCoreApplication::processEvents();
     gif.SetPaced(true);
     gif.SetAnimate(true);
-    gif.Pace(); // nothing asked yet
+    int paints = 0;
+    PaintCounter counter(&gif, paints);
+    gif.Pace(); // not due yet
+    QCoreApplication::processEvents();
     EXPECT_EQ(gif.FrameIndex(), 0);
+    EXPECT_EQ(paints, 0);
     QElapsedTimer wall;
     wall.start();
-    // Three of the animation's 80 ms frames and more: the timer asks on.
+    // Three of the animation's 80 ms frames and more fall due meanwhile.
     while (wall.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(gif.FrameIndex(), 0);
     EXPECT_TRUE(reached.empty());
+    EXPECT_EQ(paints, 0);
     gif.Pace();
-    gif.Pace(); // asked once since: one frame
+    gif.Pace(); // due once since: one frame
     EXPECT_EQ(gif.FrameIndex(), 1);
     EXPECT_EQ(reached, std::vector<int>{1});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 1);
     // Stopped, a pending frame is dropped.
     while (wall.elapsed() < 450)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     gif.SetAnimate(false);
     gif.Pace();
     EXPECT_EQ(gif.FrameIndex(), 1);
+}
+
+// A frame at its own size is painted (piece by piece) as one blend of the
+// frame over what lies under it; a scaled one fills the control.
+TEST(MenuArt, AnimationFramesPaintOverWhatLiesUnder) {
+    TGifAnimator gif;
+    ASSERT_TRUE(gif.LoadFromResource(QStringLiteral("GifMenu2")));
+    gif.SetFrameIndex(3);
+    const QImage& frame = gif.CurrentFrame();
+    for (const QSize size : {frame.size(), frame.size() * 2}) {
+        gif.resize(size);
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(qRgb(30, 120, 60));
+        QImage expected = shown.copy();
+        gif.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRect(QPoint(), size), frame);
+        }
+        EXPECT_EQ(shown, expected) << size.width();
+    }
 }
 
 TEST(MenuArt, MedalGlyphsAreBitmapsWithAClearCorner) {

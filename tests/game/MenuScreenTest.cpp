@@ -15,6 +15,7 @@
 #include "core/ClubState.h"
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
+#include "core/Resources.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "engine/GameState.h"
@@ -419,6 +420,71 @@ TEST_F(MenuScreenTest, ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShow
     EXPECT_EQ(form->ImageSvLeft->Picture(),
               WholeCandelabrum(form->ImageSvLeft, "ImageSvLeft", 1, lastStep()));
     EXPECT_TRUE(shownEqualsWhole());
+    // A whole round of flame steps on it: each step's flames stand on the new
+    // background.
+    for (int tick = 0; tick < 7; ++tick) {
+        form->ShowMainScreen(1);
+        QApplication::processEvents();
+        ASSERT_EQ(form->ImageSvRight->Picture(),
+                  WholeCandelabrum(form->ImageSvRight, "ImageSvRight", 4, lastStep()))
+            << tick;
+    }
+}
+
+// What the window shows under the menu animations is the background with the
+// menu pictures drawn over it as loaded, after repaints of what it already
+// holds, after something drew on the window's picture, and after the
+// background changed.
+TEST_F(MenuScreenTest, TheWindowComposesItsBackgroundAndMenuPicturesAfresh) {
+    form->show();
+    QApplication::processEvents();
+    Build(1);
+    for (QTimer* t : {form->Timer1, form->Timer2, form->TimerCal})
+        t->stop();
+    form->RxGIFAn1->hide();
+    form->RxGIFAn2->hide();
+    ASSERT_NE(Core.BackgroundPicture, 0);
+    QImage menu1, menu2;
+    ASSERT_TRUE(LoadPngFromModule(QStringLiteral("PngMenu1"), QString(), menu1));
+    ASSERT_TRUE(LoadPngFromModule(QStringLiteral("PngMenu2"), QString(), menu2));
+    const QRect place1(FixedSizeLeft(7, 160), FixedSizeTop(290, 200), 160, 200);
+    const QRect place2(FixedSizeLeft(592, 160), FixedSizeTop(290, 200), 160, 200);
+    auto expectComposed = [&](const char* when) {
+        QImage expected(form->size(), QImage::Format_RGB32);
+        {
+            QPainter p(&expected);
+            p.drawImage(0, 0, Core.BackgroundJpeg);
+            p.drawImage(place1.topLeft(), menu1);
+            p.drawImage(place2.topLeft(), menu2);
+        }
+        const QImage shown = form->screen()
+                                 ->grabWindow(form->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        for (const QRect& r : {place1, place2})
+            EXPECT_EQ(shown.copy(r), expected.copy(r)) << when;
+    };
+    QApplication::processEvents();
+    expectComposed("built");
+    form->update(place1);
+    form->update(place2);
+    QApplication::processEvents();
+    expectComposed("repainted");
+    {
+        QPainter p(&form->BackingPicture());
+        p.fillRect(place1.united(place2), Qt::yellow);
+    }
+    form->update(place1);
+    form->update(place2);
+    QApplication::processEvents();
+    expectComposed("drawn on");
+    QImage felt(form->size(), QImage::Format_RGB32);
+    felt.fill(qRgb(20, 90, 40));
+    Core.BackgroundJpeg = felt;
+    form->update(place1);
+    form->update(place2);
+    QApplication::processEvents();
+    expectComposed("new background");
 }
 
 } // namespace
