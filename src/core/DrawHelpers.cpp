@@ -362,7 +362,9 @@ bool FitLineEditText(QLineEdit* e) {
     }
     e->setFont(font);
     e->setProperty(FittedFontKey, font);
-    e->setCursorPosition(0);
+    // A text still too long shows its start; one that fits keeps the cursor
+    // where typing goes on.
+    if (!fits) e->setCursorPosition(0);
     return fits;
 }
 
