@@ -10,10 +10,12 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
@@ -311,6 +313,59 @@ bool FitTextToBox(QWidget* c, int maxRight) {
     }
     apply(smallest);
     return false;
+}
+
+namespace {
+
+// The width a line edit lays its text out in: its contents less its text
+// margins and two pixels a side.
+int LineEditRoom(const QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth =
+        e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect box = e->style()
+                          ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+                          .marginsRemoved(e->textMargins());
+    return box.width() - 2 * 2;
+}
+
+bool LineFits(const QFont& font, const QString& text, int room) {
+    // The edit scrolls as soon as the text and the cursor after it pass the
+    // room.
+    return int(std::lround(QFontMetricsF(font).horizontalAdvance(text))) + 1 <= room;
+}
+
+} // namespace
+
+bool FitLineEditText(QLineEdit* e) {
+    const QVariant fitted = e->property(FittedFontKey);
+    if (!fitted.isValid() || fitted.value<QFont>() != e->font())
+        e->setProperty(GivenFontKey, e->font());
+    const QFont given = e->property(GivenFontKey).value<QFont>();
+    const QString text = e->displayText();
+    const int room = LineEditRoom(e);
+    const QFont scalable = ScalableFont(given);
+    const int full = FontPixels(given), floor = ReadableFloorPixels(given);
+    QFont font = AtPixels(scalable, floor);
+    bool fits = false;
+    for (int px = full; px >= floor; --px) {
+        const QFont f = px == full ? given : AtPixels(scalable, px);
+        if (LineFits(f, text, room)) {
+            font = f;
+            fits = true;
+            break;
+        }
+    }
+    e->setFont(font);
+    e->setProperty(FittedFontKey, font);
+    // A text still too long shows its start; one that fits keeps the cursor
+    // where typing goes on.
+    if (!fits) e->setCursorPosition(0);
+    return fits;
 }
 
 bool FitTabCaptions(QTabBar* bar, int width) {

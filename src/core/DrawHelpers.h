@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+class QLineEdit;
 class QTabBar;
 class QWidget;
 
@@ -68,6 +69,11 @@ QFont FitReadableFont(const QFont& font, const QString& text, int width, int hei
 // remembered, so that fitting again after a change of text starts from it.
 // Returns whether the text fits now.
 bool FitTextToBox(QWidget* control, int maxRight = 0);
+// Fits the text of a line edit, as the program filled it, to its field: the
+// font it was given is made smaller, down to the readable floor, until the
+// whole text shows; a text still too long has its cursor put at the start,
+// so that it shows its beginning. Returns whether the text fits now.
+bool FitLineEditText(QLineEdit* edit);
 // The same for the captions of a tab row: their font is made smaller, down
 // to the readable floor, until every tab fits the row without scroll arrows.
 // Returns whether they fit now.

@@ -36,6 +36,8 @@ set(_sources
     Languages.h
     LinkMessage.cpp
     LinkMessage.h
+    ListFit.cpp
+    ListFit.h
     MainWindowPort.cpp
     MainWindowPort.h
     NewControls.cpp

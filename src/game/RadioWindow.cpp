@@ -6,6 +6,7 @@
 #include "core/Fonts.h"
 #include "core/HintBalloon.h"
 #include "core/ImageControl.h"
+#include "core/ListFit.h"
 #include "core/NewControls.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
@@ -30,6 +31,9 @@
 Q_LOGGING_CATEGORY(lcRadioWin, "zorvak.game.radiowindow")
 
 namespace {
+
+// What a flag takes beside an entry of the dropped-down lists.
+constexpr int ListFlagRoom = FlagWidth + 8;
 
 constexpr int WindowWidth = 340;
 
@@ -82,32 +86,6 @@ protected:
         option->decorationSize = QSize(FlagWidth, FlagHeight);
     }
 };
-
-// The room a closed list gives its text.
-int ClosedListRoom(const QComboBox* box) {
-    QStyleOptionComboBox opt;
-    opt.initFrom(box);
-    opt.editable = box->isEditable();
-    return box->style()
-        ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
-        .width();
-}
-
-// Fits the list's font to its longest entry, down to the readable floor,
-// and lets the dropped-down list be as wide as its entries with their flags.
-void FitListFont(QComboBox* box, const QFont& given) {
-    QStringList names;
-    for (int i = 0; i < box->count(); ++i)
-        names << box->itemText(i);
-    const QFont font = FitReadableFont(given, names, ClosedListRoom(box) - 2);
-    box->setFont(font);
-    box->setProperty("zvFitGivenFont", given);
-    const QFontMetrics fm(font);
-    int widest = 0;
-    for (const QString& n : names)
-        widest = std::max(widest, fm.horizontalAdvance(n));
-    box->view()->setMinimumWidth(widest + FlagWidth + 8 + 24);
-}
 
 // The volume buttons' arrows, pointing left or right, in the caption colour.
 QImage ArrowGlyph(bool left, TColor colour) {
@@ -265,7 +243,7 @@ void TFormRadio::showEvent(QShowEvent* e) {
     for (QWidget* w : std::initializer_list<QWidget*>{Image1, ButtonMinus, ButtonPlus, Button1,
                                                       ComboBox1, ComboBox2})
         w->setCursor(HandCursor());
-    FitListFont(ComboBox1, SerifFont(16));
+    FitListToEntries(ComboBox1, SerifFont(16), 0, ListFlagRoom);
     DrawRadioPictures(0);
     DrawRadioSwitch(Notices.RadioState.Enabled ? 1 : 2);
     const int index = std::min<int>(Notices.RadioState.KakStations, RadioCountryCount - 1);
@@ -287,7 +265,7 @@ void TFormRadio::LoadStationList(int filter) {
         ComboBox2->setItemData(int(i), flag, FlagRole);
         StationKeys.push_back(choice.Keys[i]);
     }
-    FitListFont(ComboBox2, SerifFont(16));
+    FitListToEntries(ComboBox2, SerifFont(16), 0, ListFlagRoom);
     if (const auto at = StationIndexOfName(choice, Notices.RadioState.Name)) {
         ComboBox2->setCurrentIndex(*at);
     } else if (!choice.Names.empty()) {

@@ -23,6 +23,7 @@
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
+#include "core/ListFit.h"
 #include "core/Resources.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
@@ -108,20 +109,23 @@ private:
     int kind_;
 };
 
-// The continent and country lists: their font fits the longest entry in the
-// closed box, down to the readable floor, from the window's size each time.
+// The continent and country lists: their font fits the longest entry, from
+// the window's size each time; the country list shows the chosen country's
+// flag beside its name, closed and dropped down.
 void FitListsToEntries(std::initializer_list<QComboBox*> boxes) {
     for (QComboBox* box : boxes) {
-        QStringList names;
-        for (int i = 0; i < box->count(); ++i)
-            names << box->itemText(i);
-        QStyleOptionComboBox opt;
-        opt.initFrom(box);
-        const int room =
-            box->style()
-                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
-                .width();
-        box->setFont(FitReadableFont(FormFont(20), names, room - 2));
+        if (!qobject_cast<TFlagBox*>(box)) {
+            FitListToEntries(box, FormFont(20));
+            continue;
+        }
+        // The countries' names are English in every language: the faces of
+        // the English interface hold them, and they are narrower than those
+        // that cover the other scripts.
+        QFont latin(QStringLiteral("Comic Sans MS"));
+        latin.setPixelSize(20);
+        latin.setBold(true);
+        AddCjkFallback(latin, 0);
+        FitListToEntries(box, latin, FlagItemIndent, FlagItemIndent);
     }
 }
 
@@ -514,6 +518,8 @@ void TFAcc1::UpdateAccountControls() {
     Button4->setText(W::AccDelete());
     FillCountryPicker();
     Edit3->setText(signedIn ? Text(u.Country1) : Text(CountryPicker->Key()));
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        FitLineEditText(e);
     RateFields();
     DrawFieldLamps();
     ApplyEnabling();

@@ -115,9 +115,13 @@ void TFlagBox::paintEvent(QPaintEvent*) {
     if (i < 0) return;
     const size_t k = size_t(i);
     const QPalette& pal = palette();
+    // Disabled, the choice lies on the face the style drew for a disabled
+    // box, in its greyed text: the window's own colour may be black.
     DrawFlagItem(p, edit, k < bitmaps_.size() ? bitmaps_[k] : QImage(), itemText(i),
-                 pal.color(isEnabled() ? QPalette::Base : QPalette::Window),
-                 pal.color(isEnabled() ? QPalette::Text : QPalette::PlaceholderText));
+                 isEnabled() ? pal.color(QPalette::Base)
+                             : pal.color(QPalette::Disabled, QPalette::Button),
+                 isEnabled() ? pal.color(QPalette::Text)
+                             : pal.color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 // ---- The picker ----

@@ -8,6 +8,8 @@
 // A window makes one picker, places its two boxes, and hears only the
 // player's own choices through OnChange; setting a code in code (SetCode)
 // runs no handler.
+#include "online/CountryFlags.h"
+
 #include <QComboBox>
 #include <QImage>
 #include <QObject>
@@ -25,6 +27,8 @@ inline constexpr QRgb FlagBitmapRed = 0xFFFF0000;
 QImage CountryFlagBitmap(int continent, int index);
 // `bitmap` with every pure red pixel replaced by `background`.
 QImage FlagOnBackground(const QImage& bitmap, QColor background);
+// How far an item's name stands from its left edge: the flag and its air.
+inline constexpr int FlagItemIndent = FlagWidth + 8;
 // One item of the flag box: the rectangle filled with `background`, the
 // flag at (left + 2, top + 2) on that background, the name in `text` at
 // (left + bitmap width + 8, top).

@@ -1,7 +1,9 @@
 // Every caption of every language keeps to its box at the smallest and the
 // largest window size: each text is measured in the font it is drawn with
 // (after the fitting that makes a too-wide text smaller) against the box the
-// layout gives it, and every one of its characters has a glyph in that font.
+// layout gives it, every one of its characters has a glyph in that font, and
+// the fitting made a button's caption no smaller than its readable floor. The
+// main window's buttons are measured in both of its looks.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -18,6 +20,7 @@
 #include "core/Fonts.h"
 #include "core/Languages.h"
 #include "core/SkinButton.h"
+#include "core/Word.h"
 #include "engine/HistoryFiles.h"
 #include "engine/RoundRules.h"
 #include "game/HistoryWindow.h"
@@ -27,6 +30,7 @@
 #include "game/TopTenWindow.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
+#include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/TempFolder.h"
@@ -45,13 +49,16 @@ struct Measured {
     QFont font;
     int width = 0, height = 0;
     bool wrapped = false;
+    // The smallest the fitting may make it: a button's readable floor, else
+    // the least size any fitted text may come to.
+    int floor = MinReadablePixels;
 };
 using Out = std::vector<Measured>;
 
 void AddButton(Out& out, const std::string& where, const TQivCardsButton* b) {
     const TRect box = b->CaptionBox();
-    out.push_back(
-        {where, StripAccelerator(b->text()), b->CaptionFont(), box.Width(), box.Height()});
+    out.push_back({where, StripAccelerator(b->text()), b->CaptionFont(), box.Width(), box.Height(),
+                   false, ReadableFloorPixels(LanguageFont(b->font(), CurrentLanguage()))});
 }
 
 void AddLabel(Out& out, const std::string& where, const QLabel* l) {
@@ -74,6 +81,12 @@ public:
         SoundPlayer::SetHook([](const QByteArray&, bool) {});
         TForm1::MidiOutput = MidiPlayer::Output::Manual;
         ASSERT_TRUE(SeedClubFiles(tmp.Program()));
+        // The card skins of design 1 come from the graphics library the
+        // build makes.
+        if (QFile::exists(QStringLiteral(ZORVAK_BINARY_DIR "/addons/QivCGraph1.dll")))
+            ResourceModules::InstallBundledLibraries(QStringLiteral(ZORVAK_BINARY_DIR "/addons"),
+                                                     tmp.Shared());
+        ResourceModules::ClearCache();
         form = std::make_unique<TForm1>();
         Win.IntroShowing = false;
     }
@@ -81,7 +94,8 @@ public:
         form.reset();
         SoundPlayer::SetHook(nullptr);
         Servers = ServerConfig{};
-        Core.LanguageIndex = 0;
+        Core = CoreState{};
+        ResourceModules::ClearCache();
     }
 
     // The menu at a window size in a language, captioned as the language
@@ -194,6 +208,27 @@ public:
         w->close();
     }
 
+    // The text fits its box in the font it is drawn with, every character
+    // has a glyph, and the fitting kept it readable.
+    static void Check(const Measured& m) {
+        // A few words are empty on purpose in some languages.
+        if (m.text.isEmpty()) return;
+        const std::string what = m.where + " \"" + m.text.toStdString() + "\"";
+        EXPECT_TRUE(FontCoversText(m.font, m.text))
+            << what << " has no glyph in " << m.font.families().join(',').toStdString();
+        if (m.wrapped) {
+            EXPECT_TRUE(WrappedTextFits(m.font, m.text, m.width, m.height))
+                << what << " wrapped in " << m.width << " x " << m.height;
+        } else {
+            const QFontMetrics fm(m.font);
+            EXPECT_LE(fm.horizontalAdvance(m.text), m.width) << what;
+            if (m.height > 0) {
+                EXPECT_LE(fm.tightBoundingRect(m.text).height(), m.height) << what;
+            }
+        }
+        EXPECT_GE(FontPixels(m.font), m.floor) << what;
+    }
+
     TempProgramFolder tmp;
     FakeDialogs dialogs;
     std::unique_ptr<TForm1> form;
@@ -201,46 +236,48 @@ public:
 
 TEST_F(TextFitTest, EveryCaptionOfEveryLanguageKeepsToItsBox) {
     using Collect = void (TextFitTest::*)(Out&);
-    const std::pair<const char*, Collect> surfaces[] = {
-        {"menu buttons", &TextFitTest::MenuButtons},
-        {"table buttons", &TextFitTest::TableButtons},
-        {"history window", &TextFitTest::HistoryWindow},
-        {"score sheet", &TextFitTest::ScoreSheet},
-        {"local top ten", &TextFitTest::TopTen},
+    struct Surface {
+        const char* name;
+        Collect collect;
+        bool everyLook; // the main window's buttons, drawn in each look
     };
+    const Surface surfaces[] = {
+        {"menu buttons", &TextFitTest::MenuButtons, true},
+        {"table buttons", &TextFitTest::TableButtons, true},
+        {"history window", &TextFitTest::HistoryWindow, false},
+        {"score sheet", &TextFitTest::ScoreSheet, false},
+        {"local top ten", &TextFitTest::TopTen, false},
+    };
+    // The main window's looks: the plain skins, and the card skins with the
+    // new buttons.
+    const struct {
+        const char* name;
+        uint8_t design;
+        bool newButtons;
+    } looks[] = {{"design 0", 0, false}, {"design 1", 1, true}};
     for (int size : {1, 5})
-        for (int language = 0; language < LanguageCount; ++language) {
-            Build(size, language);
-            Shoot(form.get(), QStringLiteral("menu%1").arg(language));
-            for (const auto& [surface, collect] : surfaces) {
-                SCOPED_TRACE(testing::Message()
-                             << surface << ", size " << size << ", language "
-                             << LanguageCode(language).toStdString() << language);
-                Out out;
-                (this->*collect)(out);
-                ASSERT_FALSE(out.empty());
-                for (const Measured& m : out) {
-                    // A few words are empty on purpose in some languages.
-                    if (m.text.isEmpty()) continue;
-                    const std::string what = m.where + " \"" + m.text.toStdString() + "\"";
-                    EXPECT_TRUE(FontCoversText(m.font, m.text))
-                        << what << " has no glyph in " << m.font.families().join(',').toStdString();
-                    if (m.wrapped) {
-                        EXPECT_TRUE(WrappedTextFits(m.font, m.text, m.width, m.height))
-                            << what << " wrapped in " << m.width << " x " << m.height;
-                    } else {
-                        const QFontMetrics fm(m.font);
-                        EXPECT_LE(fm.horizontalAdvance(m.text), m.width) << what;
-                        if (m.height > 0) {
-                            EXPECT_LE(fm.tightBoundingRect(m.text).height(), m.height) << what;
-                        }
-                    }
-                    // Fitting never makes a text unreadably small.
-                    EXPECT_GE(FontPixels(m.font), MinReadablePixels) << what;
+        for (int language = 0; language < LanguageCount; ++language)
+            for (const auto& look : looks) {
+                const bool first = &look == &looks[0];
+                Core.MenuDesign = Core.TableDesign = look.design;
+                Core.NewButtons = look.newButtons;
+                Build(size, language);
+                ApplyButtonStyle();
+                if (first) Shoot(form.get(), QStringLiteral("menu%1").arg(language));
+                for (const Surface& surface : surfaces) {
+                    if (!first && !surface.everyLook) continue;
+                    SCOPED_TRACE(testing::Message()
+                                 << surface.name << ", " << look.name << ", size " << size
+                                 << ", language " << LanguageCode(language).toStdString()
+                                 << language);
+                    Out out;
+                    (this->*surface.collect)(out);
+                    ASSERT_FALSE(out.empty());
+                    for (const Measured& m : out)
+                        Check(m);
                 }
             }
-        }
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts().join('|').toStdString();
 }
 
 } // namespace

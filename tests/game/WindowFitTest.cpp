@@ -1,7 +1,8 @@
 // Every text of every window keeps to its control in every look, language
 // and window size: labels, buttons, check boxes, radio buttons, tab captions
 // and group-box captions are measured in the font they are drawn with
-// against the box their control gives them; no text is cut by its parent or
+// against the box their control gives them, a line edit's text shows whole
+// in its field (not scrolled at either end); no text is cut by its parent or
 // runs over another control, no control sticks out of the one it sits in, no
 // tab row needs scroll arrows, and no fitted text is smaller than the
 // readable floor. One test a window, each over the looks, the languages and
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -131,6 +133,7 @@ public:
             if (auto* t = qobject_cast<QTabBar*>(w)) Tabs(t);
             if (auto* g = qobject_cast<QGroupBox*>(w)) Group(g, texts);
             if (auto* c = qobject_cast<QComboBox*>(w)) Combo(c);
+            if (auto* e = qobject_cast<QLineEdit*>(w)) LineEdit(e);
         }
         // No text runs over another control, nor over another text.
         for (const Text& t : texts) {
@@ -296,9 +299,11 @@ private:
         const QRect room =
             c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
         const QFontMetrics fm(c->font());
+        // A list that draws a picture of its own beside the chosen entry.
+        const int picture = c->property("zvFitPictureWidth").toInt();
         for (int i = 0; i < c->count(); ++i) {
             const QString text = c->itemText(i);
-            int wide = fm.horizontalAdvance(text);
+            int wide = fm.horizontalAdvance(text) + picture;
             if (!c->itemIcon(i).isNull()) wide += c->iconSize().width() + 4;
             if (wide > room.width()) {
                 Fault(c, "entry \"" + text.toStdString() + "\" is " + std::to_string(wide) +
@@ -310,6 +315,46 @@ private:
         if (c->count() > 0)
             Readable(c, c->font(), given.isValid() ? given.value<QFont>() : c->font(),
                      c->itemText(0));
+    }
+
+    // A line edit shows its whole text (or, empty, its placeholder): the
+    // text is not scrolled out at either end, and its letters are not cut
+    // above or below. A field that shows the end of a longer text (its
+    // cursor left past the box) says so.
+    void LineEdit(QLineEdit* e) {
+        const bool placeholder = e->text().isEmpty();
+        const QString text = placeholder ? e->placeholderText() : e->displayText();
+        if (text.isEmpty()) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth =
+            e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        // As the edit lays its line out: inside its contents and text
+        // margins, two pixels off each side.
+        const QRect box = e->style()
+                              ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+                              .marginsRemoved(e->textMargins());
+        const int room = box.width() - 2 * 2;
+        const QFontMetrics fm(e->font());
+        const int wide = int(std::lround(QFontMetricsF(e->font()).horizontalAdvance(text))) + 1;
+        const std::string what = "text \"" + text.toStdString() + "\"";
+        if (wide > room)
+            Fault(e,
+                  what + " is " + std::to_string(wide) + " px wide in " + std::to_string(room) +
+                      (!placeholder && e->cursorPosition() > 0 ? ", its start scrolled out" : ""));
+        const int lineHeight = std::max(fm.boundingRect(text).height(), fm.height());
+        int top = box.y() + (box.height() - lineHeight + 1) / 2;
+        if (e->alignment() & Qt::AlignTop) top = box.y() + 1;
+        if (e->alignment() & Qt::AlignBottom) top = box.bottom() + 1 - lineHeight - 1;
+        const QRect ink = fm.tightBoundingRect(text).translated(box.x() + 2, top + fm.ascent());
+        if (ink.top() < box.top() || ink.bottom() > box.bottom())
+            Fault(e, what + " is cut above or below in its " + std::to_string(box.height()) +
+                         " px line");
+        const QVariant given = e->property("zvFitGivenFont");
+        Readable(e, e->font(), given.isValid() ? given.value<QFont>() : e->font(), text);
     }
 
     QWidget* window_;
@@ -417,6 +462,19 @@ TChatPort ChatPort() {
     return p;
 }
 
+// A member signed in with an account as players fill it in.
+void SignInTypicalAccount() {
+    Game.UserState = UserStates::SignedIn;
+    TQivUser& u = Online.CurrentUser;
+    u.Nick = "Konstantin77";
+    u.Pw = "secret2024";
+    u.City = "Novosibirsk";
+    u.Country2 = "1-001";
+    u.Country1 = "Russia";
+    u.EMail = "k.ivanov@mail.ru";
+    u.DateR = "14.03.2024";
+}
+
 template <typename T> Opener Make() {
     return [](TForm1& form) -> QWidget* { return new T(&form); };
 }
@@ -434,6 +492,13 @@ const WindowCase Windows[] = {
     {"EndOfCycle", Make<TFormEndGame>()},
     {"Radio", Make<TFormRadio>()},
     {"Account", Make<TFAcc1>()},
+    // Signed in: the fields hold the account and the country lists are
+    // disabled.
+    {"AccountSignedIn",
+     [](TForm1& form) -> QWidget* {
+         SignInTypicalAccount();
+         return new TFAcc1(&form);
+     }},
     {"Profile", Make<TFAcc2>()},
     {"Chat", [](TForm1& form) -> QWidget* { return new TFormChat(ChatPort(), &form); }},
     {"Statistics", Make<TFStat>()},

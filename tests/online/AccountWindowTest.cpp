@@ -4,6 +4,8 @@
 // its looks.
 #include <gtest/gtest.h>
 
+#include <QStyleOptionComboBox>
+
 #include "PeWriter.h"
 #include "core/CoreState.h"
 #include "core/ImageControl.h"
@@ -171,6 +173,20 @@ TEST(AccountWidgets, FlagItemsStandOnTheirBackgroundAndLampsFollowTheLevel) {
     const QImage item = box.RenderItem(1, true);
     // The corner of the flag cell shows the item's own background.
     EXPECT_EQ(item.pixelColor(0, 0), box.palette().color(QPalette::Highlight));
+    // Disabled in a window whose colour is black (the purple look), the
+    // chosen country stands on the disabled box's face, not on black.
+    QPalette dark = box.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    box.setPalette(dark);
+    box.setCurrentIndex(1);
+    box.setEnabled(false);
+    QStyleOptionComboBox opt;
+    opt.initFrom(&box);
+    const QRect field =
+        box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &box);
+    const QImage face = box.grab().toImage();
+    EXPECT_EQ(face.pixelColor(field.right() - 2, field.center().y()),
+              dark.color(QPalette::Disabled, QPalette::Button));
 
     EXPECT_EQ(LampPictureName(1), QStringLiteral("LampR24"));
     EXPECT_EQ(LampPictureName(2), QStringLiteral("LampY24"));

@@ -215,7 +215,7 @@ TEST_F(OptionsWindowTest, EachHandlerWritesItsSettingAtOnce) {
          [&] {
              return Core.LanguageIndex == 1 && w->CheckBox1->text() == QStringLiteral("Звук") &&
                     w->ComboBox1->count() == 48 && w->ComboBoxBG1->count() == 10 &&
-                    form->Button10->text() == QStringLiteral("Настройки");
+                    form->Button10->text() == QStringLiteral("Опции");
          }},
     };
     for (const Case& c : cases) {
