@@ -34,9 +34,16 @@ struct Program {
     QTemporaryDir dir;
 };
 
-inline Program& TheProgram() {
-    static Program p;
+// Made by the first benchmark that needs it, ended by main before the run's
+// exit: the application may not outlive main, where Qt has already let go of
+// the main thread's data.
+inline std::unique_ptr<Program>& ProgramSlot() {
+    static std::unique_ptr<Program> p;
     return p;
+}
+inline Program& TheProgram() {
+    if (!ProgramSlot()) ProgramSlot() = std::make_unique<Program>();
+    return *ProgramSlot();
 }
 
 // The menu screen built on a shown main window of the given size, with its
