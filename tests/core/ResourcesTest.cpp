@@ -34,7 +34,8 @@ const std::string AceOfSpades = "\xD2\xEF"; // "Тп"
 // A tiny WAV that names itself, so a test can tell which one played.
 std::vector<uint8_t> Wav(const std::string& tag) {
     std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    w.insert(w.end(), tag.begin(), tag.end());
+    for (char c : tag)
+        w.push_back(uint8_t(c));
     return w;
 }
 
