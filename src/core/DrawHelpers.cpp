@@ -1,5 +1,7 @@
 #include "core/DrawHelpers.h"
 
+#include "core/TextRooms.h"
+
 #include "core/CoreState.h"
 #include "core/Fonts.h"
 #include "core/Resources.h"
@@ -15,7 +17,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
@@ -317,22 +318,6 @@ bool FitTextToBox(QWidget* c, int maxRight) {
 
 namespace {
 
-// The width a line edit lays its text out in: its contents less its text
-// margins and two pixels a side.
-int LineEditRoom(const QLineEdit* e) {
-    QStyleOptionFrame opt;
-    opt.initFrom(e);
-    opt.rect = e->rect();
-    opt.lineWidth =
-        e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-    opt.midLineWidth = 0;
-    opt.state |= QStyle::State_Sunken;
-    const QRect box = e->style()
-                          ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
-                          .marginsRemoved(e->textMargins());
-    return box.width() - 2 * 2;
-}
-
 bool LineFits(const QFont& font, const QString& text, int room) {
     // The edit scrolls as soon as the text and the cursor after it pass the
     // room.
@@ -347,7 +332,8 @@ bool FitLineEditText(QLineEdit* e) {
         e->setProperty(GivenFontKey, e->font());
     const QFont given = e->property(GivenFontKey).value<QFont>();
     const QString text = e->displayText();
-    const int room = LineEditRoom(e);
+    // The line starts two pixels inside its box and ends two before it.
+    const int room = LineEditTextBox(e).width() - 2 * 2;
     const QFont scalable = ScalableFont(given);
     const int full = FontPixels(given), floor = ReadableFloorPixels(given);
     QFont font = AtPixels(scalable, floor);

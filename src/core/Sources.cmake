@@ -63,6 +63,8 @@ set(_sources
     SkinFaceRows.h
     TableGate.cpp
     TableGate.h
+    TextRooms.cpp
+    TextRooms.h
     WindowRegistry.cpp
     WindowRegistry.h
     Word.cpp

@@ -15,6 +15,7 @@
 #include "core/MainWindowPort.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
+#include "core/TextRooms.h"
 #include "core/Word.h"
 #include "online/CountryFlags.h"
 #include "options/AddOns.h"
@@ -41,7 +42,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -857,12 +857,7 @@ void TFormOptions::FitTexts() {
 void TFormOptions::StackUnderCaption(QGroupBox* group, std::initializer_list<QWidget*> rows) {
     // The caption's line is as tall as the language's letters make it; the
     // rows start under it and share what is left of the box, 18 px at most.
-    QStyleOptionGroupBox opt;
-    opt.initFrom(group);
-    opt.text = group->title();
-    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect caption =
-        group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+    const QRect caption = GroupCaptionRect(group);
     const int top = std::max(18, caption.bottom() + 1);
     const int pitch = std::min(18, (group->height() - 2 - top) / int(rows.size()));
     int y = top;

@@ -22,8 +22,6 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
-#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -42,6 +40,7 @@
 #include "core/LinkMessage.h"
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
+#include "core/TextRooms.h"
 #include "core/Word.h"
 #include "extras/AboutWindow.h"
 #include "extras/AdvertsWindow.h"
@@ -275,12 +274,7 @@ private:
     void Group(QGroupBox* g, std::vector<Text>& texts) {
         const QString text = StripAccelerator(g->title());
         if (text.trimmed().isEmpty()) return;
-        QStyleOptionGroupBox opt;
-        opt.initFrom(g);
-        opt.text = g->title();
-        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect label =
-            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QRect label = GroupCaptionRect(g);
         // The style measures the caption its own way, a pixel apart from the
         // advance at times.
         const int wide = QFontMetrics(g->font()).horizontalAdvance(text);
@@ -325,18 +319,8 @@ private:
         const bool placeholder = e->text().isEmpty();
         const QString text = placeholder ? e->placeholderText() : e->displayText();
         if (text.isEmpty()) return;
-        QStyleOptionFrame opt;
-        opt.initFrom(e);
-        opt.rect = e->rect();
-        opt.lineWidth =
-            e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-        opt.midLineWidth = 0;
-        opt.state |= QStyle::State_Sunken;
-        // As the edit lays its line out: inside its contents and text
-        // margins, two pixels off each side.
-        const QRect box = e->style()
-                              ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
-                              .marginsRemoved(e->textMargins());
+        // As the edit lays its line out: two pixels inside its text box.
+        const QRect box = LineEditTextBox(e);
         const int room = box.width() - 2 * 2;
         const QFontMetrics fm(e->font());
         const int wide = int(std::lround(QFontMetricsF(e->font()).horizontalAdvance(text))) + 1;
