@@ -8,6 +8,8 @@ set(_slow_tests
     "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|ASongTimedWithoutOutputResumesWhereItWasStopped|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
     "^StreamPlayerTest\\."
+    # sound
+    "^SoundOnANullSink\\."
     # core
     "^BuiltCardLibraries\\."
     "^CorpusReplay\\."
@@ -27,7 +29,7 @@ set(_slow_tests
     "^MusicPlayerTest\\."
 )
 
-foreach(_area platform core engine game online netplay options extras)
+foreach(_area platform core engine game online netplay options extras sound)
   foreach(_test IN LISTS test_${_area}_TESTS)
     foreach(_pattern IN LISTS _slow_tests)
       if(_test MATCHES "${_pattern}")

@@ -1,3 +1,23 @@
+// The sound player's objects and how long each lives:
+// - The worker lives on the thread "sound" from the first sound to the
+//   application's end (a post routine stops it); every request reaches it
+//   queued, so all the objects below are made, used and deleted there.
+// - One audio output (QAudioSink) for each device and sample format, with the
+//   buffer it reads from, kept from one sound to the next: a new sound stops
+//   the output (its stream on the sound server closes) and starts it again
+//   on the new samples. An output is never deleted while its stream may still
+//   hear from the server: the PulseAudio backend calls into the output from
+//   its own thread, and deleting one just after stop() while its stream
+//   drains crashes. A fifth format lets the least used output go: stopped
+//   already, it is deleted (deleteLater) a few seconds later on this thread,
+//   never under one of its own calls or signals; the rest go at the end,
+//   after a short wait for the server's last answers.
+// - The drain timer closes the output once a sound's samples have all been
+//   handed over and its buffer has played out.
+// - The sound's bytes are held (data_) until the next sound or Stop; the
+//   output's buffer reads them in place and is emptied when it stops.
+// - The media player, for what the output cannot take, is made at its first
+//   sound and kept to the end; its source buffer goes with each new sound.
 #include "platform/SoundPlayer.h"
 
 #include <QAudioDevice>
@@ -13,11 +33,15 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcSound, "zorvak.platform.sound")
 
@@ -76,14 +100,43 @@ bool ReadPcmWav(const QByteArray& wav, PcmWav& out) {
 std::atomic<Route> g_lastRoute{Route::Nowhere};
 std::atomic<bool> g_mediaPlayerMade{false};
 
-// Owns the audio output and the media player on its own thread. Requests
+// One audio output for a device and a sample format, with the buffer it
+// reads the samples from. Both are kept from one sound to the next.
+struct Output {
+    QAudioSink* sink = nullptr;
+    QBuffer* pcm = nullptr; // a child of the sink
+    QByteArray deviceId;
+    QAudioFormat format;
+    uint64_t lastUse = 0;
+};
+
+// Owns the audio outputs and the media player on its own thread. Requests
 // come queued from the user-interface thread; `started` tells a waiting
 // caller that its sound is under way (or, going nowhere, already over).
 class Worker : public QObject {
 public:
+    // Outputs kept for other formats; one past that lets the least used go.
+    static constexpr size_t MaxOutputs = 4;
+    // How long a stopped output is kept before it is deleted: the sound
+    // server's answers about its closed stream have arrived by then.
+    static constexpr int SettleMs = 2000;
+    // The same at the program's end, where nothing else is waiting.
+    static constexpr int ExitSettleMs = 300;
+    // The output's buffer: the sound's delay, and its cover for a late
+    // thread.
+    static constexpr qint64 BufferUs = 200000;
+
     std::atomic<uint64_t> started{0};
 
+    Worker() {
+        drain_.setSingleShot(true);
+        QObject::connect(&drain_, &QTimer::timeout, this, [this] {
+            if (current_) StopOutput(*current_);
+        });
+    }
+
     void PlayOn(const QByteArray& wav, uint64_t seq) {
+        if (closed_) return;
         Release();
         data_ = wav; // keeps the bytes alive while they play
         seq_ = seq;
@@ -93,12 +146,13 @@ public:
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         s.OutputListed = !device.isNull();
         s.FormatSupported = s.OutputListed && s.Pcm && device.isFormatSupported(pcm.Format);
-        s.OutputFailed = sinkFailed_;
         // Only asked when it matters: it reads the device folder.
         s.PlaybackHardware = !s.OutputListed && PlaybackHardwarePresent();
         Route route = ChooseRoute(s);
+        // An output that failed is tried again with the next sound: the
+        // sound server may be back by then.
         if (route == Route::AudioOutput && !PlayOnSink(device, pcm)) {
-            s.OutputFailed = sinkFailed_ = true;
+            s.OutputFailed = true;
             route = ChooseRoute(s);
         }
         g_lastRoute = route;
@@ -110,11 +164,23 @@ public:
         started = seq_;
     }
     void StopNow() {
-        if (sink_) sink_->stop();
+        if (current_) StopOutput(*current_);
         if (player_) player_->stop();
     }
     void Shutdown() {
+        closed_ = true;
         Release();
+        // A stream stopped a moment ago may still hear from the server.
+        const qint64 left = ExitSettleMs - sinceStop_.elapsed();
+        if (sinceStop_.isValid() && left > 0) QThread::msleep(ulong(left));
+        outputs_.clear();
+        // The kept outputs and those on their way out. A sink's destructor
+        // runs the event loop, so any of them may go under another's.
+        std::vector<QPointer<QAudioSink>> sinks;
+        for (QAudioSink* sink : findChildren<QAudioSink*>(Qt::FindDirectChildrenOnly))
+            sinks.emplace_back(sink);
+        for (const QPointer<QAudioSink>& sink : sinks)
+            delete sink.data();
         delete player_;
         delete output_;
         player_ = nullptr;
@@ -125,38 +191,79 @@ private:
     // Stops what plays and lets its bytes go; nothing may still read them.
     void Release() {
         StopNow();
+        current_ = nullptr;
         if (player_) player_->setSourceDevice(nullptr);
         delete buffer_;
         buffer_ = nullptr;
-        delete sink_;
-        sink_ = nullptr;
-        delete pcm_;
-        pcm_ = nullptr;
         data_.clear();
     }
 
-    bool PlayOnSink(const QAudioDevice& device, const PcmWav& pcm) {
-        sink_ = new QAudioSink(device, pcm.Format, this);
+    // Stopping closes the output's stream on the sound server; the output
+    // itself stays, ready for the next sound of its format.
+    void StopOutput(Output& o) {
+        drain_.stop();
+        if (o.sink->state() != QAudio::StoppedState) {
+            o.sink->stop();
+            sinceStop_.start();
+        }
+        o.pcm->close();
+        o.pcm->setData(QByteArray());
+    }
+
+    Output* OutputFor(const QAudioDevice& device, const QAudioFormat& format) {
+        for (const auto& o : outputs_)
+            if (o->deviceId == device.id() && o->format == format) return o.get();
+        if (outputs_.size() >= MaxOutputs) {
+            auto oldest = std::min_element(
+                outputs_.begin(), outputs_.end(),
+                [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+            // Stopped already; deleted on this thread's event loop once the
+            // server is done with its stream, never under one of its calls.
+            QAudioSink* old = (*oldest)->sink;
+            QTimer::singleShot(SettleMs, old, [old] { old->deleteLater(); });
+            outputs_.erase(oldest);
+        }
+        auto o = std::make_unique<Output>();
+        o->sink = new QAudioSink(device, format, this);
+        o->pcm = new QBuffer(o->sink);
+        o->deviceId = device.id();
+        o->format = format;
+        QAudioSink* sink = o->sink;
         // Once the samples have all been handed over and the output's buffer
         // has had time to drain, the output is closed, so that an idle one
         // keeps no stream open on the sound server. Closing it at once would
         // cut off the buffered end of the sound.
-        QObject::connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            if (state != QAudio::IdleState || !sink_ || !pcm_ || !pcm_->atEnd()) return;
-            const int drainMs =
-                int(sink_->format().durationForBytes(int(sink_->bufferSize())) / 1000) + 100;
-            QTimer::singleShot(drainMs, sink_, [s = sink_] { s->stop(); });
+        QObject::connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
+            if (!current_ || current_->sink != sink || state != QAudio::IdleState) return;
+            if (!current_->pcm->isOpen() || !current_->pcm->atEnd() || drain_.isActive()) return;
+            drain_.start(int(sink->format().durationForBytes(int(sink->bufferSize())) / 1000) +
+                         100);
         });
-        pcm_ = new QBuffer(this);
-        pcm_->setData(QByteArray::fromRawData(data_.constData() + pcm.Offset, pcm.Length));
-        pcm_->open(QIODevice::ReadOnly);
-        sink_->start(pcm_);
-        if (sink_->error() == QAudio::NoError) return true;
-        qCInfo(lcSound) << "audio output unusable, sounds go through the media player";
-        delete sink_;
-        sink_ = nullptr;
-        delete pcm_;
-        pcm_ = nullptr;
+        outputs_.push_back(std::move(o));
+        return outputs_.back().get();
+    }
+
+    bool PlayOnSink(const QAudioDevice& device, const PcmWav& pcm) {
+        Output* o = OutputFor(device, pcm.Format);
+        o->lastUse = seq_;
+        o->pcm->setData(QByteArray::fromRawData(data_.constData() + pcm.Offset, pcm.Length));
+        o->pcm->open(QIODevice::ReadOnly);
+        current_ = o;
+        // Asked for anew each time: the output would otherwise ask for what
+        // the server gave its stream before, which can shrink from one
+        // stream to the next until it holds less than the output hands over
+        // at once, and nothing more is played.
+        o->sink->setBufferSize(pcm.Format.bytesForDuration(BufferUs));
+        o->sink->start(o->pcm);
+        if (o->sink->error() == QAudio::NoError) {
+            outputFailing_ = false;
+            return true;
+        }
+        if (!outputFailing_)
+            qCInfo(lcSound) << "audio output unusable, sounds go through the media player";
+        outputFailing_ = true;
+        StopOutput(*o);
+        current_ = nullptr;
         return false;
     }
 
@@ -187,9 +294,12 @@ private:
                          });
     }
 
-    QAudioSink* sink_ = nullptr;
-    QBuffer* pcm_ = nullptr;
-    bool sinkFailed_ = false;
+    std::vector<std::unique_ptr<Output>> outputs_;
+    Output* current_ = nullptr; // the output of the latest sound, if it took one
+    QTimer drain_{this};
+    QElapsedTimer sinceStop_;
+    bool outputFailing_ = false;
+    bool closed_ = false;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
     QBuffer* buffer_ = nullptr;

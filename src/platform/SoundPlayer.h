@@ -33,7 +33,7 @@ struct Situation {
     bool OutputListed = false;     // Qt lists a default audio output
     bool Pcm = false;              // 8- or 16-bit samples in one or two channels
     bool FormatSupported = false;  // the listed output takes the sound's format
-    bool OutputFailed = false;     // the audio output failed to start before
+    bool OutputFailed = false;     // the audio output failed to start this sound
     bool PlaybackHardware = false; // the system has a playback device (ALSA, OSS)
 };
 Route ChooseRoute(const Situation& s);

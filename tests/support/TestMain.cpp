@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     // programs that ctest runs side by side must not rewrite each other's.
     QTemporaryDir runtime;
     if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    // No sound server: the sounds take the way they take without a device,
+    // whatever the machine has (the sound tests start a server of their own).
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(runtime.filePath(QStringLiteral("none"))));
     QLoggingCategory::setFilterRules(QStringLiteral("qt.svg.warning=false"));
     testing::InitGoogleTest(&argc, argv);
     ZorvakApplication app(argc, argv);
