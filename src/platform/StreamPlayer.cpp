@@ -3,18 +3,126 @@
 #include "platform/HttpClient.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
+#include <QMutex>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcStream, "zorvak.platform.stream")
 
+namespace {
+
+// The media players live on a thread of their own ("stream"), from their
+// making to their deletion. The media backend waits up to a second in a stop
+// or a deletion for a stream that never started (a stalled or dripping
+// server); there it holds that thread, never the window's. Every call reaches
+// a player queued, in order, so a player is deleted only after the calls made
+// before; its reports come back to the StreamPlayer through queued signals.
+struct StreamThread {
+    QThread thread;
+    QObject* anchor = nullptr; // lives on the thread; the players are its children
+};
+
+QMutex g_streamMutex;
+StreamThread* g_streams = nullptr;
+
+void EndStreamThread() {
+    QMutexLocker lock(&g_streamMutex);
+    if (!g_streams) return;
+    QObject* anchor = g_streams->anchor;
+    QMetaObject::invokeMethod(
+        anchor, [anchor] { delete anchor; }, Qt::BlockingQueuedConnection);
+    g_streams->thread.quit();
+    g_streams->thread.wait();
+    delete g_streams;
+    g_streams = nullptr;
+}
+
+QObject* StreamAnchor() {
+    QMutexLocker lock(&g_streamMutex);
+    if (g_streams) return g_streams->anchor;
+    if (!QCoreApplication::instance()) return nullptr;
+    g_streams = new StreamThread;
+    g_streams->thread.setObjectName(QStringLiteral("stream"));
+    g_streams->anchor = new QObject;
+    g_streams->anchor->moveToThread(&g_streams->thread);
+    g_streams->thread.start();
+    qAddPostRoutine(EndStreamThread);
+    return g_streams->anchor;
+}
+
+} // namespace
+
+// One stream's media player, touched only on the stream thread once made.
 struct StreamPlayer::Impl {
-    // One media player per stream: a new address gets a fresh pipeline, and
-    // the old one goes with everything it was still fetching.
-    std::unique_ptr<QMediaPlayer> player;
-    std::unique_ptr<QAudioOutput> output;
+    struct Stream {
+        QMediaPlayer* player = nullptr; // a child of the anchor
+        QAudioOutput* output = nullptr; // a child of the player
+    };
+    std::shared_ptr<Stream> stream;
+    uint64_t id = 0; // the current stream's number, unique in the run
+    qint64 durationMs = 0;
+    qint64 positionMs = 0;
+
+    // Runs `f` on the stream thread with the current stream.
+    template <class F> void Post(F f) {
+        QObject* anchor = StreamAnchor();
+        if (!anchor || !stream) return;
+        QMetaObject::invokeMethod(anchor, [s = stream, f] {
+            if (s->player) f(*s);
+        });
+    }
+
+    // What a media player reports, on the window's thread. The players of
+    // streams that are current, by their number; a report of any other
+    // stream, or of one whose StreamPlayer has gone, is let go.
+    enum class Kind { Status, Error, Duration, Position };
+    static std::unordered_map<uint64_t, StreamPlayer*>& Current() {
+        static std::unordered_map<uint64_t, StreamPlayer*> current;
+        return current;
+    }
+    static void Deliver(uint64_t id, Kind kind, qint64 value, const QString& why) {
+        const auto it = Current().find(id);
+        if (it == Current().end()) return;
+        StreamPlayer& p = *it->second;
+        switch (kind) {
+        case Kind::Status:
+            switch (QMediaPlayer::MediaStatus(value)) {
+            case QMediaPlayer::LoadedMedia:
+            case QMediaPlayer::BufferedMedia:
+                if (p.state_ == State::Loading) p.state_ = State::Ready;
+                break;
+            case QMediaPlayer::EndOfMedia:
+                if (p.state_ != State::Failed) p.state_ = State::Ended;
+                break;
+            case QMediaPlayer::InvalidMedia:
+                p.state_ = State::Failed;
+                break;
+            default:
+                break;
+            }
+            break;
+        case Kind::Error:
+            qCWarning(lcStream) << "stream failed:" << why;
+            p.state_ = State::Failed;
+            break;
+        case Kind::Duration:
+            p.d_->durationMs = value;
+            break;
+        case Kind::Position:
+            p.d_->positionMs = value;
+            break;
+        }
+    }
+    // Called on the stream thread: the report goes to the window's thread.
+    static void Report(uint64_t id, Kind kind, qint64 value, const QString& why = {}) {
+        QMetaObject::invokeMethod(qApp, [=] { Deliver(id, kind, value, why); });
+    }
 };
 
 StreamPlayer::StreamPlayer(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
@@ -24,12 +132,20 @@ StreamPlayer::~StreamPlayer() {
 }
 
 void StreamPlayer::Free() {
-    if (d_->player) {
-        d_->player->disconnect(this);
-        d_->player->stop();
+    if (d_->stream) {
+        QObject* anchor = StreamAnchor();
+        // Deleted where it lives: a deletion may wait for the backend.
+        if (anchor)
+            QMetaObject::invokeMethod(anchor, [s = d_->stream] {
+                delete s->player;
+                s->player = nullptr;
+                s->output = nullptr;
+            });
     }
-    d_->player.reset();
-    d_->output.reset();
+    d_->stream.reset();
+    Impl::Current().erase(d_->id);
+    d_->id = 0;
+    d_->durationMs = d_->positionMs = 0;
     state_ = State::None;
     address_.clear();
 }
@@ -38,81 +154,81 @@ bool StreamPlayer::CreateUrl(const std::string& address) {
     Free();
     address_ = address;
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address), QUrl::StrictMode);
-    if (!IsHttpUrl(address) || !url.isValid()) {
+    QObject* anchor = StreamAnchor();
+    if (!IsHttpUrl(address) || !url.isValid() || !anchor) {
         qCWarning(lcStream) << "not an http stream address:" << QString::fromLatin1(address);
         state_ = State::Failed;
         return false;
     }
-    d_->player = std::make_unique<QMediaPlayer>();
-    d_->output = std::make_unique<QAudioOutput>();
-    d_->output->setVolume(volume_);
-    d_->player->setAudioOutput(d_->output.get());
-    connect(d_->player.get(), &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus s) {
-                switch (s) {
-                case QMediaPlayer::LoadedMedia:
-                case QMediaPlayer::BufferedMedia:
-                    if (state_ == State::Loading) state_ = State::Ready;
-                    break;
-                case QMediaPlayer::EndOfMedia:
-                    if (state_ != State::Failed) state_ = State::Ended;
-                    break;
-                case QMediaPlayer::InvalidMedia:
-                    state_ = State::Failed;
-                    break;
-                default:
-                    break;
-                }
-            });
-    connect(d_->player.get(), &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& why) {
-                qCWarning(lcStream) << "stream failed:" << why;
-                state_ = State::Failed;
-            });
+    static uint64_t lastId = 0;
+    const uint64_t id = ++lastId;
+    d_->id = id;
+    Impl::Current()[id] = this;
+    d_->stream = std::make_shared<Impl::Stream>();
     state_ = State::Loading;
-    d_->player->setSource(url);
+    using Kind = Impl::Kind;
+    QMetaObject::invokeMethod(anchor, [s = d_->stream, anchor, id, url, volume = volume_] {
+        s->player = new QMediaPlayer(anchor);
+        s->output = new QAudioOutput(s->player);
+        s->output->setVolume(volume);
+        s->player->setAudioOutput(s->output);
+        QMediaPlayer* p = s->player;
+        connect(p, &QMediaPlayer::mediaStatusChanged, p, [id](QMediaPlayer::MediaStatus status) {
+            Impl::Report(id, Kind::Status, qint64(status));
+        });
+        connect(p, &QMediaPlayer::errorOccurred, p, [id](QMediaPlayer::Error, const QString& why) {
+            Impl::Report(id, Kind::Error, 0, why);
+        });
+        connect(p, &QMediaPlayer::durationChanged, p,
+                [id](qint64 ms) { Impl::Report(id, Kind::Duration, ms); });
+        connect(p, &QMediaPlayer::positionChanged, p,
+                [id](qint64 ms) { Impl::Report(id, Kind::Position, ms); });
+        p->setSource(url);
+    });
     return true;
 }
 
 void StreamPlayer::Play() {
-    if (!d_->player || state_ == State::Failed || state_ == State::Playing) return;
+    if (!d_->stream || state_ == State::Failed || state_ == State::Playing) return;
     // A stream whose preparation has finished and that then waited (the
     // music player prepares its first track at start-up) plays its first
     // buffer and stalls in this media backend, silent while it reports
     // playing (seen with a server that takes no range requests). Its first
     // start fetches it afresh, as a start during the preparation does, which
     // plays.
-    if (state_ == State::Ready) {
-        const QUrl url = d_->player->source();
-        d_->player->setSource(QUrl());
-        d_->player->setSource(url);
-    }
-    d_->player->play();
+    const bool afresh = state_ == State::Ready;
+    d_->Post([afresh](Impl::Stream& s) {
+        if (afresh) {
+            const QUrl url = s.player->source();
+            s.player->setSource(QUrl());
+            s.player->setSource(url);
+        }
+        s.player->play();
+    });
     state_ = State::Playing;
 }
 
 void StreamPlayer::Stop() {
-    if (!d_->player || state_ != State::Playing) return;
-    d_->player->pause();
+    if (!d_->stream || state_ != State::Playing) return;
+    d_->Post([](Impl::Stream& s) { s.player->pause(); });
     state_ = State::Stopped;
 }
 
 void StreamPlayer::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (d_->output) d_->output->setVolume(volume_);
+    d_->Post([v = volume_](Impl::Stream& s) { s.output->setVolume(v); });
 }
 
 int64_t StreamPlayer::Length() const {
-    if (!d_->player || state_ == State::Failed) return -1;
-    const qint64 ms = d_->player->duration();
-    if (ms <= 0) return -1; // not known (yet)
-    return ms * BytesPerSecond / 1000;
+    if (!d_->stream || state_ == State::Failed) return -1;
+    if (d_->durationMs <= 0) return -1; // not known (yet)
+    return d_->durationMs * BytesPerSecond / 1000;
 }
 
 int64_t StreamPlayer::Position() const {
-    if (!d_->player || state_ == State::Failed) return -1;
+    if (!d_->stream || state_ == State::Failed) return -1;
     if (state_ == State::Ended) return Length();
-    const int64_t pos = d_->player->position() * BytesPerSecond / 1000;
+    const int64_t pos = d_->positionMs * BytesPerSecond / 1000;
     const int64_t len = Length();
     // The backend may report the last position a little short of the length
     // or past it; only the end itself gives the length.

@@ -10,8 +10,11 @@
 // not known yet reports a length of -1 and a position of 0 or more. Once the
 // stream has played to its end its position equals its length.
 //
-// The player lives on the user-interface thread; its state follows the
-// media backend's reports, which arrive through the event loop.
+// The player lives on the user-interface thread; its state, length and
+// position follow the media backend's reports, which arrive through the
+// event loop. The media backend itself works on a thread of its own, so
+// that no call here waits for it: a stream that stalls or drips bytes
+// holds that thread when it is freed, never the window.
 #include <QObject>
 #include <cstdint>
 #include <memory>
