@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 
@@ -63,6 +64,9 @@ struct StreamPlayer::Impl {
     struct Stream {
         QMediaPlayer* player = nullptr; // a child of the anchor
         QAudioOutput* output = nullptr; // a child of the player
+        // Cleared when the stream is freed: one freed before the thread came
+        // to it is never made, so quick changes leave no queue of players.
+        std::atomic<bool> wanted{true};
     };
     std::shared_ptr<Stream> stream;
     uint64_t id = 0; // the current stream's number, unique in the run
@@ -133,6 +137,7 @@ StreamPlayer::~StreamPlayer() {
 
 void StreamPlayer::Free() {
     if (d_->stream) {
+        d_->stream->wanted = false;
         QObject* anchor = StreamAnchor();
         // Deleted where it lives: a deletion may wait for the backend.
         if (anchor)
@@ -168,6 +173,7 @@ bool StreamPlayer::CreateUrl(const std::string& address) {
     state_ = State::Loading;
     using Kind = Impl::Kind;
     QMetaObject::invokeMethod(anchor, [s = d_->stream, anchor, id, url, volume = volume_] {
+        if (!s->wanted) return;
         s->player = new QMediaPlayer(anchor);
         s->output = new QAudioOutput(s->player);
         s->output->setVolume(volume);

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The release program played for a long while with sounds and music on, to
+# a PulseAudio null sink of the run's own, under Xvfb: whole games at the
+# fastest card speed, then a stay on the menu (bench/soak/Soak.cpp). Prints
+# the resident set, threads and open files at each game's end and each
+# minute, and how the program ended (a crash is named by its signal).
+#
+# Build:  cmake --preset release && cmake --build --preset release --target zorvak_soak
+# Run:    bench/soak.sh [BUILD_DIR] [GAMES] [MENU_MINUTES]   (defaults build/release, 10, 30)
+set -uo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$here/build/release}"
+games="${2:-10}"
+minutes="${3:-30}"
+bin="$build/zorvak_soak"
+[ -x "$bin" ] || { echo "soak: build $bin first" >&2; exit 1; }
+command -v pulseaudio >/dev/null || { echo "soak: needs pulseaudio (scripts/setup)" >&2; exit 1; }
+
+# A sound server of this run's own: sockets and state in a fresh folder, no
+# configuration read, stopped by its pid when the script ends.
+pulse="$(mktemp -d)"
+chmod 700 "$pulse"
+export XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse/pulse" PULSE_STATE_PATH="$pulse/state"
+export PULSE_SERVER="unix:$pulse/pulse/native"
+pulse_pid=
+stop_pulse() {
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
+  rm -rf "$pulse"
+}
+trap stop_pulse EXIT
+HOME="$pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  --load="module-null-sink sink_name=soak" --load=module-native-protocol-unix \
+  --log-target=file:"$pulse/log" &
+pulse_pid=$!
+for _ in $(seq 100); do [ -S "$pulse/pulse/native" ] && break; sleep 0.1; done
+[ -S "$pulse/pulse/native" ] || { echo "soak: the null sink did not start" >&2; cat "$pulse/log" >&2; exit 1; }
+
+# What came out of the sink, to tell that the sounds were heard.
+parec -d soak.monitor --raw --format=s16le --channels=1 --rate=8000 >"$pulse/heard.raw" &
+parec_pid=$!
+
+echo "== soak: $games games, then $minutes minutes on the menu, sounds and music to a null sink"
+# A whole game at the fastest speed takes a few minutes; the bound is generous.
+limit=$(( games * 900 + minutes * 60 + 300 ))
+timeout -k 10 "$limit" xvfb-run -a -s "-screen 0 1920x1200x24" \
+  env QT_QPA_PLATFORM=xcb "$bin" "$games" "$minutes"
+status=$?
+kill "$parec_pid" 2>/dev/null; wait "$parec_pid" 2>/dev/null
+if [ "$status" -eq 0 ]; then
+  echo "crashes: 0"
+elif [ "$status" -gt 128 ] && [ "$status" -ne 124 ]; then
+  echo "crashes: 1 (signal $(kill -l $((status - 128)) 2>/dev/null || echo $((status - 128))))"
+else
+  echo "ended with status $status (124: timed out)"
+fi
+python3 - "$pulse/heard.raw" <<'PY'
+import array, sys
+a = array.array("h", open(sys.argv[1], "rb").read())
+sec = [a[i:i + 8000] for i in range(0, len(a), 8000)]
+loud = sum(1 for s in sec if s and max(abs(min(s)), abs(max(s))) > 1500)
+print(f"heard: {loud} of {len(sec)} seconds recorded had sound")
+PY
+exit "$status"

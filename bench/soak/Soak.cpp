@@ -1,0 +1,148 @@
+// The whole program played for a long while, sounds and music on: whole
+// games against the computer through the window's own controls at the
+// fastest card speed, then a stay on the menu. Run by bench/soak.sh, under
+// Xvfb with a sound server of the run's own.
+//
+//   zorvak_soak GAMES MENU_MINUTES
+//
+// Prints the resident set, threads and open files at each game's end and
+// each minute on the menu.
+#include "core/CoreState.h"
+#include "core/Resources.h"
+#include "engine/GameState.h"
+#include "engine/RoundRules.h"
+#include "game/MainWindow.h"
+#include "game/RoundWindow.h"
+#include "platform/Application.h"
+#include "platform/SoundPlayer.h"
+#include "support/FakeDialogs.h"
+#include "support/ModalAnswers.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "../WholeProgram.h"
+
+namespace {
+
+using namespace WholeProgram;
+
+double RssMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    return -1;
+}
+
+int OpenFiles() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                   .size());
+}
+
+QElapsedTimer g_clock;
+
+void Figures(const char* when, int n) {
+    std::printf("%s %d: %.0f s, rss %.1f MB, %d threads, %d open files\n", when, n,
+                double(g_clock.elapsed()) / 1000, RssMb(), Threads(), OpenFiles());
+    std::fflush(stdout);
+}
+
+void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1)) {
+    if (at.x() < 0) at = w->rect().center();
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// Plays the game at the table to its sum-up as a player would: the round
+// button, a legal card of the hand, the computer's moves on its timer.
+bool PlayToTheEnd(TForm1& form, std::mt19937& human) {
+    for (int step = 0; step < 20000 && !Game.GameSummedUp; ++step) {
+        QApplication::processEvents();
+        if (form.Button7->isEnabled()) {
+            Click(form.Button7);
+            continue;
+        }
+        if (Game.TableActive && Game.RoundState == 2 && Game.Phase == 2) {
+            std::vector<int> legal;
+            for (int s = 1; s <= 6; ++s)
+                if (Cards::IsCard(Game.Hands[2][s]) && !(Game.Leader == "co" && MustFollowSuit(s)))
+                    legal.push_back(s);
+            if (legal.empty()) return false;
+            const int s = legal[human() % legal.size()];
+            Click(form.ImageCards2, Qt::LeftButton,
+                  QPoint(Game.HandSlotX[2][s] + 4, Core.CardHeight / 2));
+            continue;
+        }
+        // The computer moves on its timer; the window's loop runs meanwhile.
+        RunFor(20);
+    }
+    return Game.GameSummedUp;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ZorvakApplication app(argc, argv);
+    const int games = argc >= 2 ? std::atoi(argv[1]) : 10;
+    const int minutes = argc >= 3 ? std::atoi(argv[2]) : 30;
+    g_clock.start();
+
+    QTemporaryDir dir;
+    if (!PrepareRun(dir)) return 1;
+    FakeDialogs dialogs; // "leave the game?" and the like: the first button
+    ModalAnswers modal;  // the score sheet and every other modal window: closed
+
+    TForm1 form;
+    if (!StartUp(form)) return 2;
+    Core.SoundOn = true;
+    Core.MusicOn = true;
+    if (form.MediaPlayer1()) PlayMidi(true, *form.MediaPlayer1());
+    form.LeaveTitleScreen();
+    Core.FlyCardsOn = true;
+    Core.CardSpeed = 6; // the fastest
+    Figures("start", 0);
+
+    std::mt19937 human(7);
+    uint8_t slot = 0;
+    for (int g = 1; g <= games; ++g) {
+        if (g == 1) {
+            StartNewPlayerGame(form, "Soak", "");
+            slot = Game.PlayerSlot;
+        } else {
+            Game.PlayerSlot = slot;
+            StartLocalGame(form);
+        }
+        if (!Game.TableActive) {
+            std::fprintf(stderr, "soak: game %d did not start\n", g);
+            return 3;
+        }
+        if (!PlayToTheEnd(form, human)) {
+            std::fprintf(stderr, "soak: game %d did not end\n", g);
+            return 4;
+        }
+        Click(form.Button8); // "Exit to menu" files the game
+        RunFor(1000);
+        Figures("game", g);
+        std::printf("  last route of a sound: %d (0 the audio output)\n",
+                    int(SoundPlayer::LastRoute()));
+    }
+    for (int m = 1; m <= minutes; ++m) {
+        RunFor(60 * 1000);
+        Figures("menu minute", m);
+    }
+    std::printf("soak done: %d games, %d minutes on the menu\n", games, minutes);
+    std::fflush(stdout);
+    dir.remove();
+    std::_Exit(0);
+}
