@@ -27,6 +27,10 @@ set(_slow_tests
     "^MainWindowTest\\.(ExitToMenuGivesUpOnlyAClubSlot|TheOptionsWindowAndItsTabsFetchTheStationListOnceARun)$"
     "^MenuScreenTest\\.ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShows$"
     "^MusicPlayerTest\\."
+    # netplay
+    "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
+    "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"
+    "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
 )
 
 foreach(_area platform core engine game online netplay options extras sound)

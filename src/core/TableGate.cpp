@@ -17,6 +17,7 @@ struct Queued {
 };
 
 int g_depth = 0;
+int g_remoteDepth = 0;
 std::deque<Queued> g_queue;
 QPointer<QTimer> g_retry;
 
@@ -37,16 +38,22 @@ bool Queues(const void* source) {
 } // namespace
 
 namespace Detail {
-Hold::Hold() {
+Hold::Hold(bool remote) : remote_(remote) {
     ++g_depth;
+    if (remote_) ++g_remoteDepth;
 }
 Hold::~Hold() {
     --g_depth;
+    if (remote_) --g_remoteDepth;
 }
 } // namespace Detail
 
 bool Busy() {
     return g_depth > 0;
+}
+
+bool HeldBeyondRemote() {
+    return g_depth > g_remoteDepth;
 }
 
 int Depth() {
@@ -55,7 +62,8 @@ int Depth() {
 
 void Deliver(const void* source, Ready ready, std::function<void()> event) {
     if (!Queues(source) && (!ready || ready())) {
-        event();
+        // As a click: no click or tick gets in while a window it opens shows.
+        Remote(event);
         return;
     }
     Defer(source, std::move(ready), std::move(event));
@@ -78,11 +86,12 @@ void Retry() {
             held.push_back(next->source);
         }
         if (next == g_queue.end()) break;
-        // It leaves the queue before it runs: one that opens a modal window
-        // lets the others through meanwhile, in their order.
+        // It leaves the queue before it runs, with the gate held against
+        // clicks and ticks: one that opens a modal window lets the others
+        // through meanwhile, in their order.
         Queued event = std::move(*next);
         g_queue.erase(next);
-        event.event();
+        Remote(event.event);
     }
     if (!g_queue.empty()) ArmRetry();
 }
@@ -97,6 +106,7 @@ size_t Waiting() {
 
 void Reset() {
     g_depth = 0;
+    g_remoteDepth = 0;
     g_queue.clear();
     if (g_retry) g_retry->stop();
 }

@@ -7,7 +7,7 @@
 // - what a peer sends (LAN messages, relay frames, the end of the move
 //   clock) waits in one queue while its source says it cannot take it yet;
 //   each source's events come in the order they arrived, tried again every
-//   RetryMs (Deliver, Defer).
+//   RetryMs (Deliver, Defer); each runs with the gate held, as a click.
 // No handler holds the gate by hand: it is connected through it.
 #include <QMetaObject>
 #include <QObject>
@@ -24,14 +24,23 @@ inline constexpr int RetryMs = 20;
 bool Busy();
 int Depth();
 
+// Whether the gate is held by more than the remote events under way: a
+// click, a tick or work that holds it (Holding). A remote event's own hold
+// keeps clicks and ticks out, not the other remote events.
+bool HeldBeyondRemote();
+
 namespace Detail {
-// Holds the gate for its lifetime; holds nest.
+// Holds the gate for its lifetime; holds nest. A remote hold is a remote
+// event's.
 class Hold {
 public:
-    Hold();
+    explicit Hold(bool remote = false);
     ~Hold();
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
+
+private:
+    bool remote_;
 };
 } // namespace Detail
 
@@ -40,6 +49,12 @@ public:
 // clicks and ticks out while its modal window shows. Returns run's result.
 template <class F> decltype(auto) Holding(F&& run) {
     Detail::Hold hold;
+    return std::forward<F>(run)();
+}
+
+// Runs a remote event (what a peer sent) with the gate held, as a click.
+template <class F> decltype(auto) Remote(F&& run) {
+    Detail::Hold hold(true);
     return std::forward<F>(run)();
 }
 

@@ -75,6 +75,46 @@ MoveResult SubmitRemoteCard(const TStr2& card, MoveSource source) {
     return SubmitMove(1, slot, source);
 }
 
+bool RemoteStepDue() {
+    const bool lan = IsLanGame();
+    if ((!lan && !Game.TournamentGame) || !Game.TableActive || Game.RoundState != 2 ||
+        Game.Button7Enabled)
+        return false;
+    switch (Game.Phase) {
+    case Phases::TrickComplete:
+        return LeaderPlayer() == 2; // the other side collects the trick it lost
+    case Phases::RoundScored:
+        return IsLanHost() || Seat(1); // the other side took the last trick
+    case Phases::GameOver:
+        // On the LAN the last trick's winner releases the sum-up; the relay
+        // tells seat 2 with "e".
+        return lan && !Game.GameSummedUp;
+    default:
+        return false;
+    }
+}
+
+bool TakeRemoteStep() {
+    if (!RemoteStepDue()) return false;
+    Game.Button7Enabled = true;
+    return true;
+}
+
+bool TakeRemoteRoundStart() {
+    const bool follower = IsLanClient() || Seat(2);
+    if (!follower || !Game.TableActive || Game.RoundState != 1) return false;
+    Game.RoundState = 2;
+    Game.Button7Caption = RoundCaption::Ok;
+    Game.Timer1Enabled = true;
+    return true;
+}
+
+MoveResult TakeRemoteMove(const TStr2& card, MoveSource source) {
+    const MoveResult r = SubmitRemoteCard(card, source);
+    if (r == MoveResult::Played) Game.Timer1Enabled = true;
+    return r;
+}
+
 bool ComputerToMove() {
     return IsComputerGame() && Game.TableActive && Game.RoundState == 2 &&
            Game.Phase == Phases::Player1ToPlay;

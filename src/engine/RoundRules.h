@@ -37,6 +37,25 @@ MoveResult SubmitMove(int player, int slot, MoveSource source,
 // A remote move: the card of player 1 named by the other program.
 MoveResult SubmitRemoteCard(const TStr2& card, MoveSource source);
 
+// ---- What the other program tells: the LAN peer and the relay alike ----
+
+// Whether this side waits for the other program to release its next step:
+// it won the trick on the table and the other side collects first, a LAN
+// host or seat 1 waits for the other side to close the round, a LAN side
+// waits for the sum-up to be released.
+bool RemoteStepDue();
+// The other program's step ("o" on the LAN, "O" from the relay): enables
+// the round button where that step is due, and is true then. Anywhere else
+// it changes nothing.
+bool TakeRemoteStep();
+// The other program began the round ("hsitkon2"): taken only by the side
+// that does not begin rounds (a LAN client, seat 2) at a dealt round not
+// yet begun. True when it was taken.
+bool TakeRemoteRoundStart();
+// A card of player 1 named by the other program, through the same checks as
+// any move; a played card keeps the round's timer running.
+MoveResult TakeRemoteMove(const TStr2& card, MoveSource source);
+
 // True when the computer should choose its card on this timer tick.
 bool ComputerToMove();
 

@@ -175,13 +175,16 @@ void BitBtn1Click(TForm1& form) {
 void SendTableChat(TForm1& form) {
     const QString text = form.Edit1->text();
     if (text.isEmpty()) return;
-    const std::string message = Lan::BuildChat(text);
     int key = Game.NetRole;
+    std::string message;
     if (Game.TournamentGame) {
+        // A relay frame has its length: the line goes as it was typed.
         key = Game.MySeat;
+        message = "s" + Lan::ChatBytes(text);
         SendToTournamentRelay(message);
-    } else if (g_session) {
-        g_session->Send(message);
+    } else {
+        message = Lan::BuildChat(text);
+        if (g_session) g_session->Send(message);
     }
     AddMemoLine(form, key, CodePage::ToUnicode(message));
     form.Edit1->clear();

@@ -135,7 +135,7 @@ void AbandonRoundStart(TForm1& form) {
 // ---- Messages held back ----
 
 bool TableHoldsMessages() {
-    return TableView.CardInFlight || (TableGate::Busy() && Game.TableActive);
+    return TableView.CardInFlight || (TableGate::HeldBeyondRemote() && Game.TableActive);
 }
 
 // ---- The table's events ----

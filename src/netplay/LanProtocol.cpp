@@ -79,9 +79,18 @@ std::string BuildMove(const TStr2& card) {
     return MoveHead + std::string(card);
 }
 
-std::string BuildChat(const QString& text) {
+std::string ChatBytes(const QString& text) {
     std::string bytes = CodePage::FromUnicode(text);
     if (bytes.size() > ChatTextMax) bytes.resize(ChatTextMax);
+    return bytes;
+}
+
+std::string BuildChat(const QString& text) {
+    std::string bytes = ChatBytes(text);
+    if (!bytes.empty() && (bytes.back() == 'o' || bytes.back() == 'O')) {
+        if (bytes.size() == ChatTextMax) bytes.pop_back();
+        bytes += ' ';
+    }
     return "s" + bytes;
 }
 
@@ -182,41 +191,45 @@ PeelResult PeelLanMessage(std::string_view b) {
 
 namespace {
 
-void TakeRemoteMove(const std::string& m, LanPeerEvents& events) {
+void TakeMove(const std::string& m, LanPeerEvents& events) {
     const TStr2 card(m.substr(4, 2));
     // A card player 1 does not hold, or a move out of turn, is no move.
-    if (SubmitRemoteCard(card, MoveSource::LanPeer) != MoveResult::Played) {
+    if (TakeRemoteMove(card, MoveSource::LanPeer) != MoveResult::Played) {
         qCInfo(lcLan) << "ignoring the move" << QByteArray::fromStdString(m);
         return;
     }
-    Game.RoundState = 2;
-    Game.Timer1Enabled = true;
+    events.splitStep = {};
     events.RoundChanged();
 }
 
-void TakeYourStep(LanPeerEvents& events) {
-    Game.Button7Enabled = true;
-    events.RoundChanged();
-}
-
-} // namespace
-
-bool StepDueFromPeer() {
-    if (!IsLanGame() || !Game.TableActive || Game.RoundState != 2 || Game.Button7Enabled)
-        return false;
-    switch (Game.Phase) {
-    case Phases::TrickComplete:
-        return LeaderPlayer() == 2; // the peer collects the trick it lost
-    case Phases::RoundScored:
-        return true; // the host waits for its client to close the round
-    case Phases::GameOver:
-        return !Game.GameSummedUp; // the last trick's winner releases the sum-up
-    default:
-        return false;
+void TakeStep(LanPeerEvents& events) {
+    if (TakeRemoteStep()) {
+        events.splitStep = {};
+        events.RoundChanged();
+        return;
     }
+    if (!events.splitStep.inDoubt) {
+        qCInfo(lcLan) << "ignoring a step where none is due";
+        return;
+    }
+    // The chat line read as a line and a step was a whole line: the peer
+    // stepped only now, and dropped what this side sent meanwhile.
+    const std::vector<std::string> again = std::move(events.splitStep.sentSince);
+    events.splitStep = {};
+    qCInfo(lcLan) << "a step read from a chat line was the line's own: sending" << again.size()
+                  << "messages again";
+    for (const std::string& m : again)
+        events.Send(m);
 }
 
-namespace {
+void TakeRoundStart(LanPeerEvents& events) {
+    if (!TakeRemoteRoundStart()) {
+        qCInfo(lcLan) << "ignoring a round start out of place";
+        return;
+    }
+    events.splitStep = {};
+    events.RoundChanged();
+}
 
 void HostMessage(const std::string& m, int gameId, LanPeerEvents& events) {
     if (Game.ConnectStage == 1) {
@@ -230,8 +243,8 @@ void HostMessage(const std::string& m, int gameId, LanPeerEvents& events) {
             return;
         }
     }
-    if (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize) return TakeRemoteMove(m, events);
-    if (m == Lan::YourStep) return TakeYourStep(events);
+    if (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize) return TakeMove(m, events);
+    if (m == Lan::YourStep) return TakeStep(events);
 }
 
 void ClientMessage(const std::string& m, LanPeerEvents& events) {
@@ -254,19 +267,13 @@ void ClientMessage(const std::string& m, LanPeerEvents& events) {
             qCInfo(lcLan) << "ignoring a deal of" << m.size() << "bytes";
             return;
         }
+        events.splitStep = {};
         events.DealReceived();
         return;
     }
-    if (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize) return TakeRemoteMove(m, events);
-    if (m == Lan::RoundStart) {
-        if (!Game.TableActive) return;
-        Game.RoundState = 2;
-        Game.Button7Caption = RoundCaption::Ok;
-        Game.Timer1Enabled = true;
-        events.RoundChanged();
-        return;
-    }
-    if (m == Lan::YourStep) return TakeYourStep(events);
+    if (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize) return TakeMove(m, events);
+    if (m == Lan::RoundStart) return TakeRoundStart(events);
+    if (m == Lan::YourStep) return TakeStep(events);
 }
 
 } // namespace
@@ -285,10 +292,13 @@ void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events)
         if (m.size() > Lan::ChatMessageMax) return;
         // Chat has no length: an "o" sent after a short line may arrive
         // glued to it. While the peer owes us that "o", a trailing one is
-        // taken as its own message, or the round would wait for ever.
-        if (m.size() >= 3 && m.back() == 'o' && StepDueFromPeer()) {
+        // taken as its own message, or the round would wait for ever; the
+        // line may have been whole all the same (see SplitStepDoubt).
+        if (m.size() >= 3 && m.back() == 'o' && RemoteStepDue()) {
             events.ChatReceived(role, m.substr(0, m.size() - 1));
-            TakeYourStep(events);
+            TakeRemoteStep();
+            events.splitStep = {true, {}};
+            events.RoundChanged();
             return;
         }
         events.ChatReceived(role, m);
@@ -299,6 +309,21 @@ void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events)
         HostMessage(m, gameId, events);
     else
         ClientMessage(m, events);
+}
+
+void NoteSentToPeer(LanPeerEvents& events, const std::string& m) {
+    if (!events.splitStep.inDoubt) return;
+    // Only what a peer drops out of turn: its moves and steps. A deal waits
+    // at the peer for its round's end.
+    // A round leaves this side few of them before the peer must answer.
+    constexpr size_t Most = 8;
+    if (m == Lan::YourStep || (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize))
+        if (events.splitStep.sentSince.size() < Most) events.splitStep.sentSince.push_back(m);
+}
+
+bool LanDealMustWait() {
+    return Game.NetRole == NetRoles::Client && Game.TableActive && Game.RoundNumber > 0 &&
+           Game.RoundState == 2 && Game.Phase <= Phases::RoundScored;
 }
 
 bool LanGameInProgress(int role) {

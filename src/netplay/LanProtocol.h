@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -41,7 +42,11 @@ std::string WireName(const std::string& name);
 std::string BuildHandshake(int gameId, const std::string& name);
 std::string BuildHandshakeAnswer(const std::string& name);
 std::string BuildMove(const TStr2& card);
-// "s" + the text's bytes in the code page, cut to 15 bytes.
+// The text's bytes in the code page, cut to 15 bytes.
+std::string ChatBytes(const QString& text);
+// "s" + ChatBytes. A line ending in "o" or "O" gets a trailing blank (in
+// place of its 15th byte when it has 15): a chat has no length on the wire,
+// and a line that ends in "o" could be read as the line and a step.
 std::string BuildChat(const QString& text);
 
 // The peer's name of a handshake ("qiv" + id + "25" + "connect1" + name) or
@@ -82,6 +87,8 @@ public:
     bool Holding() const;
     // The stream went quiet: takes the held message at the front as whole.
     bool TakeHeld(std::string& message);
+    // Puts a message taken with Next back at the front (it must wait).
+    void PutBack(const std::string& message) { buffer_.insert(0, message); }
     // The bytes not yet handed out.
     const std::string& Buffer() const { return buffer_; }
     void Clear() { buffer_.clear(); }
@@ -113,11 +120,23 @@ public:
 
 // ---- Acting on a message ----
 
+// A step taken from the end of a chat line ("s…o" while the peer owed its
+// "o") may have been the line's own last letter. Until the peer shows
+// otherwise, the moves and steps sent to it are kept: a step of the peer
+// that then comes where none is owed shows that the line was whole, that
+// the peer had not stepped, and that it dropped them; they go again.
+struct SplitStepDoubt {
+    bool inDoubt = false;
+    std::vector<std::string> sentSince;
+};
+
 // What a message asks of the table around the engine. Every call may do
 // nothing (a test records them).
 class LanPeerEvents {
 public:
     virtual ~LanPeerEvents() = default;
+    // This side's doubt about a step read from a chat line.
+    SplitStepDoubt splitStep;
     // Sends a message to the peer.
     virtual void Send(const std::string& /*message*/) {}
     // Host: a client shook hands (the waiting window's second-player line,
@@ -137,15 +156,22 @@ public:
 };
 
 // Acts on one whole message for Game.NetRole (1 host, 2 client). Malformed
-// messages, moves of cards player 1 does not hold or out of turn, messages
-// out of their stage, and everything but the handshake (or its answer)
-// before the handshake are ignored. A chat line ending in "o" while the
-// peer owes this side its "o" is read as the line and that step (the two
-// were sent apart and read together).
+// messages, moves of cards player 1 does not hold or out of turn, steps
+// where none is due, messages out of their stage, and everything but the
+// handshake (or its answer) before the handshake are ignored. A chat line
+// ending in "o" while the peer owes this side its "o" is read as the line
+// and that step (the two were sent apart and read together), in doubt (see
+// SplitStepDoubt).
 void DispatchLanMessage(const std::string& message, int gameId, LanPeerEvents& events);
 
-// The peer owes this side an "o": the round waits for it to go on.
-bool StepDueFromPeer();
+// A message that went to the peer, for the doubt above.
+void NoteSentToPeer(LanPeerEvents& events, const std::string& message);
+
+// A client's deal that comes while its round still runs (its player has
+// not collected the last trick) waits until that round is closed: the host
+// deals only after it heard that, so the deal went out on a step it took
+// for the client's.
+bool LanDealMustWait();
 
 // True while a LAN game of `role` is running: the table is active, the role
 // is the game's, and neither player reached the target.

@@ -3,6 +3,7 @@
 #include "core/ClubState.h"
 #include "core/TableGate.h"
 #include "engine/GameState.h"
+#include "engine/RoundRules.h"
 #include "platform/ProgramState.h"
 
 #include <QLoggingCategory>
@@ -31,24 +32,26 @@ LanSession::LanSession(TServerSocket* server, TClientSocket* client, LanSessionE
     QObject::connect(&handshakeTimer_, &QTimer::timeout, this, [this] { HandshakeTimedOut(); });
     if (server_) {
         server_->OnClientConnect = [this](TCustomWinSocket* p) { ClientConnected(p); };
-        server_->OnClientRead = [this](TCustomWinSocket* p) { ClientRead(p); };
-        server_->OnClientDisconnect = [this](TCustomWinSocket* p) { ClientGone(p); };
+        server_->OnClientRead = [this](TCustomWinSocket* p) { ServerSocket1ClientRead(p); };
+        server_->OnClientDisconnect = [this](TCustomWinSocket* p) {
+            ServerSocket1ClientDisconnect(p);
+        };
         // An error on the game's connection ends it as a disconnect would.
         server_->OnClientError = [this](TCustomWinSocket* p, const QString& why) {
             qCInfo(lcLan) << "client connection error:" << why;
             if (p != peer_) return;
-            ClientGone(p);
+            ServerSocket1ClientDisconnect(p);
             p->abort();
         };
     }
     if (client_) {
         if (client_->Socket()) client_->Socket()->setReadBufferSize(limits_.SocketReadBuffer);
-        client_->OnConnect = [this] { HostConnected(); };
-        client_->OnRead = [this] { HostRead(); };
-        client_->OnDisconnect = [this] { HostGone(); };
+        client_->OnConnect = [this] { ClientSocket1Write(); };
+        client_->OnRead = [this] { ClientSocket1Read(); };
+        client_->OnDisconnect = [this] { ClientSocket1Disconnect(); };
         client_->OnError = [this](const QString& why) {
             qCInfo(lcLan) << "host connection error:" << why;
-            HostError();
+            ClientSocket1Error();
         };
     }
 }
@@ -102,6 +105,7 @@ bool LanSession::Take(Inbox& in, const std::string& bytes) {
 
 bool LanSession::Send(const std::string& message) {
     qCDebug(lcLan) << "send" << QByteArray::fromStdString(message);
+    NoteSentToPeer(events_, message);
     if (Game.NetRole == NetRoles::Host) {
         ForgetClosedPeer();
         if (!peer_) {
@@ -140,7 +144,7 @@ void LanSession::ClientConnected(TCustomWinSocket* peer) {
     handshakeTimer_.start(limits_.HandshakeTimeoutMs);
 }
 
-void LanSession::ClientRead(TCustomWinSocket* peer) {
+void LanSession::ServerSocket1ClientRead(TCustomWinSocket* peer) {
     const std::string bytes = ReceiveText(peer);
     if (peer != peer_) return;
     if (!Take(fromClient_, bytes)) return DropClient(peer, "it floods");
@@ -152,7 +156,7 @@ void LanSession::DropClient(TCustomWinSocket* peer, const char* why) {
     // Closing it runs its disconnect event: the game ends as if it had gone.
     peer->abort();
     // Should the event not have come, the session forgets it all the same.
-    if (peer == peer_) ClientGone(peer);
+    if (peer == peer_) ServerSocket1ClientDisconnect(peer);
 }
 
 void LanSession::HandshakeTimedOut() {
@@ -163,7 +167,7 @@ void LanSession::HandshakeTimedOut() {
     if (!shook) DropClient(peer_, "no handshake in time");
 }
 
-void LanSession::ClientGone(TCustomWinSocket* peer) {
+void LanSession::ServerSocket1ClientDisconnect(TCustomWinSocket* peer) {
     if (peer != peer_) return;
     peer_ = nullptr;
     handshakeTimer_.stop();
@@ -185,7 +189,7 @@ void LanSession::ClientGone(TCustomWinSocket* peer) {
 
 // ---- Client ----
 
-void LanSession::HostConnected() {
+void LanSession::ClientSocket1Write() {
     events_.Around([&] {
         fromHost_.Clear();
         if (Game.NetRole == NetRoles::Client && Game.ConnectStage == 1)
@@ -193,16 +197,16 @@ void LanSession::HostConnected() {
     });
 }
 
-void LanSession::HostRead() {
+void LanSession::ClientSocket1Read() {
     if (!Take(fromHost_, client_->ReceiveText())) {
         qCWarning(lcLan) << "dropping the host: it floods";
         // As a broken connection: the game ends, or the connection failed.
-        return HostError();
+        return ClientSocket1Error();
     }
     Pump();
 }
 
-void LanSession::HostGone() {
+void LanSession::ClientSocket1Disconnect() {
     fromHost_.Clear();
     events_.Around([&] {
         if (Game.NetRole != NetRoles::Client) return;
@@ -210,11 +214,11 @@ void LanSession::HostGone() {
     });
 }
 
-void LanSession::HostError() {
+void LanSession::ClientSocket1Error() {
     bool connected = false;
     events_.Around([&] { connected = Game.NetRole == NetRoles::Client && Game.ConnectStage >= 2; });
     client_->Close();
-    if (connected) return HostGone();
+    if (connected) return ClientSocket1Disconnect();
     events_.Around([&] {
         Game.ConnectFailed = true;
         events_.ConnectFailed();
@@ -225,7 +229,13 @@ void LanSession::HostError() {
 
 bool LanSession::Busy() {
     bool busy = false;
-    events_.Around([&] { busy = events_.Busy(); });
+    events_.Around([&] {
+        // A deal at the front waits for the round's end (LanDealMustWait).
+        const std::string& front = fromHost_.framer.Buffer();
+        const bool deal =
+            !front.empty() && front[0] == 'b' && PeelLanMessage(front).kind == PeelResult::Message;
+        busy = events_.Busy() || (deal && LanDealMustWait());
+    });
     return busy;
 }
 
@@ -240,24 +250,30 @@ void LanSession::Pump() {
 void LanSession::PumpInbox(Inbox& in) {
     LanFramer& framer = in.framer;
     for (;;) {
-        bool busy = false, got = false;
+        bool wait = false, got = false;
         std::string message;
         events_.Around([&] {
-            busy = events_.Busy();
-            if (busy) return;
+            wait = events_.Busy();
+            if (wait) return;
             // A held chat line that ends in "o" while the peer owes us one
             // need not wait for the quiet: that "o" is the step.
             const std::string& held = framer.Buffer();
             const bool stepAtEnd = held.size() >= 3 && held.size() <= Lan::ChatMessageMax &&
-                                   held.back() == 'o' && StepDueFromPeer();
+                                   held.back() == 'o' && RemoteStepDue();
             got = framer.Next(message) || ((in.quiet || stepAtEnd) && framer.TakeHeld(message));
             if (!got) return;
+            if (message[0] == 'b' && LanDealMustWait()) {
+                framer.PutBack(message);
+                wait = true;
+                return;
+            }
             qCDebug(lcLan) << "received" << QByteArray::fromStdString(message);
-            DispatchLanMessage(message, gameId_, events_);
+            // As a click: no click or tick acts while a window it opens shows.
+            TableGate::Remote([&] { DispatchLanMessage(message, gameId_, events_); });
         });
-        if (busy) {
+        if (wait) {
             // What arrived stays in the buffer; the table gate pumps again
-            // once the window can take it.
+            // once the window (and the round, for a deal) can take it.
             if (!deferred_) {
                 deferred_ = true;
                 TableGate::Defer(

@@ -101,13 +101,15 @@ private:
     void DropClient(TCustomWinSocket* peer, const char* why);
     void HandshakeTimedOut();
 
+    // The handlers of the two sockets' events.
     void ClientConnected(TCustomWinSocket* peer);
-    void ClientRead(TCustomWinSocket* peer);
-    void ClientGone(TCustomWinSocket* peer);
-    void HostConnected();
-    void HostRead();
-    void HostGone();
-    void HostError();
+    void ServerSocket1ClientRead(TCustomWinSocket* peer);
+    void ServerSocket1ClientDisconnect(TCustomWinSocket* peer);
+    void ClientSocket1Write();
+    void ClientSocket1Read();
+    void ClientSocket1Disconnect();
+    void ClientSocket1Error();
+
     void PumpInbox(Inbox& in);
     bool Busy();
     void ForgetClosedPeer();

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
+#include "engine/Cards.h"
 #include "engine/DealMessage.h"
 
 Q_LOGGING_CATEGORY(lcRelayFrames, "zorvak.netplay.relayframes", QtInfoMsg)
@@ -30,59 +31,109 @@ RelayFrameKind KindOfRelayFrame(std::string_view frame) {
     }
 }
 
+namespace {
+
+bool AllFill(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == '#'; });
+}
+
+bool IsSeatDigit(char c) {
+    return c == '1' || c == '2';
+}
+
+} // namespace
+
+bool RelayFrameReader::IsWholeFrame(std::string_view f) {
+    // What a program sends: its text, '#' up to byte 19, its seat digit.
+    const char seat = f[RelayFrameSize - 1];
+    const std::string_view body = f.substr(0, RelayFrameSize - 1);
+    switch (f[0]) {
+    case 's':
+        // At most 15 bytes of text: the fill begins by byte 17.
+        return IsSeatDigit(seat) && AllFill(body.substr(16));
+    case 'h':
+        if (!IsSeatDigit(seat)) return false;
+        if (body.substr(0, 4) == "hhod")
+            return Cards::IsCard(body.substr(4, 2)) && AllFill(body.substr(6));
+        return body.substr(0, 8) == "hsitkon2" && AllFill(body.substr(8));
+    case 'O':
+        return IsSeatDigit(seat) && AllFill(body.substr(1));
+    case 'a':
+    case 'T':
+    case 'e':
+        // The relay's own are known by their first letter; relays fill them
+        // with '#', blanks, zero bytes or digits, never with a letter (as a
+        // chunk out of step ends: with the next frame's first one).
+        return std::all_of(f.begin() + 1, f.end(), [](char c) {
+            return c == '#' || c == ' ' || c == '\0' || (c >= '0' && c <= '9');
+        });
+    default:
+        return false;
+    }
+}
+
 void RelayFrameReader::Append(std::string_view bytes) {
+    partial_.append(bytes);
+    const std::string_view all(partial_);
     size_t at = 0;
-    // The first part of a frame left from the last read comes first.
-    if (!partial_.empty()) {
-        const size_t want = partialSize_ - partial_.size();
-        if (bytes.size() < want) {
-            partial_.append(bytes);
-            return;
+    while (at < all.size()) {
+        const std::string_view rest = all.substr(at);
+        if (rest[0] == 'b' && dealExpected_) {
+            if (rest.size() < RelayDealSize) break;
+            skipping_ = false;
+            Cut(rest.substr(0, RelayDealSize));
+            at += RelayDealSize;
+            continue;
         }
-        partial_.append(bytes.substr(0, want));
-        at = want;
-        std::string frame = std::move(partial_);
-        partial_.clear();
-        Cut(frame);
+        if (rest.size() < RelayFrameSize) {
+            if (std::string_view("shOaTe").find(rest[0]) == std::string_view::npos) {
+                Skip();
+                ++at;
+                continue;
+            }
+            break;
+        }
+        if (!IsWholeFrame(rest.substr(0, RelayFrameSize))) {
+            // Out of step, or no frame of ours: the next byte may begin one.
+            Skip();
+            ++at;
+            continue;
+        }
+        skipping_ = false;
+        Cut(rest.substr(0, RelayFrameSize));
+        at += RelayFrameSize;
     }
-    while (at < bytes.size()) {
-        // A frame's size is settled by its first byte when it arrives.
-        partialSize_ = bytes[at] == 'b' && dealExpected_ ? RelayDealSize : RelayFrameSize;
-        if (bytes.size() - at < partialSize_) break;
-        Cut(bytes.substr(at, partialSize_));
-        at += partialSize_;
+    partial_.erase(0, at);
+}
+
+void RelayFrameReader::Skip() {
+    if (!skipping_) {
+        skipping_ = true;
+        if (dropped_++ % 4096 == 0) qCInfo(lcRelayFrames) << "skipping bytes that begin no frame";
     }
-    partial_.assign(bytes.substr(at));
 }
 
 void RelayFrameReader::Cut(std::string_view frame) {
     if (frame.size() == RelayDealSize) {
-        // The deal begins a round: the other seat's budget starts again.
+        // The deal begins a round: the other seat's chat starts again.
         dealExpected_ = false;
-        passedOnBytes_ = 0;
         chatLines_ = 0;
         ++dealsQueued_;
-    } else {
-        switch (KindOfRelayFrame(frame)) {
-        case RelayFrameKind::RelaysOwn:
-            break;
-        case RelayFrameKind::PassedOn: {
-            const bool chat = frame[0] == 's';
-            if (passedOnBytes_ + frame.size() > RelayRoundByteCap ||
-                (chat && chatLines_ >= RelayChatLinesPerRound)) {
-                if (dropped_++ % 4096 == 0)
-                    qCWarning(lcRelayFrames)
-                        << "dropping the other seat's frames: too many this round";
-                return;
-            }
-            passedOnBytes_ += frame.size();
-            if (chat) ++chatLines_;
-            break;
-        }
-        case RelayFrameKind::Unknown:
-            ++dropped_;
+    } else if (KindOfRelayFrame(frame) == RelayFrameKind::RelaysOwn) {
+        ownBytes_ += frame.size();
+    } else if (frame[0] == 's') {
+        if (chatLines_ >= RelayChatLinesPerRound) {
+            if (dropped_++ % 4096 == 0)
+                qCWarning(lcRelayFrames) << "dropping the other seat's chat: too much this round";
             return;
         }
+        ++chatLines_;
+    } else if (std::find(frames_.begin(), frames_.end(), frame) != frames_.end()) {
+        // The same move or step twice is never the game's: between two of
+        // them the other seat needs this side's answer to the first.
+        if (dropped_++ % 4096 == 0)
+            qCWarning(lcRelayFrames) << "dropping a repeated frame of the other seat";
+        return;
     }
     queuedBytes_ += frame.size();
     frames_.emplace_back(frame);
@@ -94,6 +145,7 @@ std::optional<std::string> RelayFrameReader::Next() {
     frames_.pop_front();
     queuedBytes_ -= frame.size();
     if (frame.size() == RelayDealSize) --dealsQueued_;
+    if (KindOfRelayFrame(frame) == RelayFrameKind::RelaysOwn) ownBytes_ -= frame.size();
     return frame;
 }
 

@@ -3,8 +3,9 @@
 // most 19 bytes filled with '#' to 20, whose 20th byte is the sender's seat
 // digit; the relay's deal is the one longer frame, 'b' and 128 bytes. The
 // stream has no other framing, so the reader cuts it by the first byte of
-// each frame and keeps a frame that has not arrived whole until its rest
-// comes.
+// each frame, keeps a frame that has not arrived whole until its rest
+// comes, and finds the frames again where a send of another length put the
+// stream out of step.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -13,9 +14,8 @@
 
 inline constexpr size_t RelayFrameSize = 20;
 inline constexpr size_t RelayDealSize = 129;
-// What the opponent's program may have passed on to us in one round: a
-// round needs about a kilobyte, chat included. Beyond it the opponent's
-// frames are read and dropped; the game goes on.
+// The most of the relay's own frames that may wait to be acted on: the
+// relay sends a few a game. Beyond it the relay is broken.
 inline constexpr size_t RelayRoundByteCap = 64 * 1024;
 // Chat lines of the opponent shown in one round; more are dropped.
 inline constexpr int RelayChatLinesPerRound = 100;
@@ -34,38 +34,43 @@ class RelayFrameReader {
 public:
     // A deal may come next (the connection was made, "bnext" went out, the
     // round is over on seat 2): the next frame beginning with 'b' is read
-    // as a deal of 129 bytes. Anywhere else such a frame is one of 20 bytes
-    // and is dropped, so that it cannot swallow the frames behind it.
+    // as a deal of 129 bytes. Anywhere else a 'b' begins no frame, so that
+    // it cannot swallow the frames behind it.
     void ExpectDeal() { dealExpected_ = true; }
     bool DealExpected() const { return dealExpected_; }
     // A deal has been cut and waits to be acted on.
     bool DealQueued() const { return dealsQueued_ > 0; }
 
-    // Cuts what arrived into whole frames. Frames of no known form, a 'b'
-    // where no deal can come, and the other seat's frames beyond the
-    // round's budget are dropped here, so what waits stays bounded.
+    // Cuts what arrived into whole frames. Bytes that begin no whole frame
+    // of a known form are skipped one by one up to the next one that does;
+    // the other seat's chat beyond the round's lines, and a move or step of
+    // the other seat while the same one still waits, are dropped here: what
+    // waits stays bounded, and no frame the game needs is lost.
     void Append(std::string_view bytes);
     // The next whole frame, in order.
     std::optional<std::string> Next();
     // Bytes waiting: whole frames not yet taken and a frame's first part.
     size_t Pending() const { return queuedBytes_ + partial_.size(); }
     // More of the relay's own frames waiting than any relay sends.
-    bool Overflowed() const { return queuedBytes_ > 4 * RelayRoundByteCap; }
-    // Frames dropped so far.
+    bool Overflowed() const { return ownBytes_ > RelayRoundByteCap; }
+    // Frames and runs of skipped bytes dropped so far.
     size_t Dropped() const { return dropped_; }
     void Clear();
 
 private:
+    // Whether `frame` (20 bytes) is one whole frame of a known form.
+    static bool IsWholeFrame(std::string_view frame);
+    void Skip();
     void Cut(std::string_view frame);
 
+    // Bytes after the last whole frame: less than a frame (or a deal).
     std::string partial_;
-    size_t partialSize_ = RelayFrameSize;
     std::deque<std::string> frames_;
     size_t queuedBytes_ = 0;
+    size_t ownBytes_ = 0;
     int dealsQueued_ = 0;
     bool dealExpected_ = false;
-    // The other seat's frames kept since the last deal.
-    size_t passedOnBytes_ = 0;
+    bool skipping_ = false;
     int chatLines_ = 0;
     size_t dropped_ = 0;
 };

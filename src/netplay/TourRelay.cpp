@@ -59,8 +59,10 @@ void TourRelayClient::SendTourMessage20(const std::string& text) {
 
 void TourRelayClient::SendChat(const std::string& text) {
     if (text.empty()) return;
-    SendTourMessage20("s" + text);
-    events_.AddMemoLine(Game.MySeat, "s" + text);
+    // A chat frame's fill begins by its 17th byte: 15 bytes of text at most.
+    const std::string line = "s" + text.substr(0, 15);
+    SendTourMessage20(line);
+    events_.AddMemoLine(Game.MySeat, line);
 }
 
 void TourRelayClient::CSWrite(bool connectionActive) {
@@ -178,7 +180,19 @@ void TourRelayClient::LostConnection() {
 
 void TourRelayClient::CSDisconnect() {
     events_.SetChatEnabled(false);
-    if (events_.MenuScreenShowing() || TourRelay.RelayState == 10) return;
+    if (TourRelay.RelayState == 10) return;
+    if (events_.MenuScreenShowing()) {
+        // Seated in the lobby: the relay for the seat has gone, and no deal
+        // will come. The lobby's watcher reports it as a failed connection
+        // and frees the seat, so that the player can leave or sit again.
+        if (Tour.LobbyTable != 0 && (TourRelay.RelayState == 1 || TourRelay.RelayState == 2)) {
+            qCWarning(lcRelay) << "the relay connection of the seat was lost";
+            Game.ConnectFailed = true;
+            events_.CloseConnection();
+            reader_.Clear();
+        }
+        return;
+    }
     LostConnection();
 }
 
@@ -274,8 +288,9 @@ void TourRelayClient::ActOn(const std::string& frame) {
         if (fromOpponent) ReadMove(frame);
         return;
     case 'O':
-        if (!fromOpponent) return;
-        Game.Button7Enabled = true;
+        // Only where the opponent owes the step: a stray one lets nobody
+        // collect or close a round, nor takes the clock.
+        if (!fromOpponent || !TakeRemoteStep()) return;
         GiveClockTo(2);
         events_.GameStateChanged();
         return;
@@ -374,32 +389,21 @@ void TourRelayClient::ReadDeal(const std::string& frame) {
 void TourRelayClient::ReadMove(const std::string& frame) {
     if (frame.compare(0, 4, "hhod") == 0) {
         const TStr2 card = frame.substr(4, 2);
-        // Seat 1 begins every round: a card before that is out of turn.
-        if (Game.RoundState != 2) {
-            qCWarning(lcRelay) << "a move before the round began";
-            return;
-        }
-        // A card the opponent does not hold is no move.
-        if (!Cards::IsCard(card) || IndexOfCard(card, Game.Hands[1]) == 0) {
-            qCWarning(lcRelay) << "a move of a card the opponent does not hold";
-            return;
-        }
-        Game.RoundState = 2;
-        Game.Timer1Enabled = true;
-        if (SubmitRemoteCard(card, MoveSource::Relay) != MoveResult::Played) {
-            qCWarning(lcRelay) << "a move out of turn";
+        switch (TakeRemoteMove(card, MoveSource::Relay)) {
+        case MoveResult::Played:
+            GiveClockTo(PlayerToActNext());
             events_.GameStateChanged();
             return;
+        case MoveResult::NoSuchCard:
+            qCWarning(lcRelay) << "a move of a card the opponent does not hold";
+            return;
+        default:
+            qCWarning(lcRelay) << "a move out of turn";
+            return;
         }
-        GiveClockTo(PlayerToActNext());
-        events_.GameStateChanged();
-        return;
     }
     // Only seat 1 begins a round, once.
-    if (frame.compare(0, 8, "hsitkon2") == 0 && Game.MySeat == 2 && Game.RoundState == 1) {
-        Game.RoundState = 2;
-        Game.Button7Caption = RoundCaption::Ok;
-        Game.Timer1Enabled = true;
+    if (frame.compare(0, 8, "hsitkon2") == 0 && TakeRemoteRoundStart()) {
         if (Game.Phase == Phases::Player1ToPlay) GiveClockTo(1);
         if (Game.Phase == Phases::Player2ToPlay) GiveClockTo(2);
         events_.GameStateChanged();

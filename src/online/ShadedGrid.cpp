@@ -48,7 +48,7 @@ QSize TShadedGrid::GridSize() const {
     return {last.Right + 1 + 2, last.Bottom + 1 + 2};
 }
 
-void TShadedGrid::DrawCell(TCanvas& canvas, int col, int row) const {
+void TShadedGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
     TRect r = CellRect(col, row);
     r.Left -= 4;
     canvas.Font.SetQ(font());
@@ -75,7 +75,7 @@ QImage TShadedGrid::Render() const {
     // row below, which then covers them.
     for (int row = 0; row < shape_.RowCount; ++row)
         for (int col = 0; col < int(shape_.ColWidths.size()); ++col)
-            DrawCell(canvas, col, row);
+            SGDrawCell(canvas, col, row);
     return face;
 }
 

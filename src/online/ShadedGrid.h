@@ -51,6 +51,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void DrawCell(TCanvas& canvas, int col, int row) const;
+    void SGDrawCell(TCanvas& canvas, int col, int row) const;
     TShape shape_;
 };

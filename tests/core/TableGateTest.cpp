@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,6 +126,38 @@ TEST_F(TableGateTest, ADeliveredEventLetsTheOthersByAndAForgottenSourceNeverCome
     TableGate::Retry();
     EXPECT_EQ(seen, (std::vector<std::string>{"frames", "message", "disconnect"}));
     EXPECT_EQ(TableGate::Waiting(), 0u);
+}
+
+TEST_F(TableGateTest, ARemoteEventRunsHoldingTheGateSoItsModalWindowKeepsClicksAndTicksOut) {
+    QPushButton button;
+    TableGate::Connect(&button, &QPushButton::clicked, &button, [&] { seen.push_back("click"); });
+    QTimer tick;
+    tick.setInterval(1);
+    TableGate::Connect(&tick, &QTimer::timeout, &tick, [&] { seen.push_back("tick"); });
+    const int source = 0;
+    bool ready = false;
+    // The event opens a modal window: the event loop runs inside it while a
+    // click and ticks arrive.
+    const auto modal = [&] {
+        seen.push_back("event depth " + std::to_string(TableGate::Depth()));
+        tick.start();
+        button.click();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 10 * TableGate::RetryMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        tick.stop();
+    };
+    // At once, and from the queue.
+    TableGate::Deliver(&source, {}, modal);
+    TableGate::Deliver(
+        &source, [&] { return ready; }, modal);
+    ready = true;
+    ASSERT_TRUE(Until([] { return TableGate::Waiting() == 0; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"event depth 1", "event depth 1"}));
+    EXPECT_EQ(TableGate::Depth(), 0);
+    button.click();
+    EXPECT_EQ(seen.back(), "click");
 }
 
 } // namespace

@@ -221,27 +221,29 @@ TEST_F(HostileLanTest, AnHonestGameThroughAManglingLinkPlaysOnAndAgrees) {
             return r;
         };
         bool reached = false;
-        const bool finished = Until([&] {
-            if (reached) return true;
-            p.host.Act(rnd) || p.guest.Act(rnd);
-            // Now and then a line each way; a player types it apart from a
-            // move (a line has no length: what comes on its heels within the
-            // quiet time is taken as its tail).
-            if (hostSaid.size() < 2 && p.host.played.size() >= 3 * (hostSaid.size() + 1)) {
-                hostSaid.push_back("hi" + std::to_string(hostSaid.size()));
-                p.Chat(p.host, hostSaid.back());
-                guestSaid.push_back("yo" + std::to_string(guestSaid.size()));
-                p.Chat(p.guest, guestSaid.back());
-                Until([&] {
-                    return own(p.guest.chats, '2').size() == hostSaid.size() &&
-                           own(p.host.chats, '1').size() == guestSaid.size();
-                });
-            }
-            // Two rounds or so (or the game's end), then both have seen it all.
-            reached = (p.host.played.size() >= 24 || p.host.game.GameSummedUp) &&
-                      p.guest.played.size() == p.host.played.size();
-            return reached;
-        });
+        const bool finished = Until(
+            [&] {
+                if (reached) return true;
+                p.host.Act(rnd) || p.guest.Act(rnd);
+                // Now and then a line each way; a player types it apart from a
+                // move (a line has no length: what comes on its heels within the
+                // quiet time is taken as its tail).
+                if (hostSaid.size() < 2 && p.host.played.size() >= 3 * (hostSaid.size() + 1)) {
+                    hostSaid.push_back("hi" + std::to_string(hostSaid.size()));
+                    p.Chat(p.host, hostSaid.back());
+                    guestSaid.push_back("yo" + std::to_string(guestSaid.size()));
+                    p.Chat(p.guest, guestSaid.back());
+                    Until([&] {
+                        return own(p.guest.chats, '2').size() == hostSaid.size() &&
+                               own(p.host.chats, '1').size() == guestSaid.size();
+                    });
+                }
+                // The whole game, to both sides' sum-up.
+                reached = p.host.game.GameSummedUp && p.guest.game.GameSummedUp &&
+                          p.guest.played.size() == p.host.played.size();
+                return reached;
+            },
+            60000);
         ASSERT_TRUE(finished) << "host phase " << int(p.host.game.Phase) << ", client phase "
                               << int(p.guest.game.Phase);
         EXPECT_EQ(Mirrored(p.host.played), p.guest.played);

@@ -175,9 +175,15 @@ TEST_F(HostileRelayTest, WhatTheOpponentPassesOnIsSkippedAndTheGameGoesOn) {
     std::string randomFrames = RandomBytes(4000, 5);
     for (size_t at = 0; at < randomFrames.size(); at += RelayFrameSize)
         randomFrames[at] = "shO"[(at / RelayFrameSize) % 3];
-    std::string chatFlood;
-    for (int n = 0; n < 70 * 1024 / 20; ++n)
+    std::string chatFlood, stepFlood;
+    for (int n = 0; n < 70 * 1024 / 20; ++n) {
         chatFlood += Frame("sflood" + std::to_string(n % 10), 1);
+        stepFlood += Frame("O", 1);
+    }
+    // Sends of 19 and 21 bytes put the frames behind them out of step: what
+    // then begins a chunk is a chat's "a" or a stray "T".
+    const std::string short19 = Frame("shi", 1).substr(0, 18) + "1";
+    const std::string long21 = Frame("shi", 1) + "T";
     const struct {
         const char* what;
         std::vector<std::string> script;
@@ -196,6 +202,15 @@ TEST_F(HostileRelayTest, WhatTheOpponentPassesOnIsSkippedAndTheGameGoesOn) {
         {"one oversized message", {deal, std::string(13108 * 20, 'x'), honest}, "", 0, ""},
         {"70 KiB of chat in one piece", {deal, chatFlood, honest}, "", 0, "1 sflood0"},
         {"1 MiB of chat", {deal}, Frame("sflood", 1), 52428 * RelayFrameSize, "1 sflood"},
+        {"70 KiB of steps in one piece", {deal, stepFlood, honest}, "", 0, ""},
+        {"1 MiB of steps", {deal}, Frame("O", 1), 52428 * RelayFrameSize, ""},
+        {"a send of 19 bytes", {deal, short19 + Frame("sail", 1), honest}, "", 0, "1 sail"},
+        {"a send of 21 bytes", {deal, long21, honest}, "", 0, ""},
+        {"both in one piece",
+         {deal, short19 + long21 + Frame("sail", 1) + honest},
+         "",
+         0,
+         "1 sail"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,9 +246,9 @@ TEST_F(HostileRelayTest, WhatTheOpponentPassesOnIsSkippedAndTheGameGoesOn) {
         EXPECT_EQ(Game.HandCount[1], 5);
         EXPECT_EQ(Game.TableCard[1], card);
         EXPECT_EQ(Game.Phase, 2);
-        if (c.what == std::string("control bytes in a step")) {
-            EXPECT_FALSE(Game.Button7Enabled);
-        }
+        // No step of the junk let the player collect or close anything.
+        EXPECT_FALSE(Game.Button7Enabled);
+        EXPECT_NE(TourRelay.RelayState, 10);
         if (!c.memo.empty()) {
             EXPECT_NE(std::find(me.memo.begin(), me.memo.end(), c.memo), me.memo.end());
         }

@@ -73,6 +73,12 @@ TEST(LanProtocolTest, EveryFormIsBuiltByteForByte) {
     EXPECT_EQ(Lan::BuildChat(QStringLiteral("hi")), "shi");
     EXPECT_EQ(Lan::BuildChat(QString::fromUtf8("Привет")), "s\xCF\xF0\xE8\xE2\xE5\xF2");
     EXPECT_EQ(Lan::BuildChat(QString(20, QLatin1Char('x'))).size(), 16u);
+    // A line never ends in "o": its end would read as a step.
+    EXPECT_EQ(Lan::BuildChat(QStringLiteral("Bravo")), "sBravo ");
+    EXPECT_EQ(Lan::BuildChat(QStringLiteral("NO")), "sNO ");
+    EXPECT_EQ(Lan::BuildChat(QString(14, QLatin1Char('x')) + QLatin1Char('o')),
+              "s" + std::string(14, 'x') + " ");
+    EXPECT_EQ(Lan::ChatBytes(QStringLiteral("Bravo")), "Bravo");
 }
 
 TEST(LanProtocolTest, HandshakesAreParsedAsPeersSendThem) {
@@ -326,9 +332,30 @@ TEST_F(LanDispatchTest, RoundStartStepsAndChat) {
     EXPECT_EQ(Game.Button7Caption, RoundCaption::Ok);
     EXPECT_TRUE(Game.Timer1Enabled);
 
-    Game.Button7Enabled = false;
-    Dispatch("o");
-    EXPECT_TRUE(Game.Button7Enabled);
+    // A step enables the round button only where the peer owes it.
+    const struct {
+        int role;
+        uint8_t phase;
+        const char* leader;
+        bool due;
+    } steps[] = {
+        {2, Phases::Player1ToPlay, "co", false},    {2, Phases::Player2ToPlay, "me", false},
+        {2, Phases::TrickComplete, "co", false},    {2, Phases::TrickComplete, "me", true},
+        {1, Phases::TrickComplete, "me", true},     {1, Phases::RoundScored, "co", true},
+        {2, Phases::RoundScored, "co", false},      {2, Phases::GameOver, "co", true},
+        {2, Phases::NextRoundPending, "me", false},
+    };
+    for (const auto& c : steps) {
+        Game.NetRole = uint8_t(c.role);
+        Game.Phase = c.phase;
+        Game.Leader = c.leader;
+        Game.Button7Enabled = false;
+        Dispatch("o");
+        EXPECT_EQ(Game.Button7Enabled, c.due) << c.role << " " << int(c.phase) << c.leader;
+    }
+    Game.NetRole = 2;
+    Game.Phase = 1;
+    Game.Leader = "co";
 
     rec.log.clear();
     const GameState before = Game;
@@ -375,4 +402,34 @@ TEST(LanProtocolTest, FaceUpSwitchReadsTheWholeNumber) {
     for (QChar ch : QStringLiteral("58142"))
         toggles += b.Type(ch) ? 1 : 0;
     EXPECT_EQ(toggles, 1);
+}
+
+TEST_F(LanDispatchTest, AStepReadFromAWholeLineSendsAgainWhatThePeerDropped) {
+    for (int role : {1, 2}) {
+        RoundForPlayer1(role);
+        // This side won the trick and waits for the peer to collect it.
+        Game.Phase = Phases::TrickComplete;
+        Game.Leader = "me";
+        Game.Button7Enabled = false;
+        rec.log.clear();
+        Dispatch("sBravo");
+        EXPECT_EQ(rec.log,
+                  (std::vector<std::string>{"chat " + std::to_string(role) + " sBrav", "round"}));
+        EXPECT_TRUE(Game.Button7Enabled);
+        // The player collects and leads; the peer, still collecting, drops
+        // the lead. Its real "o" then comes where none is owed.
+        const std::string lead = Lan::BuildMove(C("Jh"));
+        NoteSentToPeer(rec, lead);
+        NoteSentToPeer(rec, "sHi");
+        Game.Button7Enabled = false;
+        Game.Phase = Phases::Player1ToPlay;
+        rec.log.clear();
+        Dispatch("o");
+        EXPECT_EQ(rec.log, std::vector<std::string>{"send " + lead});
+        EXPECT_FALSE(Game.Button7Enabled);
+        // Once only: a further stray step changes nothing.
+        rec.log.clear();
+        Dispatch("o");
+        EXPECT_TRUE(rec.log.empty());
+    }
 }

@@ -36,8 +36,8 @@ protected:
     }
 
     // Runs the event loop until `done` or a few seconds have passed.
-    template <class F> bool Until(F done) {
-        QDeadlineTimer deadline(10000);
+    template <class F> bool Until(F done, int ms = 10000) {
+        QDeadlineTimer deadline(ms);
         while (!done() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
@@ -64,6 +64,35 @@ protected:
             EXPECT_EQ(guest.game.Hands[1][s], host.game.Hands[2][s]);
         }
         EXPECT_EQ(guest.game.RoundStarter, 3 - host.game.RoundStarter);
+    }
+
+    void PlayWithLinesBeforeEveryPress(bool partChats) {
+        const std::vector<std::string> lines = {"Bravo", "ciao", "Hallo", "no"};
+        StartGame();
+        ASSERT_FALSE(HasFatalFailure());
+        for (Side* side : {&host, &guest}) {
+            side->chatBeforePress = lines;
+            side->partChats = partChats;
+        }
+        const bool finished = Until(
+            [&] {
+                host.Act(rnd) || guest.Act(rnd);
+                return host.game.GameSummedUp && guest.game.GameSummedUp;
+            },
+            60000);
+        ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
+                              << int(guest.game.Phase);
+        EXPECT_EQ(Mirrored(host.played), guest.played);
+        EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
+        EXPECT_EQ(host.game.MatchPoints[2], guest.game.MatchPoints[1]);
+        EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
+        ASSERT_GT(host.pressChats + guest.pressChats, 4u);
+        if (partChats) return;
+        // Our lines keep the blank that keeps their "o" a letter: no step was
+        // read from one. (Two lines typed within the quiet time show as one.)
+        for (const auto* side : {&host, &guest})
+            for (const std::string& line : side->chats)
+                EXPECT_EQ(line.back(), ' ') << line;
     }
 
     TServerSocket server;
@@ -93,6 +122,7 @@ TEST_F(LanSessionTest, HostAndClientPlayAWholeGameAndAgree) {
     EXPECT_NE(host.game.GameResult, 0);
     EXPECT_EQ(host.game.RoundNumber, guest.game.RoundNumber);
     EXPECT_GE(std::max(host.game.MatchPoints[1], host.game.MatchPoints[2]), host.game.TargetPoints);
+    EXPECT_EQ(host.remoteOpenGate + guest.remoteOpenGate, 0) << "a message ran with the gate open";
 
     // A chat line crosses, and the game's end closes the sockets without a
     // message on either side.
@@ -194,4 +224,17 @@ TEST_F(LanSessionTest, AShortChatGluedToEveryStepLeavesTheGamePlaying) {
         for (const std::string& line : side->chats) {
             EXPECT_TRUE(line.substr(1) == ok || line.substr(1) == yes) << line;
         }
+}
+
+// Both players type a line that ends in a Latin "o" before each press of the
+// round button, so it comes alone while the other side waits for that
+// press's "o". Our sender never ends a line in "o"; the bare line of a peer
+// that knows no better is read as line and step until its real "o" shows
+// otherwise, and the game goes on.
+TEST_F(LanSessionTest, ALineEndingInOBeforeEveryStepOfOurSenderLeavesTheGamePlaying) {
+    PlayWithLinesBeforeEveryPress(false);
+}
+
+TEST_F(LanSessionTest, ABareLineEndingInOBeforeEveryStepLeavesTheGamePlaying) {
+    PlayWithLinesBeforeEveryPress(true);
 }

@@ -2,11 +2,13 @@
 // One side of a LAN game in a test process: its own game state, swapped in
 // around every socket event of its session, playing through the same engine
 // calls the window makes.
+#include "core/TableGate.h"
 #include "engine/RoundEngine.h"
 #include "engine/RoundRules.h"
 #include "engine/TableRecorder.h"
 #include "netplay/LanSession.h"
 
+#include <QElapsedTimer>
 #include <memory>
 #include <random>
 #include <string>
@@ -53,7 +55,11 @@ struct Side : LanSessionEvents, TableRecorder {
         }
         session->Send(m);
     }
-    void DrawTableCard(int p) override { played.push_back(std::to_string(p) + Game.TableCard[p]); }
+    void DrawTableCard(int p) override {
+        played.push_back(std::to_string(p) + Game.TableCard[p]);
+        // The peer's cards come from its messages: they play as a click does.
+        if (p == 1 && !TableGate::Busy()) ++remoteOpenGate;
+    }
 
     void Enter() {
         std::swap(Game, game);
@@ -73,6 +79,19 @@ struct Side : LanSessionEvents, TableRecorder {
         Around([&] {
             if (!Game.TableActive || Game.GameSummedUp) return;
             if (Game.Button7Enabled) {
+                // The player types a line first, then presses a moment later.
+                if (!chatBeforePress.empty() && !pressPending) {
+                    const std::string& text =
+                        chatBeforePress[pressChats++ % chatBeforePress.size()];
+                    session->Send(partChats ? "s" + text
+                                            : Lan::BuildChat(QString::fromLatin1(text.c_str())));
+                    pressPending = true;
+                    pressClock.start();
+                    acted = true;
+                    return;
+                }
+                if (pressPending && pressClock.elapsed() < 40) return;
+                pressPending = false;
                 PressRoundButton();
                 acted = true;
                 return;
@@ -100,6 +119,16 @@ struct Side : LanSessionEvents, TableRecorder {
     // Chat messages ("s" + text) sent glued to the front of each "o".
     std::vector<std::string> chatBeforeStep;
     size_t stepsGlued = 0;
+    // The peer's cards played with the table gate open.
+    int remoteOpenGate = 0;
+    // Lines typed, each in its own write, before every press of the round
+    // button: built by our sender, or as the bare "s" + text of a peer that
+    // knows no better (`partChats`).
+    std::vector<std::string> chatBeforePress;
+    bool partChats = false;
+    size_t pressChats = 0;
+    bool pressPending = false;
+    QElapsedTimer pressClock;
 };
 
 // Played cards as "player card", in the other side's numbering.

@@ -117,11 +117,21 @@ TEST(RelayFrames, TheOtherSeatsFloodIsDroppedWhileItsMovesGoOn) {
     ASSERT_EQ(got.size(), size_t(RelayChatLinesPerRound) + 1);
     EXPECT_EQ(got.back(), move);
     EXPECT_LE(most, RelayChatLinesPerRound * RelayFrameSize + RelayFrameSize);
-    // Moves and steps are kept up to the round's byte budget, then dropped.
+    // A move or step again while the same one waits is never the game's: it
+    // waits once, and the different frames behind it all come.
+    const std::string step = TourFrame20("O", 1);
     for (size_t n = 0; n < 2 * RelayRoundByteCap / RelayFrameSize; ++n)
-        reader.Append(move);
-    EXPECT_LE(reader.Pending(), RelayRoundByteCap);
+        reader.Append(n % 2 ? move : step);
+    reader.Append(TourFrame20("hsitkon2", 1));
+    EXPECT_LE(reader.Pending(), 4 * RelayFrameSize);
     EXPECT_FALSE(reader.Overflowed());
+    std::vector<std::string> kept;
+    while (auto f = reader.Next())
+        kept.push_back(*f);
+    EXPECT_EQ(kept, (std::vector<std::string>{step, move, TourFrame20("hsitkon2", 1)}));
+    // Once taken, the same step is read again.
+    reader.Append(step);
+    EXPECT_EQ(reader.Next().value_or(std::string()), step);
     // The next deal opens a new budget.
     while (reader.Next()) {
     }
@@ -147,4 +157,44 @@ TEST(RelayFrames, DealsAndSeatBytesAreChecked) {
     EXPECT_EQ(FrameSenderSeat(TourFrame20("shi", 2)), 2);
     EXPECT_EQ(FrameSenderSeat(TourFrame20("shi", 3)), 0);
     EXPECT_EQ(ChatTextOf("sa#b" + std::string(15, '#') + "1"), "sa");
+}
+
+TEST(RelayFrames, AStreamOutOfStepFindsItsFramesAgain) {
+    const std::string move = TourFrame20("hhod" + Cards::CodeOfNumber(3), 1);
+    const std::string chat = TourFrame20("sail", 1);
+    const std::string start = TourFrame20("hsitkon2", 1);
+    const std::string own = "e" + std::string(18, '#') + "0";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> frames;
+    } cases[] = {
+        // The chunk after a 19-byte send would begin "ail...": no verdict.
+        {"a send of 19 bytes", chat.substr(0, 19) + chat + move, {chat, move}},
+        // The chunk after a 21-byte send would begin "T" + a round start.
+        {"a send of 21 bytes", chat + "T" + start + move, {chat, start, move}},
+        {"garbage of every length",
+         "xyz" + move + std::string(7, '#') + chat + "\x01\x02" + start,
+         {move, chat, start}},
+        {"the relay's own frame after a short send", move.substr(0, 12) + own + move, {own, move}},
+        {"a verdict letter among fill", "a" + std::string(10, '#') + start, {start}},
+    };
+    for (const auto& c : cases) {
+        for (const bool byByte : {false, true}) {
+            RelayFrameReader reader;
+            std::vector<std::string> got;
+            const auto take = [&](std::string_view b) {
+                reader.Append(b);
+                while (auto f = reader.Next())
+                    got.push_back(*f);
+            };
+            if (byByte)
+                for (const char b : c.bytes)
+                    take(std::string_view(&b, 1));
+            else
+                take(c.bytes);
+            EXPECT_EQ(got, c.frames) << c.name << (byByte ? ", byte by byte" : "");
+            EXPECT_LT(reader.Pending(), RelayFrameSize) << c.name;
+        }
+    }
 }

@@ -372,6 +372,32 @@ TEST_F(Lobby_, ARelayErrorOnSeatTwoFreesOnlyTheOwnSeat) {
     EXPECT_TRUE(w->close());
 }
 
+TEST_F(Lobby_, ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain) {
+    // The relay of table 3 takes the connection, then goes away while seat 2
+    // waits for its opponent; the service frees the seat meanwhile.
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    fake.SetTable(1, "127.0.0.1", gone.serverPort() - 2);
+    fake.Seat(3, 1, {"Bob", "1-001", "Oslo", "M", "10.0.0.1", 7, 1, 1000});
+    TFTour* w = Open();
+    w->ClickSeat(3, 2);
+    ASSERT_EQ(Tour.LobbyTable, 3);
+    ASSERT_TRUE(WaitFor([&] { return gone.hasPendingConnections(); }));
+    QTcpSocket* seat = gone.nextPendingConnection();
+    ASSERT_TRUE(WaitFor([&] { return TourRelay.RelayState == 2; }));
+    fake.Seat(3, 2, {"X", "X", "X", "X", "X", 0, 0, 0});
+    seat->abort();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.Texts().contains("Server connection error!"); }));
+    EXPECT_TRUE(WaitFor([&] { return w->ButtonOk->isEnabled(); }));
+    EXPECT_EQ(Tour.LobbyTable, 0);
+    EXPECT_EQ(TourRelay.RelayState, 0);
+    EXPECT_FALSE(CS().Active());
+    EXPECT_TRUE(w->ButtonUp->isEnabled());
+    EXPECT_TRUE(w->SeatB[3]->isEnabled()) << "the seat can be taken again";
+    EXPECT_EQ(w->SeatB[3]->text(), QStringLiteral("Take the place of"));
+    EXPECT_TRUE(w->close());
+}
+
 TEST_F(Lobby_, TimersUnderTheErrorBoxDoNotActTwice) {
     fake.SetTable(1, "127.0.0.1", 70000); // no relay port: the connection fails at once
     TFTour* w = Open();

@@ -118,13 +118,13 @@ TEST_F(Relay, DealsFillTheSeatsHandsAndTarget) {
 
 TEST_F(Relay, TheReadGoesOnAfterADealAndAPartialFrameWaits) {
     Connect(2);
-    const std::string o = Frame("O", 1);
-    client.CSRead(DealFrame(DeckInOrder()) + Frame("hsitkon2", 1) + o.substr(0, 9));
+    const std::string move = Frame("hhod" + Cards::CodeOfNumber(1), 1);
+    client.CSRead(DealFrame(DeckInOrder()) + Frame("hsitkon2", 1) + move.substr(0, 9));
     EXPECT_EQ(Game.RoundState, 2); // the frame after the deal was acted on
-    EXPECT_FALSE(Game.Button7Enabled);
+    EXPECT_EQ(Game.HandCount[1], 6);
     EXPECT_EQ(client.PendingBytes(), 9u);
-    client.CSRead(o.substr(9));
-    EXPECT_TRUE(Game.Button7Enabled);
+    client.CSRead(move.substr(9));
+    EXPECT_EQ(Game.HandCount[1], 5);
     EXPECT_EQ(client.PendingBytes(), 0u);
 }
 
