@@ -5,6 +5,7 @@
 set(_slow_tests
     # platform
     "^HttpClient\\.TheReadTimeOutIsTheLongestPauseNotTheWholeReply$"
+    "^HttpAction\\.(RequestsInARowShareOneBudget|AModalLoopEndsTheStretchAndItsClicksAreActionsOfTheirOwn)$"
     "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|ASongTimedWithoutOutputResumesWhereItWasStopped|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
     "^StreamPlayerTest\\."
@@ -20,11 +21,13 @@ set(_slow_tests
     "^DamagedFiles\\."
     "^DamagedSettingsTest\\."
     "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable)$"
+    "^FreezeChain\\."
     "^GifRecorderTest\\.AtMost250FramesAreKept$"
     "^HostileRelayGameTest\\."
     "^MainWindowTest\\.(ExitToMenuGivesUpOnlyAClubSlot|TheOptionsWindowAndItsTabsFetchTheStationListOnceARun)$"
     "^MenuScreenTest\\.ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShows$"
     "^MusicPlayerTest\\."
+    "^StartUpRequests\\."
 )
 
 foreach(_area platform core engine game online netplay options extras)
