@@ -3,7 +3,8 @@
 # that stalls or drips bytes. Starts the release program (with its servers
 # on 127.0.0.1, bench/freeze/FreezeProbe.cpp) under Xvfb, lets it own the
 # clipboard, asks for the clipboard every 0.2 s with xclip, and prints for
-# each case the longest stretch without an answer around the request.
+# each case the longest stretch without an answer around the request (the
+# chained cases: around the whole action, whose requests share one budget).
 #
 #   bench/freeze.sh [BUILD_DIR]      (default build/release, built if missing)
 #
@@ -28,11 +29,11 @@ cleanup() {
 trap cleanup EXIT
 
 declare -A site
-for mode in stall drip fastdrip; do
+for mode in stall drip fastdrip signinonly; do
   python3 "$root/bench/freeze_servers.py" "$mode" "$work/$mode.port" &
   pids+=($!)
 done
-for mode in stall drip fastdrip; do
+for mode in stall drip fastdrip signinonly; do
   for _ in $(seq 50); do [ -s "$work/$mode.port" ] && break; sleep 0.1; done
   site[$mode]="http://127.0.0.1:$(cat "$work/$mode.port")"
 done
@@ -57,6 +58,11 @@ cases=(
   "options window, dripping server|options|drip|drip"
   "add-on download, stalling server|addon|offline|stall"
   "add-on download, rate falls to 2 B/s|addon|offline|fastdrip"
+  # Chained: one action that makes several requests in a row.
+  "start-up, stalling server|startup|stall|stall"
+  "account window, stalling server|account|offline|stall"
+  "Login, the reads after it stalling|login|offline|signinonly"
+  "world top ten, stalling server|worldtop|offline|stall"
 )
 
 printf '%-40s %10s %10s\n' "case" "freeze s" "request s"
@@ -86,14 +92,14 @@ for line in open(marks):
 # The request's own span: for the windows, from the click to the end of it.
 begin = m.get("click", m.get("start"))
 end = m.get("downloaded", m.get("done"))
-if action == "options":
+if action in ("options", "account", "worldtop"):
     end = m.get("shown", end)
 freeze = 0.0
 for line in open(probes):
     asked, answered = map(float, line.split())
     if answered >= begin and asked <= end + 0.2:
         freeze = max(freeze, min(answered, end + 0.2) - max(asked, begin - 0.2))
-span = end - begin if action in ("signin", "topten", "addon") else float("nan")
+span = end - begin if action in ("signin", "topten", "addon", "startup", "login") else float("nan")
 print(f"{name:<40} {freeze:10.2f} {span:10.2f}")
 EOF
 done

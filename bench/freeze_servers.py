@@ -3,9 +3,10 @@
 
     freeze_servers.py MODE PORTFILE
 
-MODE: stall    takes the request, then says nothing
-      drip     200 without a length, then 2 bytes a second
-      fastdrip 200 without a length, 20 KiB at once, then 2 bytes a second
+MODE: stall      takes the request, then says nothing
+      drip       200 without a length, then 2 bytes a second
+      fastdrip   200 without a length, 20 KiB at once, then 2 bytes a second
+      signinonly answers a sign-in ("label0=0" in the body), stalls the rest
 Listens on a free port, writes it to PORTFILE, serves until killed.
 """
 import socket
@@ -24,6 +25,24 @@ def serve(conn, mode):
                 return
             data += piece
         conn.settimeout(None)
+        if mode == "signinonly":
+            head, _, body = data.partition(b"\r\n\r\n")
+            length = 0
+            for line in head.split(b"\r\n"):
+                if line.lower().startswith(b"content-length:"):
+                    length = int(line.split(b":", 1)[1])
+            while len(body) < length:
+                piece = conn.recv(4096)
+                if not piece:
+                    return
+                body += piece
+            if b"label0=0" in body:
+                reply = b"ok$Paris France 1-001 W a@b.fr 01.02.2020 xxx xxx xxx 120 0 0$"
+                conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                             str(len(reply)).encode() + b"\r\nConnection: close\r\n\r\n" + reply)
+                return
+            time.sleep(600)
+            return
         if mode == "stall":
             time.sleep(600)
             return

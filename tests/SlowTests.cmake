@@ -5,6 +5,7 @@
 set(_slow_tests
     # platform
     "^HttpClient\\.TheReadTimeOutIsTheLongestPauseNotTheWholeReply$"
+    "^HttpAction\\.(RequestsInARowShareOneBudget|AModalLoopEndsTheStretchAndItsClicksAreActionsOfTheirOwn)$"
     "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|ASongTimedWithoutOutputResumesWhereItWasStopped|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
     "^StreamPlayerTest\\."
@@ -22,6 +23,7 @@ set(_slow_tests
     "^DamagedFiles\\."
     "^DamagedSettingsTest\\."
     "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable)$"
+    "^FreezeChain\\."
     "^GifRecorderTest\\.AtMost250FramesAreKept$"
     "^HostileRelayGameTest\\."
     "^MainWindowTest\\.(ExitToMenuGivesUpOnlyAClubSlot|TheOptionsWindowAndItsTabsFetchTheStationListOnceARun)$"
@@ -31,6 +33,7 @@ set(_slow_tests
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
+    "^StartUpRequests\\."
 )
 
 foreach(_area platform core engine game online netplay options extras sound)

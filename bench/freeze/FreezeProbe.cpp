@@ -6,21 +6,30 @@
 //
 //   zorvak_freeze_probe --folder DIR --startup URL --site URL --action A --marks FILE
 //
-// A: signin, topten, options, addon, none. The start-up's requests go to
-// --startup (scheme, host, port), the action's to --site. Marks are lines
-// "name epoch-ms" in FILE: start and done of the action.
+// A: signin, topten, options, addon, none, and the chained ones: startup
+// (the start-up itself, begun once the probe runs), account (the account
+// window opened by its picture, signed in), login (the log-in and the
+// reads after it) and worldtop (the world top ten opened by its picture).
+// The start-up's requests go to --startup (scheme, host, port), the
+// action's to --site. Marks are lines "name epoch-ms" in FILE: start and
+// done of the action, and shown when a window it opens is up.
 #include "core/ClubFiles.h"
 #include "core/CoreState.h"
 #include "core/Fonts.h"
+#include "core/ImageControl.h"
 #include "core/Scrambler.h"
 #include "core/ServerConfig.h"
 #include "core/Settings.h"
 #include "core/SkinButton.h"
+#include "core/TableGate.h"
+#include "engine/GameState.h"
 #include "game/MainWindow.h"
 #include "game/Radio.h"
 #include "game/StartUp.h"
 #include "netplay/WaitWindow.h"
+#include "online/AccountFlows.h"
 #include "online/Accounts.h"
+#include "online/OnlineState.h"
 #include "online/ServerTables.h"
 #include "online/WebTransport.h"
 #include "options/AddOns.h"
@@ -30,6 +39,7 @@
 #include "platform/Folders.h"
 #include "platform/ResourceModules.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -97,16 +107,37 @@ int main(int argc, char** argv) {
 
     TForm1 form;
     FormWait();
-    form.show();
     // The probe's question: answered only while an event loop runs.
     QGuiApplication::clipboard()->setText(QStringLiteral("zorvak"));
+    if (what == QLatin1String("startup")) {
+        // The start-up is the action: the window comes once the probe asks.
+        QTimer::singleShot(1500, &form, [&form] {
+            Mark("start");
+            form.show();
+        });
+        AfterStartUp(form, [&] {
+            Mark("done");
+            QTimer::singleShot(1500, &app, &QCoreApplication::quit);
+        });
+        return app.exec();
+    }
+    form.show();
 
     AfterStartUp(form, [&] {
         Mark("ready");
         // Where a click would send its request now.
         Core.TopTenServer = actionSite + "/top.php";
         Core.AccountServer = ScrambleText(actionSite + "/acc.php", Servers.ScrambleKeyAccounts);
+        Online.AvatarFolder = ScrambleText(actionSite + "/photos/", Servers.ScrambleKeyAccounts);
+        Core.TopTenEnabled = true;
         AddOns.SiteAddress = actionSite;
+        // A window the action opens is closed from its own loop.
+        const auto closeModal = [&form] {
+            QTimer::singleShot(200, &form, [] {
+                Mark("shown");
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            });
+        };
         Mark("start");
         if (what == QLatin1String("signin")) {
             TQivUser user;
@@ -116,6 +147,19 @@ int main(int argc, char** argv) {
             TQivRecords rows;
             bool ok = false;
             ReadServerTable(SharedWebClient(), Core.TopTenServer, 32, rows, ok);
+        } else if (what == QLatin1String("account")) {
+            Game.UserState = UserStates::SignedIn;
+            Online.CurrentUser.Nick = "Anna";
+            Online.CurrentUser.Pw = "pw";
+            closeModal();
+            form.ImAc->OnClick();
+        } else if (what == QLatin1String("login")) {
+            Online.CurrentUser.Nick = "Anna";
+            Online.CurrentUser.Pw = "pw";
+            TableGate::Click([] { LogInAccount(); });
+        } else if (what == QLatin1String("worldtop")) {
+            closeModal();
+            form.ImageAdvR2->OnClick();
         } else if (what == QLatin1String("options")) {
             // Closed from inside its own loop once it has been up a second.
             QTimer::singleShot(1000, &form, [] {

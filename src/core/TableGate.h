@@ -15,6 +15,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/HttpClient.h"
+
 namespace TableGate {
 
 // How soon the waiting remote events are tried again.
@@ -64,8 +66,11 @@ template <class F> decltype(auto) Remote(F&& run) {
 enum class While { Held, Open };
 
 // A click or tick: dropped while the gate is held, else run. True when it ran.
+// It is one action to the requests it makes (HttpAction): together they
+// hold the window no longer than the policy's budget.
 template <class F> bool Click(F&& run, While mode = While::Held) {
     if (Busy()) return false;
+    const HttpAction action;
     if (mode == While::Held)
         Holding(std::forward<F>(run));
     else

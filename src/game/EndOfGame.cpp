@@ -23,6 +23,7 @@
 #include "words/Words.generated.h"
 
 #include <QLoggingCategory>
+#include <optional>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcEndOfGame, "zorvak.game.endofgame")
@@ -43,15 +44,41 @@ void ShowEndCycle(TForm1& form) {
         ShowEndCycleWindow(&form);
 }
 
+// The closed series' row as the world table holds it, when a write whose
+// reply was lost reached it: a row under the nick with the series' score.
+// `read` is false when the table could not be read.
+std::optional<int32_t> SeriesRowPlace(const TQivUser& u, bool& read) {
+    TQivRecords rows;
+    ReadServerTableNear(SharedWebClient(), Core.TopTenServer, u.Nick, u.City, Win.GameId + 300,
+                        rows, read);
+    if (!read) return std::nullopt;
+    for (int n = 1; n <= TQivRecords::Count; ++n)
+        if (rows[n].Nick == u.Nick && rows[n].Score == Game.ScoreAfter && rows[n].Place >= 1)
+            return rows[n].Place;
+    return std::nullopt;
+}
+
 // Writes a closed account series to the world table until it goes through
-// or the player gives up; the end-of-cycle window tells the place.
+// or the player gives up; the end-of-cycle window tells the place. A write
+// that failed may have reached the table with its reply lost, so a repeat
+// first reads the table: a row that is there is not written again, and
+// while the table cannot be read nothing is written.
 void WriteAccountSeries(TForm1& form) {
     const TQivUser& u = Online.CurrentUser;
-    for (;;) {
+    for (bool again = false;; again = true) {
         bool ok = false;
-        const int32_t place = WriteServerRecord(
-            SharedWebClient(), Core.TopTenServer, Win.GameId + 300, u.Nick, u.City, u.Country1,
-            Game.ScoreAfter, std::string(1, u.Sex), "#", "#", ok);
+        int32_t place = -1;
+        bool known = true;
+        if (again) {
+            if (const std::optional<int32_t> held = SeriesRowPlace(u, known)) {
+                place = *held;
+                ok = true;
+            }
+        }
+        if (known && !ok)
+            place = WriteServerRecord(SharedWebClient(), Core.TopTenServer, Win.GameId + 300,
+                                      u.Nick, u.City, u.Country1, Game.ScoreAfter,
+                                      std::string(1, u.Sex), "#", "#", ok);
         if (ok) {
             Game.LastSessionPlace = place;
             Game.LastSessionScore = Game.ScoreAfter;
@@ -71,6 +98,7 @@ void WriteAccountSeries(TForm1& form) {
             ShowEndCycle(form);
             return;
         }
+        if (!known) qCInfo(lcEndOfGame) << "the table could not be read: the series is not written";
         if (Dialogs::MessageDlg(W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion(),
                                 Dialogs::MsgType::Confirmation,
                                 Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
@@ -127,7 +155,8 @@ void FinishGame(TForm1& form, int32_t gameResult, int deals) {
             score = port->ReadRatingPlace(ok, games, rating);
         else
             qCInfo(lcEndOfGame) << "no tournament service yet: the tournament score is not read";
-        if (ok) {
+        // A reply without the record gives the place -1: nothing was read.
+        if (ok && score >= 0) {
             entry.HRei = rating;
             entry.HRes = score - Game.MyTourClient.Score;
         } else {

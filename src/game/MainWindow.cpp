@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,6 +14,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/Backgrounds.h"
 #include "core/ClubFiles.h"
@@ -62,6 +65,7 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/HttpClient.h"
 #include "platform/ProgramState.h"
 #include "words/Words.generated.h"
 
@@ -135,7 +139,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Online.RatingGameReady = false;
     Game.TournamentGame = false;
 
-    FetchStartUpInformation();
+    // The start-up information page is fetched by the start-up, once the
+    // intro screen is on the screen.
     setWindowTitle(TitleText(CurrentLanguage()));
     InitTempFolder();
 
@@ -451,7 +456,17 @@ void TForm1::showEvent(QShowEvent* e) {
 
 void TForm1::StartUp() {
     if (startUpDone_ || !Win.FirstPaintPending) return;
+    // The intro screen it draws is to be seen while its requests wait: the
+    // window system is given a moment to put the window on the screen.
+    if (!exposeWait_.isValid()) exposeWait_.start();
+    if (QWindow* w = windowHandle();
+        w && !w->isExposed() && !exposeWait_.hasExpired(MaxExposeWaitMs)) {
+        QTimer::singleShot(0, this, &TForm1::StartUp);
+        return;
+    }
     startUpDone_ = true;
+    // The whole start-up is one action: its requests share one budget.
+    const HttpAction action;
     // A club file that failed its check has closed the window already.
     if (StartUpOnFirstPaint(*this)) LoadRadioDefaults();
     update();
@@ -619,6 +634,9 @@ void TForm1::QuitClick() {
 
 void TForm1::LeaveTitleScreen() {
     if (!Win.IntroShowing) return;
+    // The click or key that leaves the title is one action (news page, chat
+    // board): its requests share one budget.
+    const HttpAction action;
     ReleaseIntroScreen();
     Image1->SetOpaque(false);
     Timer1->stop();

@@ -10,6 +10,7 @@
 #include "platform/MidiPlayer.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -226,6 +227,9 @@ private:
     std::unique_ptr<TProgramPorts> ports_;
     bool firstShowPending_ = true;
     bool startUpDone_ = false;
+    // How long the start-up waits for the window to be on the screen.
+    static constexpr qint64 MaxExposeWaitMs = 1000;
+    QElapsedTimer exposeWait_;
     // What the paint composes on Canvas (the background and the menu
     // pictures) and the parts of Canvas that already hold it: a repaint there
     // only copies. Kept while Canvas and what it is composed from stay as

@@ -81,9 +81,9 @@ public:
     }
 };
 
-// The configuration page as the start-up fetched it while the window was
-// made: the settings loader reads the same page at the first paint, and a
-// page that could not be had is not asked for again.
+// The configuration page as the start-up fetched it: the information reader
+// and the settings' readers read the same page, and a page that could not be
+// had is not asked for again.
 ServerPageStore& StartUpPages() {
     static ServerPageStore pages;
     return pages;
@@ -164,14 +164,25 @@ void AutoSignIn() {
 bool StartUpOnFirstPaint(TForm1& form) {
     Win.FirstPaintPending = false;
     RemoveStaleSaveCopies();
+    // The settings file first, without the page, so that the intro screen is
+    // drawn in its language and on the screen before the first request.
     {
-        const UseServerPages kept(StartUpPages());
+        ServerPageStore none;
+        none.Keep(UnscrambleText(Servers.ConfigPageScrambled, Servers.ScrambleKeyPages),
+                  std::nullopt);
+        const UseServerPages kept(none);
         LoadSettings();
     }
-    StartUpPages().Clear();
     form.setWindowTitle(TitleText(CurrentLanguage()));
     PrepareIntroScreen(form.Image1->Picture());
-    form.Image1->update();
+    form.Image1->repaint();
+    // Then the page, fetched once for all its readers.
+    FetchStartUpInformation();
+    {
+        const UseServerPages kept(StartUpPages());
+        ApplyConfigurationPage();
+    }
+    StartUpPages().Clear();
 
     const QString folder = Folders::ProgramFolder();
     if (!VerifyClubFile(folder + QLatin1String(ClubFileLocalName), &form) ||

@@ -19,8 +19,8 @@ inline constexpr const char* InfoStoreMarker = "Google_Play_Link_Zorvak";
 // folder cannot be made. Runs before the main window is made.
 bool PrepareProgramFolder(const QString& folder);
 
-// Fetches the start-up information page (news entry and links) while the
-// window is made.
+// Fetches the start-up information page (news entry and links), once the
+// intro screen is on the screen.
 void FetchStartUpInformation();
 
 // Runs the start-up once. Returns false when a club file failed its check:

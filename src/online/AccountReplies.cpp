@@ -103,12 +103,13 @@ bool ReadTopTenReply(std::string_view reply, TQivTop10Rows& rows) {
     const auto blocks = ServiceRows(reply, 10);
     if (!blocks) return false;
     TQivTop10Rows read = rows;
-    int i = 1;
-    try {
-        for (const std::string& row : *blocks) {
-            const auto f = BlockFields(row, ' ');
-            if (f.size() <= 7) return false;
-            TQivTop10& r = read[i++];
+    int i = 0;
+    // A row without its fields among rows that read costs that row alone.
+    for (const std::string& row : *blocks) {
+        const auto f = BlockFields(row, ' ');
+        if (f.size() <= 7) continue;
+        TQivTop10 r;
+        try {
             Text(f, 2, r.Nick);
             Text(f, 3, r.City);
             // Field 4 holds the country key, field 5 its code: the code stays.
@@ -116,10 +117,13 @@ bool ReadTopTenReply(std::string_view reply, TQivTop10Rows& rows) {
             Text(f, 5, r.Country);
             FirstChar(f, 6, r.Sex);
             Decimal(f, 7, r.Rating);
+        } catch (const std::exception&) {
+            continue;
         }
-    } catch (const std::exception&) {
-        return false;
+        read[++i] = r;
     }
+    // Rows of which not one reads are no table of the service's.
+    if (i == 0 && !blocks->empty()) return false;
     rows = read;
     return true;
 }

@@ -535,16 +535,37 @@ void TQivsTab::ButtonQivsAddUsClick() {
             ShowLinkMessage(W::AccTabNotEnough());
             return;
         }
+        // The recipient's balance before: a credit whose reply is lost is
+        // then told by the balance, and never made twice or left undebited.
+        bool known = false, noMember = false;
+        const int32_t before = ReadQivsBalance(http, url, to, known, &noMember);
+        if (!known) {
+            ShowLinkMessage(noMember ? W::AccTabNoMember() : NoConnectBang);
+            return;
+        }
         // The recipient first: a debit never goes out for a credit that
         // did not arrive.
         bool credited = false;
         ChangeQivsBalance(http, url, to, amount, credited);
         if (!credited) {
-            ShowLinkMessage(W::AccTabNoMember());
-            return;
+            const int32_t now = ReadQivsBalance(http, url, to, known);
+            // Whether it arrived cannot be told: nothing more is written.
+            if (!known || now != before + amount) {
+                ShowLinkMessage(known && now == before ? W::AccTabNoMember() : NoConnectBang);
+                return;
+            }
         }
         bool debited = false;
         ChangeQivsBalance(http, url, u.Nick, -amount, debited);
+        if (!debited) {
+            // The same for the debit: written again only when the balance
+            // shows that it did not arrive.
+            const int32_t now = ReadQivsBalance(http, url, u.Nick, known);
+            if (known && now == u.R04 - amount)
+                debited = true;
+            else if (known && now == u.R04)
+                ChangeQivsBalance(http, url, u.Nick, -amount, debited);
+        }
         bool reread = false;
         const int32_t after = ReadQivsBalance(http, url, u.Nick, reread);
         if (reread) u.R04 = after;

@@ -123,13 +123,15 @@ int32_t ReadMemberCount(WebClient& http, const std::string& url, bool& ok) {
     return -1;
 }
 
-int32_t ReadQivsBalance(WebClient& http, const std::string& url, const std::string& nick,
-                        bool& ok) {
+int32_t ReadQivsBalance(WebClient& http, const std::string& url, const std::string& nick, bool& ok,
+                        bool* refused) {
     ok = false;
+    if (refused) *refused = false;
     try {
         const auto reply = Exchange(http, url, WebBody::List,
                                     {{"nick", nick}, {"labelqivread", "0"}}, "ReadQivsBalance");
         if (!reply) return 0;
+        if (refused) *refused = ReplyIs(*reply, ReplyMark::No);
         if (const auto balance = ReadBalanceReply(*reply)) {
             ok = true;
             return *balance;

@@ -89,7 +89,10 @@ void ReadTopTen(WebClient& http, const std::string& url, const std::string& pref
 int32_t ReadPlaceByRating(WebClient& http, const std::string& url, const std::string& prefix,
                           double rating, bool& ok);
 int32_t ReadMemberCount(WebClient& http, const std::string& url, bool& ok);
-int32_t ReadQivsBalance(WebClient& http, const std::string& url, const std::string& nick, bool& ok);
+// `refused`, when given, is set when the service answered "no" (it has no
+// member of that nick), apart from a reply that did not come.
+int32_t ReadQivsBalance(WebClient& http, const std::string& url, const std::string& nick, bool& ok,
+                        bool* refused = nullptr);
 // The service identifies this write by the nick alone.
 bool ChangeQivsBalance(WebClient& http, const std::string& url, const std::string& nick,
                        int32_t change, bool& ok);

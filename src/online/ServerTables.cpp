@@ -25,21 +25,21 @@ void ClearTableRows(TQivRecords& rows, int32_t identifier) {
 }
 
 bool ParseTableRows(std::string_view reply, TQivRecords& rows) {
-    // Only a whole table counts: an empty body, a page of someone else's or
-    // a row cut short would show as an empty table, or give the chat a
-    // newest number that is none.
+    // A page of someone else's or a reply cut short would show as an empty
+    // table, or give the chat a newest number that is none; an empty table
+    // is one, and a row without its fields among rows that read costs that
+    // row alone.
     const auto blocks = ServiceRows(reply, size_t(TQivRecords::Count));
     if (!blocks) return false;
     TQivRecords read = rows;
     int n = 0;
     for (const std::string& block : *blocks) {
-        TQivRecord& row = read[++n];
         const std::vector<std::string> f = BlockFields(block, ' ');
-        if (f.size() <= 10) return false;
+        if (f.size() <= 10) continue;
+        TQivRecord row = read[n + 1];
         auto number = [&f](size_t k, int32_t& out) { return TakeNumberField(f, k, out); };
         auto text = [&f](size_t k, std::string& out) { TakeTextField(f, k, out); };
-        if (!number(1, row.Place)) return false;
-        if (!number(3, row.Score)) return false;
+        if (!number(1, row.Place) || !number(3, row.Score)) continue;
         text(4, row.Nick);
         text(5, row.Country);
         text(6, row.City);
@@ -47,7 +47,10 @@ bool ParseTableRows(std::string_view reply, TQivRecords& rows) {
         text(8, row.R08);
         text(9, row.R09);
         text(10, row.R10);
+        read[++n] = row;
     }
+    // Rows of which not one reads are no table of the service's.
+    if (n == 0 && !blocks->empty()) return false;
     rows = read;
     return true;
 }

@@ -46,9 +46,10 @@ using TQivRecords = Array1<TQivRecord, 10>;
 void ClearTableRows(TQivRecords& rows, int32_t identifier);
 // Reads the rows of a table reply into `rows` (which the caller has
 // cleared): field 1 the place, 3 the score, 4 to 10 nick, country, city,
-// R07 to R10. True only for a reply in the table's form (ServiceRows) whose
-// rows hold all ten fields and numbers where numbers stand; otherwise false
-// with `rows` untouched.
+// R07 to R10. True for a reply in the table's form (ServiceRows), an empty
+// table too; a row short of a field or with no number where one stands is
+// passed over, the rows after it move up. False, with `rows` untouched,
+// for a reply of another form or one whose rows all fail so.
 bool ParseTableRows(std::string_view reply, TQivRecords& rows);
 
 // The number of rows of a table; 0 and failure when the reply carries no

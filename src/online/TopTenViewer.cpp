@@ -22,6 +22,7 @@
 #include "words/Words.generated.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,18 @@
 Q_LOGGING_CATEGORY(lcTopTen, "zorvak.online.topten")
 
 namespace {
+
+// A text of a row in its column x1..x2: made smaller down to the readable
+// floor, then cut with an ellipsis. A nick or a city is whatever a server
+// sends, thousands of characters too.
+void DrawTextInColumn(const QString& text, int x1, int x2, int y, TCanvas& canvas) {
+    const QFont own = canvas.Font.Q();
+    const QFont font = FitReadableFont(own, text, x2 - x1);
+    canvas.Font.SetQ(font);
+    DrawTextInSpan(QFontMetrics(font).elidedText(text, Qt::ElideRight, x2 - x1), x1, x2, y, canvas,
+                   'l');
+    canvas.Font.SetQ(own);
+}
 
 const QString NoConnect = QStringLiteral("No Connect");
 constexpr TColor Violet = 0xFF64C8;
@@ -360,7 +373,7 @@ void TFormServerRead::DrawOwnRows(int image, const TQivRecords& rows, bool ok,
         const int y = purple ? 31 * n - 24 : 300 + 20 * n;
         Text(canvas, image, Place(row.Place), purple ? 0 : 180, y);
         const int nickX = purple ? 50 : 240;
-        DrawTextInSpan(own, nickX, purple ? 250 : 380, y, canvas, 'l');
+        DrawTextInColumn(own, nickX, purple ? 250 : 380, y, canvas);
         Texts.push_back({image, own, nickX, y});
         TextRight(canvas, image, QString::number(row.Score), purple ? 320 : 450, y);
     }
@@ -403,12 +416,12 @@ void TFormServerRead::ShowGrey() {
             Text(canvas, 2, Place(row.Place), 72, y);
             if (period == 1) DrawCountryFlag(row.Country, 100, y + 2, canvas);
             DrawSexIcon(row.R07, 130, y, canvas);
-            DrawTextInSpan(Text8(row.Nick), 160, 305, y, canvas, 'l');
+            DrawTextInColumn(Text8(row.Nick), 160, 305, y, canvas);
             Texts.push_back({2, Text8(row.Nick), 160, y});
             const QString place = period == 1
                                       ? Text8(row.City)
                                       : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
-            DrawTextInSpan(place, 310, 470, y, canvas, 'l');
+            DrawTextInColumn(place, 310, 470, y, canvas);
             Texts.push_back({2, place, 310, y});
             TextRight(canvas, 2, QString::number(row.Score), 530, y);
         }
@@ -442,9 +455,9 @@ void TFormServerRead::ShowPurple() {
     TextCentred(canvas, 1, TopTenTitle(table), 0, 520, 15);
     auto rowY = [](int n) { return 16 + 31 * n; };
     auto nickAndCity = [&](const QString& nick, const QString& city, int y) {
-        DrawTextInSpan(nick, 105, 250, y, canvas, 'l');
+        DrawTextInColumn(nick, 105, 250, y, canvas);
         Texts.push_back({1, nick, 105, y});
-        DrawTextInSpan(city, 255, 440, y, canvas, 'l');
+        DrawTextInColumn(city, 255, 440, y, canvas);
         Texts.push_back({1, city, 255, y});
     };
     auto noConnect = [&] { TextCentred(canvas, 1, NoConnect, 0, 520, 200); };
@@ -526,7 +539,7 @@ void TFormServerRead::ShowPurple() {
             const TClubTopPlace& p = places[size_t(n - 1)];
             const int y = rowY(n);
             Text(canvas, 1, Place(n), 15, y);
-            DrawTextInSpan(p.Name, 45, 420, y, canvas, 'l');
+            DrawTextInColumn(p.Name, 45, 420, y, canvas);
             Texts.push_back({1, p.Name, 45, y});
             TextRight(canvas, 1, p.Score, 505, y);
         }

@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "core/ClubState.h"
 #include "core/Numbers.h"
@@ -86,11 +88,35 @@ std::string TrimPublicAddress(std::string_view address) {
 
 // ---- Replies ----
 
+namespace {
+
+// A first block of at least `fields` fields, in the service's form; the
+// empty optional for a reply that is the service's but holds no block
+// (a bare "ok", a lone "$"), false for anything else.
+bool ServiceRecord(std::string_view reply, size_t fields,
+                   std::optional<std::vector<std::string>>& out) {
+    out.reset();
+    const ServiceReply r = ReadServiceReply(reply);
+    if (!r.CarriesData()) return false;
+    if (r.Data.empty() || r.Data == "$") return true;
+    const auto block = ServiceBlock(reply, '$');
+    if (!block) return false;
+    auto f = BlockFields(*block);
+    if (f.size() <= fields) return false;
+    out = std::move(f);
+    return true;
+}
+
+} // namespace
+
 bool ReadTourTablesReply(std::string_view reply, TQivTables& tables) {
-    const auto rows = RowBlocks(reply, 10);
-    for (size_t r = 0; r < rows.size(); ++r) {
+    const auto rows = ServiceRows(reply, 10);
+    if (!rows) return false;
+    for (size_t r = 0; r < rows->size(); ++r) {
         TQivTable& t = tables[int(10 - r)];
-        const auto f = BlockFields(rows[r]);
+        const auto f = BlockFields((*rows)[r]);
+        // A row short of its fields would free seats the service holds.
+        if (f.size() <= 22) return false;
         TakeTextField(f, 2, t.IP);
         if (!TakeNumberField(f, 3, t.Port)) return false;
         TakeTextField(f, 4, t.Free);
@@ -118,49 +144,60 @@ bool ReadTourTablesReply(std::string_view reply, TQivTables& tables) {
 
 int ReadRegisterSeatReply(std::string_view reply, bool& answered) {
     answered = false;
-    int result = 1;
-    if (ReplyHas(reply, "ok")) {
-        result = 0;
+    // The mark is the whole head: a page that holds "ok" or "is" somewhere
+    // books nothing and takes nothing.
+    switch (ReadServiceReply(reply).Mark) {
+    case ReplyMark::Ok:
         answered = true;
-    }
-    if (ReplyHas(reply, "is")) {
-        result = 2;
+        return 0;
+    case ReplyMark::Is:
         answered = true;
+        return 2;
+    default:
+        return 1;
     }
-    return result;
 }
 
 bool ReadSeatClientReply(std::string_view reply, TQivClient& client) {
-    const auto block = FirstBlock(reply, '$');
-    if (!block) return true;
-    const auto f = BlockFields(*block);
-    TakeTextField(f, 1, client.Nick);
-    if (!TakeNumberField(f, 2, client.Score) || !TakeNumberField(f, 3, client.Kon) ||
-        !TakeNumberField(f, 4, client.Rating))
+    std::optional<std::vector<std::string>> record;
+    if (!ServiceRecord(reply, 8, record)) return false;
+    if (!record) return true;
+    const auto& f = *record;
+    TQivClient c = client;
+    TakeTextField(f, 1, c.Nick);
+    if (!TakeNumberField(f, 2, c.Score) || !TakeNumberField(f, 3, c.Kon) ||
+        !TakeNumberField(f, 4, c.Rating))
         return false;
-    TakeTextField(f, 5, client.Country);
-    TakeTextField(f, 6, client.City);
-    if (const auto sex = FieldAt(f, 7); sex && !sex->empty()) client.Sex = (*sex)[0];
-    TakeTextField(f, 8, client.IP);
+    TakeTextField(f, 5, c.Country);
+    TakeTextField(f, 6, c.City);
+    if (const auto sex = FieldAt(f, 7); sex && !sex->empty()) c.Sex = (*sex)[0];
+    TakeTextField(f, 8, c.IP);
+    client = c;
     return true;
 }
 
-void ReadServerInfoReply(std::string_view reply, char& state, std::string& text) {
-    const auto block = FirstBlock(reply, '$');
-    if (!block) return;
-    const auto f = BlockFields(*block);
+bool ReadServerInfoReply(std::string_view reply, char& state, std::string& text) {
+    std::optional<std::vector<std::string>> record;
+    if (!ServiceRecord(reply, 2, record)) return false;
+    if (!record) return true;
+    const auto& f = *record;
     if (const auto s = FieldAt(f, 1); s && !s->empty()) state = (*s)[0];
     TakeTextField(f, 2, text);
+    return true;
 }
 
 bool ReadRatingPlaceReply(std::string_view reply, int32_t& score, int32_t& games, int32_t& rating) {
-    const auto block = FirstBlock(reply, '$');
-    if (!block) return true;
-    const auto f = BlockFields(*block);
-    int32_t s = score;
-    if (!TakeNumberField(f, 1, s)) return false;
+    std::optional<std::vector<std::string>> record;
+    if (!ServiceRecord(reply, 3, record)) return false;
+    if (!record) return true;
+    const auto& f = *record;
+    int32_t s = score, g = games, r = rating;
+    if (!TakeNumberField(f, 1, s) || !TakeNumberField(f, 2, g) || !TakeNumberField(f, 3, r))
+        return false;
     score = s;
-    return TakeNumberField(f, 2, games) && TakeNumberField(f, 3, rating);
+    games = g;
+    rating = r;
+    return true;
 }
 
 // ---- Requests ----
@@ -231,9 +268,10 @@ char ReadServerInfo(WebClient& http, const std::string& url, int32_t gid, std::s
     try {
         const auto reply =
             Exchange(http, url, WebBody::List, ServerInfoFields(gid), "ReadServerInfo");
-        if (reply) {
-            ReadServerInfoReply(*reply, state, text);
-            ok = true;
+        ok = reply && ReadServerInfoReply(*reply, state, text);
+        if (!ok) {
+            state = 'X';
+            text.clear();
         }
     } catch (const std::exception&) {
         ok = false;

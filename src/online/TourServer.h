@@ -65,21 +65,26 @@ WebFields RatingPlaceFields(int32_t gid, const std::string& nick);
 // surrounding blanks.
 std::string TrimPublicAddress(std::string_view address);
 
-// ---- Replies (pure) ----
+// ---- Replies (pure), each in the service's own form: a page that holds
+// the marks or the look of a block somewhere is no reply ----
 
 // Fills table 10 from the first row, 9 from the second and so on; fields
-// 2..22 of a row in the table's field order. False at the first number
-// that is no number; what was read before stays.
+// 2..22 of a row in the table's field order. False for a reply that is not
+// the service's, and at the first row short of a field or number that is no
+// number; what was read before stays.
 bool ReadTourTablesReply(std::string_view reply, TQivTables& tables);
-// 0 registered ("ok"), then 2 taken ("is"); 1 for anything else.
-// `answered` is set when "ok" or "is" was found.
+// 0 registered ("ok"), 2 taken ("is"): the reply's head is that mark; 1 for
+// anything else. `answered` is set for "ok" and "is".
 int ReadRegisterSeatReply(std::string_view reply, bool& answered);
-// The first block's eight fields over the record; false for a bad number.
+// The first block's eight fields over the record; true, with the record as
+// it was, for the service's reply without a block. False for a reply that
+// is not the service's, a block short of a field or a bad number; the
+// record is then as it was.
 bool ReadSeatClientReply(std::string_view reply, TQivClient& client);
-// The state character and the welcome text of the first block.
-void ReadServerInfoReply(std::string_view reply, char& state, std::string& text);
-// Score, games and rating of the first block; the score is -1 when there is
-// none. False for a bad number.
+// The state character and the welcome text of the first block, as above.
+bool ReadServerInfoReply(std::string_view reply, char& state, std::string& text);
+// Score, games and rating of the first block, as above; the score stays -1
+// when the service's reply holds none.
 bool ReadRatingPlaceReply(std::string_view reply, int32_t& score, int32_t& games, int32_t& rating);
 
 // ---- Requests: client, tournament address, game identifier, then their own values ----

@@ -22,19 +22,23 @@ WebFields TourValueFields(int32_t gid, std::string_view kind, int32_t value) {
 }
 
 bool ParseTourTopRows(std::string_view reply, TQivRecords& rows) {
-    const std::vector<std::string> blocks = RowBlocks(reply, size_t(TQivRecords::Count));
+    const auto blocks = ServiceRows(reply, size_t(TQivRecords::Count));
+    if (!blocks) return false;
     int n = 0;
-    for (const std::string& block : blocks) {
-        TQivRecord& row = rows[++n];
+    // A row without its fields among rows that read costs that row alone.
+    for (const std::string& block : *blocks) {
         const std::vector<std::string> f = BlockFields(block, ' ');
-        if (!TakeNumberField(f, 1, row.Place)) return false;
+        TQivRecord row = rows[n + 1];
+        if (f.size() <= 6 || !TakeNumberField(f, 1, row.Place) || !TakeNumberField(f, 6, row.Score))
+            continue;
         TakeTextField(f, 2, row.Nick);
         TakeTextField(f, 3, row.City);
         TakeTextField(f, 4, row.Country);
         TakeTextField(f, 5, row.R07);
-        if (!TakeNumberField(f, 6, row.Score)) return false;
+        rows[++n] = row;
     }
-    return true;
+    // Rows of which not one reads are no table of the service's.
+    return n > 0 || blocks->empty();
 }
 
 void ReadTourTop10(WebClient& client, const std::string& address, int32_t gid, std::string_view key,
@@ -51,7 +55,7 @@ int32_t WriteTourValue(WebClient& client, const std::string& address, int32_t gi
     ok = false;
     const WebReply reply = client.Post(address, WebBody::Text, TourValueFields(gid, kind, value));
     if (!reply.ok) return -1;
-    const std::optional<int32_t> place = TailNumber(reply.text);
+    const std::optional<int32_t> place = ServiceTailNumber(reply.text);
     if (!place) return -1;
     ok = true;
     return *place;

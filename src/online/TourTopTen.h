@@ -20,9 +20,11 @@ inline constexpr const char* TourKindGames = "k";
 WebFields TourTop10Fields(int32_t gid, std::string_view key);
 // Kind "s", "r" or "k"; another kind sends only the first field.
 WebFields TourValueFields(int32_t gid, std::string_view kind, int32_t value);
-// The "$" rows of a top-ten reply into `rows` (which the caller has
-// cleared): place, nick, city, country, R07 (the sex) and score. False at
-// the first place or score that is no number; what was read before stays.
+// The "$" rows of a top-ten reply in the service's form into `rows` (which
+// the caller has cleared): place, nick, city, country, R07 (the sex) and
+// score. A row short of its fields or with a place or score that is no
+// number is passed over; false for a reply that is not the service's or
+// whose rows all fail so.
 bool ParseTourTopRows(std::string_view reply, TQivRecords& rows);
 
 // Ten rows, the empty ones with Nick "#"; ok once a reply has arrived and

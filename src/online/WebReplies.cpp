@@ -150,13 +150,28 @@ std::optional<std::string> ServiceBlock(std::string_view reply, char endMark) {
 }
 
 std::optional<std::vector<std::string>> ServiceRows(std::string_view reply, size_t maxRows) {
+    // An empty body that came with the success status is a table without
+    // rows, as is a lone "$": the service sends either for an empty table.
+    if (Trimmed(reply).empty()) return std::vector<std::string>{};
     const ServiceReply r = ReadServiceReply(reply);
     if (!r.CarriesData()) return std::nullopt;
     std::vector<std::string> rows;
     std::string_view rest = r.Data;
     while (!(rest = Trimmed(rest)).empty()) {
-        if (rest.front() != '$') return std::nullopt;
+        if (rest == "$") break;
+        if (rest.front() != '$') {
+            // What a "*" inside a message left of its row, up to the row's
+            // own end mark: that row is cut there, the rows after it stand.
+            // Text that no end mark closes is no row at all.
+            const size_t next = rest.find('$');
+            const std::string_view stray = Trimmed(rest.substr(0, next));
+            if (rows.empty() || stray.back() != '*') return std::nullopt;
+            if (next == std::string_view::npos) break;
+            rest.remove_prefix(next);
+            continue;
+        }
         const size_t end = rest.find('*');
+        // A row without its end mark: the reply was cut short.
         if (end == std::string_view::npos) return std::nullopt;
         // A "$" inside a row is its text (a message that holds one), not a
         // row of its own: the row still needs its end mark and its fields.

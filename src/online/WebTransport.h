@@ -109,10 +109,12 @@ std::optional<std::string> ServiceBlock(std::string_view reply, char endMark);
 // ("ok") with nothing after it.
 bool ServiceBareMark(std::string_view reply, ReplyMark mark);
 // The rows of a table reply in the service's form: the head carries data
-// and what follows is nothing but rows "$" ... "*" (blanks and line breaks
-// between them allowed; a "$" inside a row is part of its text). The first
-// `maxRows` rows; nothing when any row is cut off before its "*" or anything
-// else stands between rows.
+// and what follows is rows "$" ... "*" (blanks and line breaks between them
+// allowed; a "$" inside a row is part of its text). The first `maxRows`
+// rows. An empty body, a lone "$" and a head without rows are an empty
+// table. A row whose text held a "*" ends there, and what is left of it up
+// to its own "*" is passed over. Nothing when a row is cut off before its
+// "*" or other text stands where a row should.
 std::optional<std::vector<std::string>> ServiceRows(std::string_view reply, size_t maxRows = 10);
 // The tail number in the service's form: the head carries data and the
 // digits after the last "$" that is followed by a character run to the end

@@ -141,9 +141,17 @@ FtpResult FtpClient::Store(const std::string& remotePath, const std::string& byt
     // whole seconds; the total, kept in milliseconds, bounds it.
     const HttpTimeoutPolicy& policy = HttpPolicy();
     const auto shorter = [](long own, long p) { return own > 0 && own < p ? own : p; };
-    const long connectMs = shorter(o.connectTimeoutMs, policy.connectMs);
+    // Inside an action, what is left of its budget bounds the upload too.
+    const long left = HttpAction::LeftMs();
+    if (left == 0) {
+        result.failure = FtpFailure::TimedOut;
+        result.error = "the action's time is up";
+        return result;
+    }
+    const auto cut = [left](long ms) { return left > 0 && (ms <= 0 || ms > left) ? left : ms; };
+    const long connectMs = cut(shorter(o.connectTimeoutMs, policy.connectMs));
     const long inactivityMs = shorter(o.inactivityTimeoutMs, policy.inactivityMs);
-    const long totalMs = shorter(o.totalTimeoutMs, policy.totalMs);
+    const long totalMs = cut(shorter(o.totalTimeoutMs, policy.totalMs));
     const long inactivitySeconds = std::max(1L, (inactivityMs + 999) / 1000);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");

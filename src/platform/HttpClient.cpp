@@ -1,6 +1,10 @@
 #include "platform/HttpClient.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -8,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/TransferRate.h"
 
@@ -249,16 +254,194 @@ int64_t LimitOf(const HttpOptions& o, int64_t byDefault) {
     return o.maxBytes > 0 ? o.maxBytes : byDefault;
 }
 
+// ---- Actions ----
+
+struct ActionState {
+    int level = 0;  // the event-loop level it was opened at
+    int joined = 0; // scopes nested in it at that level
+    Clock::time_point opened;
+    std::vector<std::string> timedOutSites;
+};
+thread_local std::vector<ActionState> t_actions;
+
+// Requests made in an event loop that an action runs (a modal window's own
+// handlers) without a scope of their own: one action per stretch.
+struct LoopAction {
+    int level = -1;
+    uint64_t stretch = 0;
+    std::vector<std::string> timedOutSites;
+};
+LoopAction g_loopAction;
+
+// Where the window's thread last started to work after its event loop had
+// waited for events: the start of the stretch it is in.
+struct LoopState {
+    bool waited = false;
+    Clock::time_point busySince{};
+    uint64_t stretch = 0;
+};
+LoopState g_loop;
+long g_longestMs = 0;
+
+class LoopWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent*) override {
+        if (g_loop.waited) {
+            g_loop.waited = false;
+            g_loop.busySince = Clock::now();
+            ++g_loop.stretch;
+        }
+        return false;
+    }
+};
+QPointer<LoopWatch> g_watch;
+
+// The main thread's event loop is watched from the first action on.
+void WatchLoop() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (g_watch || !app || QThread::currentThread() != app->thread()) return;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread());
+    if (!dispatcher) return;
+    g_watch = new LoopWatch(app);
+    app->installEventFilter(g_watch);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, g_watch,
+                     [] { g_loop.waited = true; });
+}
+
+int LoopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
+bool OnWatchedThread() {
+    return g_watch && QThread::currentThread() == g_watch->thread();
+}
+
+struct CurrentAction {
+    Clock::time_point start;
+    std::vector<std::string>* timedOutSites;
+};
+
+std::optional<CurrentAction> Current() {
+    if (t_actions.empty()) return std::nullopt;
+    ActionState& a = t_actions.back();
+    const Clock::time_point busySince = OnWatchedThread() ? g_loop.busySince : Clock::time_point{};
+    const Clock::time_point start = std::max(a.opened, busySince);
+    const int level = LoopLevel();
+    if (level <= a.level) return CurrentAction{start, &a.timedOutSites};
+    const uint64_t stretch = OnWatchedThread() ? g_loop.stretch : 0;
+    if (g_loopAction.level != level || g_loopAction.stretch != stretch)
+        g_loopAction = LoopAction{level, stretch, {}};
+    return CurrentAction{start, &g_loopAction.timedOutSites};
+}
+
+long ElapsedMs(Clock::time_point since) {
+    return long(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+long LeftOf(const CurrentAction& a) {
+    return HttpPolicy().actionMs - ElapsedMs(a.start);
+}
+
+// Scheme, host and port: what a time-out says about a site.
+std::string SiteOf(const std::string& url) {
+    const QUrl u(QString::fromStdString(url));
+    const QString scheme = u.scheme().toLower();
+    const int port = u.port(scheme == QLatin1String("https") ? 443 : 80);
+    return (scheme + QLatin1String("://") + u.host().toLower() + QLatin1Char(':') +
+            QString::number(port))
+        .toStdString();
+}
+
+// A limit cut to what is left: 0 (the policy's) becomes what is left.
+long CutTo(long own, long left) {
+    return own > 0 ? std::min(own, left) : left;
+}
+
+// Opens a request of the current action: fails it at once when the action's
+// time is up or its site has timed out in it already, otherwise cuts its
+// limits to what is left.
+std::optional<HttpResponse> Admit(const std::optional<CurrentAction>& action,
+                                  const std::string& site, HttpOptions& o) {
+    if (!action) return std::nullopt;
+    const auto& sites = *action->timedOutSites;
+    if (std::find(sites.begin(), sites.end(), site) != sites.end())
+        return Failed(HttpFailure::TimedOut, site + " timed out earlier in this action");
+    const long left = LeftOf(*action);
+    if (left <= 0) return Failed(HttpFailure::TimedOut, "the action's time is up");
+    o.connectTimeoutMs = CutTo(o.connectTimeoutMs, left);
+    o.readTimeoutMs = CutTo(o.readTimeoutMs, left);
+    // A download that shows its progress (a file the player asked for) keeps
+    // going while it moves; its connection and its silence are what the
+    // budget bounds.
+    if (o.kind == HttpKind::Interactive || !o.progress)
+        o.totalTimeoutMs = CutTo(o.totalTimeoutMs, left);
+    return std::nullopt;
+}
+
+void Close(const std::optional<CurrentAction>& action, const std::string& site,
+           const HttpResponse& r) {
+    if (!action) return;
+    if (r.failure == HttpFailure::TimedOut || r.failure == HttpFailure::Stalled)
+        action->timedOutSites->push_back(site);
+    g_longestMs = std::max(g_longestMs, ElapsedMs(action->start));
+}
+
 } // namespace
+
+HttpAction::HttpAction() {
+    WatchLoop();
+    const int level = LoopLevel();
+    if (!t_actions.empty() && t_actions.back().level == level) {
+        ++t_actions.back().joined;
+        return;
+    }
+    // Opened by the event that started the stretch (or by a caller outside
+    // any loop): the stretch runs from here until a loop waits again.
+    if (OnWatchedThread()) g_loop.waited = false;
+    t_actions.push_back(ActionState{level, 0, Clock::now(), {}});
+}
+
+HttpAction::~HttpAction() {
+    if (t_actions.back().joined > 0)
+        --t_actions.back().joined;
+    else
+        t_actions.pop_back();
+}
+
+long HttpAction::LeftMs() {
+    const std::optional<CurrentAction> action = Current();
+    return action ? std::max(0L, LeftOf(*action)) : -1;
+}
+
+long HttpAction::LongestStretchMs() {
+    return g_longestMs;
+}
+
+void HttpAction::ResetRecord() {
+    g_longestMs = 0;
+}
 
 HttpTimeoutPolicy& HttpPolicy() {
     static HttpTimeoutPolicy policy;
     return policy;
 }
 
-HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& o,
+HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& options,
                                  const std::string* postBody) {
     if (!IsHttpUrl(url)) return Refused(url);
+    const std::optional<CurrentAction> action = Current();
+    const std::string site = action ? SiteOf(url) : std::string();
+    HttpOptions o = options;
+    if (auto refused = Admit(action, site, o)) return *refused;
+    HttpResponse r = Exchange(url, o, postBody);
+    Close(action, site, r);
+    return r;
+}
+
+HttpResponse HttpClient::Exchange(const std::string& url, const HttpOptions& o,
+                                  const std::string* postBody) {
     GlobalInit();
     Easy c(curl_easy_init());
     if (!c) return Failed(HttpFailure::Refused, "curl_easy_init failed");
@@ -334,8 +517,19 @@ bool HttpClient::DownloadToFile(const std::string& url, const QString& path,
 }
 
 HttpResponse HttpClient::Download(const std::string& url, const QString& path,
-                                  const HttpOptions& options) {
+                                  const HttpOptions& given) {
     if (!IsHttpUrl(url)) return Refused(url);
+    const std::optional<CurrentAction> action = Current();
+    const std::string site = action ? SiteOf(url) : std::string();
+    HttpOptions options = given;
+    if (auto refused = Admit(action, site, options)) return *refused;
+    HttpResponse r = DownloadNow(url, path, options);
+    Close(action, site, r);
+    return r;
+}
+
+HttpResponse HttpClient::DownloadNow(const std::string& url, const QString& path,
+                                     const HttpOptions& options) {
     GlobalInit();
     Easy c(curl_easy_init());
     if (!c) return Failed(HttpFailure::Refused, "curl_easy_init failed");

@@ -69,6 +69,11 @@ struct HttpTimeoutPolicy {
     long progressAfterMs = 1000;
     // The shortest gap between two progress reports.
     long progressEveryMs = 100;
+    // One action's requests together (a click, a command, a tick, the
+    // start-up: see HttpAction): they follow one another on the window's
+    // thread, so the window is frozen for their sum. Under the 5.5 s the
+    // player may wait, with room for the action's own work.
+    long actionMs = 5000;
 };
 // The program's policy (one for the whole run).
 HttpTimeoutPolicy& HttpPolicy();
@@ -130,7 +135,44 @@ public:
 
 private:
     HttpResponse Request(const std::string& url, const HttpOptions& o, const std::string* postBody);
+    HttpResponse Exchange(const std::string& url, const HttpOptions& o,
+                          const std::string* postBody);
+    HttpResponse DownloadNow(const std::string& url, const QString& path, const HttpOptions& o);
     void* cookies_ = nullptr; // a curl share of cookies, when kept
+};
+
+// ---- One action's budget ----
+// While an action is open on the window's thread, every request made there
+// has its limits cut to what is left of the policy's actionMs, and once one
+// of its requests has timed out on a site (scheme, host and port), its later
+// requests to that site fail at once (TimedOut), each through its caller's
+// own failure path. A download that reports its progress is cut in its
+// connection and its silence, not in its total. No action open: each
+// request keeps its own limits.
+//
+// The budget bounds each stretch in which the thread does not answer: a
+// modal window that the action opens runs an event loop, and once that loop
+// has waited for events the stretch ends; the action's next request counts
+// from the first event after the wait. A click in the modal window is an
+// action of its own (its own sites that timed out), with or without a scope
+// of its own. A scope opened while one is open at the same event-loop level
+// joins it: a nested click or hold opens no second budget.
+class HttpAction {
+public:
+    HttpAction();
+    ~HttpAction();
+    HttpAction(const HttpAction&) = delete;
+    HttpAction& operator=(const HttpAction&) = delete;
+
+    // What is left of the current action's budget on this thread, in ms
+    // (0 or less: used up); -1 when no action is open. For transfers that
+    // are not made by HttpClient (the FTP upload).
+    static long LeftMs();
+    // The policy's own record: the longest stretch, from its start to the
+    // end of its last request, that any action has held the thread with
+    // requests since the last Reset (for tests and the freeze bench).
+    static long LongestStretchMs();
+    static void ResetRecord();
 };
 
 // True for an address whose scheme is http or https (case-insensitive), that

@@ -89,6 +89,12 @@ void FakeQivService::LoseRecordSaveReplies(std::vector<std::string> replies) {
     lostSaveReplies_ = std::move(replies);
 }
 
+void FakeQivService::LoseRepliesWhen(FieldTest test, int times) {
+    std::lock_guard lock(mutex_);
+    loseWhen_ = std::move(test);
+    loseLeft_ = times;
+}
+
 std::map<std::string, std::string> FakeQivService::LastFields() const {
     std::lock_guard lock(mutex_);
     return last_;
@@ -130,6 +136,13 @@ FakeReply FakeQivService::Serve(const FakeRequest& request) {
     }
     const bool recordRead = has(prefix_ + "best") && !has(prefix_ + "kon");
     reply.body = fixed_ ? *fixed_ : fixedRead_ && recordRead ? *fixedRead_ : Answer(f);
+    if (loseWhen_ && loseLeft_ > 0 && loseWhen_(f)) {
+        // Served, and the answer lost on the way back.
+        --loseLeft_;
+        reply.status = 504;
+        reply.body = "<html>504 Gateway Time-out</html>";
+        return reply;
+    }
     if (mode_ == Mode::Damage)
         std::replace_if(
             reply.body.begin(), reply.body.end(), [](char c) { return c >= '0' && c <= '9'; }, 'x');

@@ -58,6 +58,11 @@ public:
     // replies in turn, as when a save arrived and its answer went astray.
     void LoseRecordSaveReplies(std::vector<std::string> replies);
 
+    // The next `times` requests whose decoded fields the test picks are
+    // served as usual, and then answered with a gateway's error page, as
+    // when the answer went astray.
+    void LoseRepliesWhen(FieldTest test, int times = 1);
+
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
     std::vector<FakeRequest> Requests() const { return server_.Requests(); }
@@ -79,6 +84,8 @@ private:
     FieldTest refuseWhen_;
     bool refuseSaves_ = false;
     std::vector<std::string> lostSaveReplies_;
+    FieldTest loseWhen_;
+    int loseLeft_ = 0;
     std::map<std::string, std::string> last_;
     std::string prefix_ = "crdzor";
 };

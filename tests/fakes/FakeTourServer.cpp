@@ -92,7 +92,7 @@ FakeReply FakeTourServer::Serve(const FakeRequest& request) {
             const int n = num("num");
             if (n < 1 || n > 10) return {200, "no"};
             const FakeTourPlayer& held = tables_[size_t(n)].Seats[size_t(s)];
-            if (held.Nick.empty()) return {200, "free"};
+            if (held.Nick.empty()) return {200, "ok"}; // the service's reply without a record
             return {200, '$' + SeatFields(held) + "$"};
         }
     }
@@ -100,7 +100,7 @@ FakeReply FakeTourServer::Serve(const FakeRequest& request) {
     for (const auto& [name, value] : f) {
         if (name.rfind("readrating", 0) == 0) {
             const auto it = records_.find(get("nick"));
-            if (it == records_.end()) return {200, "none"};
+            if (it == records_.end()) return {200, "ok"}; // no record yet
             const FakeTourPlayer& p = it->second;
             return {200, '$' + std::to_string(p.Score) + " " + std::to_string(p.Kon) + " " +
                              std::to_string(p.Rating) + "$"};

@@ -270,8 +270,16 @@ TEST_F(EndOfGame, ALanGameIsFiledUnderBothNamesInTheNetworkClub) {
 }
 
 TEST_F(EndOfGame, ATournamentGameIsFiledWithTheChangeOfItsScore) {
-    for (const bool readOk : {true, false}) {
-        SCOPED_TRACE(readOk);
+    // Read, not read, and read without a record (place -1): only a record
+    // read gives the change.
+    const struct {
+        bool ok;
+        int32_t score;
+        bool filed;
+    } cases[] = {{true, 1090, true}, {false, -1, false}, {true, -1, false}};
+    for (const auto& c : cases) {
+        const bool readOk = c.filed;
+        SCOPED_TRACE(c.score);
         QFile::remove(HistoryFilePath(1));
         TForm1 form;
         Player("Me", 8, 3, 0, 120, 0);
@@ -281,10 +289,10 @@ TEST_F(EndOfGame, ATournamentGameIsFiledWithTheChangeOfItsScore) {
         Game.MyTourClient.Score = 1000;
         Game.MyTourClient.Rating = 41;
         endOfGame->readRatingPlace = [&](bool& ok, int32_t& games, int32_t& rating) {
-            ok = readOk;
+            ok = c.ok;
             games = 12;
-            rating = readOk ? 44 : -1;
-            return readOk ? 1090 : -1;
+            rating = readOk ? 44 : c.ok ? 0 : -1;
+            return c.score;
         };
         FinishGame(form, 120, 1);
         const auto lines = HistoryLines();
@@ -351,6 +359,58 @@ TEST_F(EndOfGame, AFailedWorldTableWriteAsksAgainUntilNo) {
     const QString ask = W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion();
     EXPECT_EQ(dialogs.Texts(), (QStringList{ask, ask}));
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 0);
+}
+
+TEST_F(EndOfGame, ARepeatAfterALostSeriesReplyFindsTheRowAndWritesNoSecond) {
+    // The row is stored and its answer lost: the repeat reads the table,
+    // finds the series there, and credits the Qivs of its place once.
+    TForm1 form;
+    FakeAccount acc;
+    acc.Pw = "secret";
+    acc.R04 = 100;
+    acc.Games["crdzor"] = {"49", "0", "10.5", "1", "0", "0", "0", "#"};
+    service.AddAccount("Ace", acc);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "secret";
+    Online.CurrentUser.City = "Town";
+    Online.CurrentUser.Country1 = "Mars";
+    Game.UserState = 3;
+    Game.CurrentGame.KonL = 24;
+    tables.AddRow(332, {700, "Other", "Mars", "City", "M"});
+    tables.SetWriteMode(FakeQivTables::Mode::Lost);
+    dialogs.answers = {Dialogs::Result::Yes};
+    Player("Ace", 7, 50, 800, 100, 10.5);
+    FinishGame(form, 100, 1);
+    const auto rows = tables.Rows(332);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Nick, "Ace");
+    EXPECT_EQ(Game.LastSessionPlace, 1);
+    EXPECT_EQ(Game.QivsEarned, 25);
+    EXPECT_EQ(service.Account("Ace")->R04, 125);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 1);
+}
+
+TEST_F(EndOfGame, ARepeatThatCannotReadTheTableWritesNothing) {
+    // Nothing answers: whether the first write arrived cannot be known, so
+    // each repeat asks the table and writes nothing more while it is dumb.
+    TForm1 form;
+    SignedInAce({"24", "0", "3", "0", "0", "0", "0", "#"}, 3);
+    Game.CurrentGame.KonL = 24;
+    tables.SetMode(FakeQivTables::Mode::Fail);
+    dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::Yes, Dialogs::Result::No};
+    Player("Ace", 7, 25, 0, 50, 3);
+    const size_t before = server.Requests().size();
+    FinishGame(form, 50, 1);
+    size_t writes = 0, reads = 0;
+    const auto all = server.Requests();
+    for (size_t i = before; i < all.size(); ++i) {
+        if (!all[i].form.count("gid") || all[i].form.at("gid") != "332") continue;
+        (all[i].form.count("score") ? writes : reads) += 1;
+    }
+    EXPECT_EQ(writes, 1u);
+    EXPECT_EQ(reads, 2u);
+    const QString ask = W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion();
+    EXPECT_EQ(dialogs.Texts(), (QStringList{ask, ask, ask}));
 }
 
 TEST_F(EndOfGame, TheRatingGameIsChargedBeforeAndRefundedAfter) {

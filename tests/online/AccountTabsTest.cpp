@@ -149,6 +149,7 @@ TEST_F(AccountTabsTest, TheTransferCreditsTheRecipientBeforeDebitingAndSaysWhatF
         {"answered No", 50, "Boris", R::No, {}, 120, nullptr, 0, 120, 5},
         {"failed read", 50, "Boris", R::Yes,
          [](const auto& f) { return f.count("labelqivread") > 0; }, 120, "No Connect!", 0, 120, 5},
+        // The recipient's balance is read first: no member, nothing sent.
         {"failed credit",
          50,
          "Nobody",
@@ -156,12 +157,13 @@ TEST_F(AccountTabsTest, TheTransferCreditsTheRecipientBeforeDebitingAndSaysWhatF
          {},
          120,
          "There is no club member with that nick!",
-         1,
+         0,
          120,
          5},
+        // A debit that did not arrive is tried once more.
         {"failed debit", 50, "Boris", R::Yes,
          [](const auto& f) { return f.count("labelqivsave") && f.at("nick") == "Anna"; }, 120,
-         "No Connect!", 2, 120, 55},
+         "No Connect!", 3, 120, 55},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +200,72 @@ TEST_F(AccountTabsTest, TheTransferCreditsTheRecipientBeforeDebitingAndSaysWhatF
             EXPECT_EQ(Online.CurrentUser.R04, c.anna);
         }
     }
+}
+
+TEST_F(AccountTabsTest, ALostReplyNeverCreatesQivsAndASecondTransferCountsOnce) {
+    // The credit arrives and its answer is lost; the balances tell what
+    // happened, so the sender is debited once, and a second transfer of 7
+    // gives the recipient 14 and takes 14 from the sender.
+    for (const char* lost : {"credit", "debit"}) {
+        SCOPED_TRACE(lost);
+        const std::string whose = std::string(lost) == "credit" ? "Boris" : "Anna";
+        fake.AddAccount("Anna", Member(110, "Anna"));
+        fake.AddAccount("Boris", Member(0, "Boris"));
+        fake.LoseRepliesWhen([whose](const std::map<std::string, std::string>& f) {
+            return f.count("labelqivsave") && f.at("nick") == whose;
+        });
+        SignIn("Anna", 110);
+        AccountTabs = AccountTabsState{};
+        for (int transfer = 1; transfer <= 2; ++transfer) {
+            dialogs.Clear();
+            dialogs.answers = {Dialogs::Result::Yes};
+            QWidget page;
+            TQivsTab tab(&page);
+            tab.DrawQivsTab();
+            tab.SpinQivsAddUs->setValue(7);
+            tab.EditQivsAddUs->setText(QStringLiteral("Boris"));
+            tab.ButtonQivsAddUsClick();
+            EXPECT_EQ(fake.Account("Boris")->R04, 7 * transfer);
+            EXPECT_EQ(fake.Account("Anna")->R04, 110 - 7 * transfer);
+            EXPECT_EQ(Online.CurrentUser.R04, 110 - 7 * transfer);
+            ASSERT_FALSE(dialogs.Texts().isEmpty());
+            EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("Transfer is successful!"));
+        }
+    }
+}
+
+TEST_F(AccountTabsTest, ACreditThatCannotBeToldWritesNothingMore) {
+    // The credit's answer is lost and the balance cannot be read again: no
+    // debit, no second credit, and the player is told.
+    fake.AddAccount("Anna", Member(110, "Anna"));
+    fake.AddAccount("Boris", Member(0, "Boris"));
+    int boris = 0;
+    fake.LoseRepliesWhen(
+        [&boris](const std::map<std::string, std::string>& f) {
+            // Boris's credit, and every read of his balance after his first.
+            const auto nick = f.find("nick");
+            return nick != f.end() && nick->second == "Boris" &&
+                   (f.count("labelqivsave") || ++boris > 1);
+        },
+        3);
+    SignIn("Anna", 110);
+    AccountTabs = AccountTabsState{};
+    dialogs.answers = {Dialogs::Result::Yes};
+    QWidget page;
+    TQivsTab tab(&page);
+    tab.DrawQivsTab();
+    tab.SpinQivsAddUs->setValue(7);
+    tab.EditQivsAddUs->setText(QStringLiteral("Boris"));
+    const size_t before = fake.Requests().size();
+    tab.ButtonQivsAddUsClick();
+    int changes = 0;
+    const auto all = fake.Requests();
+    for (size_t i = before; i < all.size(); ++i)
+        changes += all[i].form.count("labelqivsave") ? 1 : 0;
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(fake.Account("Anna")->R04, 110);
+    ASSERT_FALSE(dialogs.Texts().isEmpty());
+    EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("No Connect!"));
 }
 
 TEST_F(AccountTabsTest, TheTransferButtonWantsAnAmountAndAnotherMembersNickAndTheFormIsKept) {

@@ -237,12 +237,21 @@ TEST_F(Accounts, ReadTopTen) {
     } cases[] = {
         {{Mode::Normal, twelve}, true, "N1", "1-001", "N10", 'M', 1.5},
         {{Mode::Normal, "$1 X C K 1-002  5*"}, true, "X", "1-002", "", 'M', 5},
-        // Only a whole table counts: otherwise every row stays empty.
+        // A row that does not read costs that row; a table of which none
+        // reads, or one cut short, leaves every row empty.
         {{Mode::Normal, "$1 X C K*"}, false, "", "", "", 'M', 0}, // fields missing
-        {{Mode::Normal, "$1 X C K 1-002 W 5*$2 Y C K 1-003 W abc*"}, false, "", "", "", 'M', 0},
+        {{Mode::Normal, "$1 X C K 1-002 W 5*$2 Y C K 1-003 W abc*"},
+         true,
+         "X",
+         "1-002",
+         "",
+         'W',
+         5},
         {{Mode::Normal, "ok$1 X C K 1-002 W 5"}, false, "", "", "", 'M', 0}, // cut short
         {{Mode::Normal, "no"}, false, "", "", "", 'M', 0},
-        {{Mode::Normal, ""}, false, "", "", "", 'M', 0},
+        // The service's empty table.
+        {{Mode::Normal, ""}, true, "", "", "", 'M', 0},
+        {{Mode::Normal, "$"}, true, "", "", "", 'M', 0},
         {{Mode::Fail}, false, "", "", "", 'M', 0},
         {{Mode::Hang}, false, "", "", "", 'M', 0},
     };

@@ -269,7 +269,8 @@ TEST_F(ChatWindow, ABoardNotInItsFormIsNoConnectAndNumbersNothing) {
         return FakeReply(200, r.form.count("score") ? "ok$1" : answer);
     });
     Core.TopTenServer = server.Url("/other");
-    for (const char* reply : {"", "x", "<html>cookies: ok$</html>", "ok$4 0 4 Bob 1-016 Ber",
+    // (An empty body is the service's empty board.)
+    for (const char* reply : {"x", "<html>cookies: ok$</html>", "ok$4 0 4 Bob 1-016 Ber",
                               "ok$4 0 4 Bob 1-016 Berlin M*"}) {
         SCOPED_TRACE(reply);
         answer = reply;

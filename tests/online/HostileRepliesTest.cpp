@@ -8,12 +8,15 @@
 #include "online/GameStats.h"
 #include "online/OnlineState.h"
 #include "online/ServerTables.h"
+#include "online/TourServer.h"
+#include "online/TourTopTen.h"
 #include "online/WebTransport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -198,8 +201,98 @@ std::vector<Request> Requests() {
                      bool ok = false;
                      return PostGameStat12(http, url, OnlineGameId, 1, 1, ok) && ok;
                  }});
+    // The tournament's requests read through the same reader.
+    const std::string table = "ok$1 10.0.0.9 5000 F 3 R Ann 120 7 1500 1-024 Rome W 1.2.3.4 "
+                              "X 0 0 0 X X M X*";
+    r.push_back({"ReadTourTables", table, table.substr(0, table.size() - 1),
+                 "ok$1 10.0.0.9 5000 F 3 R Ann 120 7 1500 1-024 Rome W 1.2.3.4 X 0 0 0 X X M*",
+                 [](WebClient& http, const std::string& url) {
+                     TQivTables tables;
+                     bool ok = false;
+                     ReadTourTables(http, url, OnlineGameId, tables, ok);
+                     if (!ok) {
+                         for (int i = 1; i <= 10; ++i)
+                             EXPECT_EQ(tables[i], TQivTable{});
+                     }
+                     return ok;
+                 }});
+    const TQivClient ann{"Ann", 120, 7, 1500, "1-024", "Rome", 'W', "1.2.3.4"};
+    r.push_back({"RegisterSeat", "ok", std::nullopt, std::nullopt,
+                 [=](WebClient& http, const std::string& url) {
+                     bool answered = false;
+                     const int result =
+                         RegisterSeat(http, url, OnlineGameId, 1, 3, SeatTake, ann, answered);
+                     if (result != 0) {
+                         EXPECT_FALSE(answered);
+                     }
+                     return result == 0;
+                 }});
+    r.push_back({"ReadSeatClient", "ok$Bob 5 1 900 2-001 Oslo M 5.6.7.8$",
+                 "ok$Bob 5 1 900 2-001 Oslo M 5.6.7.8", "ok$Bob 5 1 900 2-001 Oslo M$",
+                 [](WebClient& http, const std::string& url) {
+                     TQivClient c;
+                     bool ok = false;
+                     ReadSeatClient(http, url, OnlineGameId, 2, 7, c, ok);
+                     if (!ok) {
+                         EXPECT_EQ(c.Nick, "");
+                         EXPECT_EQ(c.Rating, 0);
+                         EXPECT_EQ(c.Sex, 'M');
+                     }
+                     return ok;
+                 }});
+    r.push_back({"ReadServerInfo", "ok$Y Welcome$", "ok$Y Welcome", "ok$Y$",
+                 [](WebClient& http, const std::string& url) {
+                     std::string text;
+                     bool ok = false;
+                     const char state = ReadServerInfo(http, url, OnlineGameId, text, ok);
+                     if (!ok) {
+                         EXPECT_EQ(state, 'X');
+                         EXPECT_EQ(text, "");
+                     }
+                     return ok;
+                 }});
+    r.push_back({"ReadRatingPlace", "ok$1320 8 1510$", "ok$1320 8 1510", "ok$1320 8$",
+                 [=](WebClient& http, const std::string& url) {
+                     int32_t games = 4, rating = 44;
+                     bool ok = false;
+                     const int32_t score =
+                         ReadRatingPlace(http, url, OnlineGameId, nick, games, rating, ok);
+                     if (!ok) {
+                         EXPECT_EQ(score, -1);
+                         EXPECT_EQ(games, 4);
+                         EXPECT_EQ(rating, 44);
+                     }
+                     return ok;
+                 }});
+    r.push_back({"ReadTourTop10", "ok$1 Anna Paris 1-001 W 90*", "ok$1 Anna Paris 1-001 W 90",
+                 "ok$1 Anna Paris 1-001 W*", [](WebClient& http, const std::string& url) {
+                     TQivRecords rows;
+                     bool ok = false;
+                     ReadTourTop10(http, url, OnlineGameId, TourKindScore, rows, ok);
+                     if (!ok) {
+                         TQivRecords empty;
+                         ClearTableRows(empty, OnlineGameId);
+                         for (int i = 1; i <= 10; ++i)
+                             EXPECT_EQ(rows[i], empty[i]);
+                     }
+                     return ok;
+                 }});
+    r.push_back({"WriteTourValue", "ok$7", std::nullopt, std::nullopt,
+                 [](WebClient& http, const std::string& url) {
+                     bool ok = false;
+                     const int32_t place =
+                         WriteTourValue(http, url, OnlineGameId, TourKindRating, 1500, ok);
+                     if (!ok) {
+                         EXPECT_EQ(place, -1);
+                     }
+                     return ok;
+                 }});
     return r;
 }
+
+// Tables: an empty body with the success status is a table without rows.
+const std::set<std::string> kTables = {"ReadTopTen", "ReadServerTable", "ReadServerTableNear",
+                                       "ReadTourTables", "ReadTourTop10"};
 
 } // namespace
 
@@ -215,7 +308,14 @@ TEST(HostileReplies, EveryRequestTakesOnlyTheServicesOwnForm) {
         server.SetPage("/service", req.honest);
         EXPECT_TRUE(req.run(http, url)) << "the honest reply " << req.honest;
 
-        std::vector<std::string> hostile = {kPortal, "", "x", "<html>ok</html>", "ok no is"};
+        std::vector<std::string> hostile = {kPortal, "x", "<html>ok</html>", "ok no is",
+                                            "This network uses cookies"};
+        if (kTables.count(req.name)) {
+            server.SetPage("/service", "");
+            EXPECT_TRUE(req.run(http, url)) << "an empty table";
+        } else {
+            hostile.push_back("");
+        }
         if (req.truncated) hostile.push_back(*req.truncated);
         if (req.shortOfAField) hostile.push_back(*req.shortOfAField);
         for (const std::string& reply : hostile) {

@@ -2,8 +2,10 @@
 // row reader on its own.
 #include <gtest/gtest.h>
 
+#include "core/CoreState.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivTables.h"
+#include "online/ChatBoard.h"
 #include "online/ServerTables.h"
 
 // Readable failures.
@@ -56,6 +58,18 @@ TEST(ServerTableRows, ReadsOnlyAWholeTable) {
         {"line breaks around", "ok\r\n$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*\n", true, 1, full},
         {"a $ in a message", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 5$_each*", true, 1, dollar},
         {"empty table", "ok", true, 0, {}},
+        // The service's empty table: a lone "$", or nothing at all.
+        {"final $ alone", "$", true, 0, {}},
+        {"ok and a lone $", "ok$\r\n", true, 0, {}},
+        {"empty reply", "", true, 0, {}},
+        // A "*" in a message cuts its row there; the rest of it up to its own
+        // end mark is passed over, and the rows after it stand.
+        {"a * in a message",
+         "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*there*$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*",
+         true, 2, full},
+        // A row short of its fields costs that row alone.
+        {"odd row then a whole one", "ok$2 0 300 Bob*$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*",
+         true, 1, full},
         {"short row", "$2 0 300 Bob*", false, 0, {}},
         {"no end mark", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi", false, 0, {}},
         {"second row cut", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*$2 0 4 Bo", false, 0, {}},
@@ -63,9 +77,8 @@ TEST(ServerTableRows, ReadsOnlyAWholeTable) {
         {"place no number", "$x 0 300 Bob 1-024 Rome W 5.7f # #*", false, 0, {}},
         {"score no number", "$3 0 y Bob 1-024 Rome W 5.7f # #*", false, 0, {}},
         {"refused", "no", false, 0, {}},
-        {"empty reply", "", false, 0, {}},
         {"a page", "<html>ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*</html>", false, 0, {}},
-        {"final $ alone", "$", false, 0, {}},
+        {"text in no row form", "hello", false, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,4 +218,31 @@ TEST_F(ServerTables, DeadOrHangingServerFailsWithinTheTimeOut) {
                                 "#", ok),
               -1);
     EXPECT_FALSE(ok);
+}
+
+TEST(ServerTableService, AnEmptyTableIsReadAndTheEmptyBoardTakesItsFirstMessage) {
+    // The service answers an empty table with a lone "$".
+    FakeHttpServer server;
+    std::vector<std::string> written;
+    server.HandleOthers([&written](const FakeRequest& r) {
+        if (!r.form.count("score")) return FakeReply(200, "$");
+        written.push_back(r.form.at("score"));
+        return FakeReply(200, "ok$1");
+    });
+    WebClient http;
+    const std::string url = server.Url("/top.php");
+    // The own rows of a nick that has none.
+    TQivRecords rows;
+    bool ok = false;
+    ReadServerTableNear(http, url, "Ann", "Rome", TableDesktop, rows, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(rows[1].Nick, "#");
+    // The first message of the board is number 1.
+    Core.PassportNick = "Ann";
+    const int32_t number = PostChatMessage(http, url, "hello", "12:00_01.01.2026_Zorvak", ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(written, (std::vector<std::string>{"1"}));
+    server.Stop();
+    Core = CoreState{};
 }

@@ -235,12 +235,12 @@ TEST(TourTopTenRequests, RepliesFillRowsAndThePlace) {
     for (int n = 4; n <= 10; ++n)
         EXPECT_EQ(rows[n].Nick, "#") << n;
 
-    // A score that is no number ends the read; the row before stays.
+    // A score that is no number costs its row alone; a page is no table.
     ClearTableRows(rows, 32);
-    EXPECT_FALSE(ParseTourTopRows("$1 Anna Paris 1-001 W 90*$2 Boris Omsk 6-004 M x*", rows));
+    EXPECT_TRUE(ParseTourTopRows("$1 Anna Paris 1-001 W 90*$2 Boris Omsk 6-004 M x*", rows));
     EXPECT_EQ(rows[1].Score, 90);
-    EXPECT_EQ(rows[2].Nick, "Boris");
-    EXPECT_EQ(rows[2].Score, 0);
+    EXPECT_EQ(rows[2].Nick, "#");
+    EXPECT_FALSE(ParseTourTopRows("<html>$1 Anna Paris 1-001 W 90*</html>", rows));
 }
 
 TEST(TourTopTenRequests, AgainstTheFakeServer) {
@@ -354,6 +354,33 @@ TEST_F(TopTen, ARowWithABadCountryCodeDrawsNoFlag) {
     EXPECT_TRUE(differs(70));  // Anna, "1-001"
     EXPECT_FALSE(differs(90)); // Boris, "garbage"
     EXPECT_TRUE(Shows(*w, QStringLiteral("Boris"), 160, 90));
+    w->close();
+}
+
+// A nick of thousands of characters stays in its column: made smaller to
+// the readable floor and cut there, never a hairline to the window's edge.
+TEST_F(TopTen, AVeryLongNickIsCutToItsColumn) {
+    tables.AddRow(TableDesktop, {900, std::string(2000, 'W'), "1-001", "A", "W"});
+    SetLook(TWindowLook::Grey2);
+    Online.TopTenPeriod = 1;
+    QPointer<TFormServerRead> w = new TFormServerRead;
+    w->show();
+    QImage plain(630, 500, QImage::Format_RGB32);
+    DrawTurnedScroll(plain);
+    const QImage& shown = w->Image2->Picture();
+    ASSERT_EQ(shown.size(), plain.size());
+    // Row 1 from past its score (ending at 530) to the edge: untouched.
+    int drawn = 0;
+    for (int y = 70; y < 88; ++y)
+        for (int x = 540; x < shown.width(); ++x)
+            drawn += shown.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(drawn, 0);
+    // The nick's column itself shows it.
+    int inNick = 0;
+    for (int y = 70; y < 88; ++y)
+        for (int x = 160; x < 305; ++x)
+            inNick += shown.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(inNick, 50);
     w->close();
 }
 

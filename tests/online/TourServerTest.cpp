@@ -66,7 +66,8 @@ TEST(TourServerReplies, TablesFillFromTableTenDown) {
 
     // A bad number ends the read; what came before stays.
     TQivTables bad;
-    EXPECT_FALSE(ReadTourTablesReply(row10 + "$2 10.0.0.8 port*", bad));
+    EXPECT_FALSE(ReadTourTablesReply(
+        row10 + "$2 10.0.0.8 port F 0 R X 0 0 0 X X M X X 0 0 0 X X M X*", bad));
     EXPECT_EQ(bad[10].Nick1, "Ann");
     EXPECT_EQ(bad[9].IP, "10.0.0.8");
     EXPECT_EQ(bad[9].Port, 0);
@@ -77,7 +78,13 @@ TEST(TourServerReplies, PairsBlocksAndNumbers) {
         const char* reply;
         int result;
         bool answered;
-    } seats[] = {{"ok", 0, true}, {"ok is", 2, true}, {"no", 1, false}, {"", 1, false}};
+    } seats[] = {{"ok", 0, true},
+                 {"is", 2, true},
+                 {"no", 1, false},
+                 {"", 1, false},
+                 {"ok is", 1, false},
+                 {"<html>ok</html>", 1, false},
+                 {"This network uses cookies", 1, false}};
     for (const auto& c : seats) {
         bool answered = !c.answered;
         EXPECT_EQ(ReadRegisterSeatReply(c.reply, answered), c.result) << c.reply;
@@ -96,7 +103,11 @@ TEST(TourServerReplies, PairsBlocksAndNumbers) {
     EXPECT_EQ(text, "Welcome_to_the_club");
 
     int32_t score = -1, games = 4, rating = 44;
-    ASSERT_TRUE(ReadRatingPlaceReply("no block", score, games, rating));
+    // The service's reply without a record, then text that is not its.
+    ASSERT_TRUE(ReadRatingPlaceReply("ok", score, games, rating));
+    EXPECT_EQ(score, -1);
+    EXPECT_FALSE(ReadRatingPlaceReply("no block", score, games, rating));
+    EXPECT_FALSE(ReadRatingPlaceReply("<html>$1320 8 1510$</html>", score, games, rating));
     EXPECT_EQ(score, -1);
     EXPECT_EQ(games, 4);
     EXPECT_EQ(rating, 44);

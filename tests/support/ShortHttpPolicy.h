@@ -17,6 +17,9 @@ public:
         p.downloadRateWindowMs = ms;
         p.progressAfterMs = ms;
         p.progressEveryMs = ms / 4;
+        // Room for a few stalls in one action; the tests of the budget set
+        // their own.
+        p.actionMs = 10 * ms;
     }
     ~ShortHttpPolicy() { HttpPolicy() = saved_; }
     ShortHttpPolicy(const ShortHttpPolicy&) = delete;
