@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 TColor ColorToRGB(TColor c) {
     if ((c & 0xFF000000u) == 0xFF000000u) {
@@ -279,9 +280,14 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
         FillRect({x, y, x + w, y + fm.height()});
     QPainter p(target_);
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (!TextClip.isEmpty()) p.setClipRect(TextClip);
     p.setFont(Font.Q());
     p.setPen(ToQColor(Font.Color));
     p.drawText(QPoint(x, y + fm.ascent()), text);
+    if (RecordTexts && RecordingPaintedTexts()) {
+        const QRect ink = fm.tightBoundingRect(text).translated(x, y + fm.ascent());
+        AddPaintedText(target_, {text, QPoint(x, y), ink, TextRoom, Font.Q(), Font.Q()});
+    }
 }
 
 void TCanvas::DrawText(const TRect& r, const QString& text, int flags) {
@@ -387,4 +393,44 @@ QString StripAccelerator(const QString& text) {
         out += text[i];
     }
     return out;
+}
+
+// ---- What was painted ----
+
+namespace {
+
+bool recordingTexts = false;
+std::map<const QImage*, std::vector<TPaintedText>> paintedTexts;
+// A picture redrawn many times without being forgotten keeps its newest.
+constexpr size_t MaxPaintedTexts = 400;
+
+} // namespace
+
+void RecordPaintedTexts(bool on) {
+    recordingTexts = on;
+    if (!on) paintedTexts.clear();
+}
+
+bool RecordingPaintedTexts() {
+    return recordingTexts;
+}
+
+const std::vector<TPaintedText>& PaintedTexts(const QImage* picture) {
+    static const std::vector<TPaintedText> none;
+    const auto it = paintedTexts.find(picture);
+    return it == paintedTexts.end() ? none : it->second;
+}
+
+void AddPaintedText(const QImage* picture, TPaintedText text) {
+    if (!recordingTexts || !picture) return;
+    std::vector<TPaintedText>& texts = paintedTexts[picture];
+    std::erase_if(texts, [&](const TPaintedText& t) {
+        return text.Room.isEmpty() ? t.Room.isEmpty() && t.At == text.At : t.Room == text.Room;
+    });
+    if (texts.size() >= MaxPaintedTexts) texts.erase(texts.begin());
+    texts.push_back(std::move(text));
+}
+
+void ForgetPaintedTexts(const QImage* picture) {
+    paintedTexts.erase(picture);
 }

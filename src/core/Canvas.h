@@ -149,6 +149,14 @@ public:
     // Text background: when false (the default) text is drawn on the brush
     // colour while the brush is solid; when true it never is.
     bool TransparentText = false;
+    // Not empty: text is cut at this rectangle.
+    QRect TextClip;
+    // The room the texts drawn next were laid out in, recorded with them
+    // (empty: none).
+    QRect TextRoom;
+    // Off: the texts drawn are not recorded (whoever draws them records
+    // them with their room).
+    bool RecordTexts = true;
 
     void MoveTo(int x, int y) { PenPos = QPoint(x, y); }
     // Line from the pen position to (x, y) without the end pixel.
@@ -189,6 +197,29 @@ private:
     void Plot(int x, int y, QRgb c);
     QImage* target_ = nullptr;
 };
+
+// ---- What was painted ----
+// While recording is on (the fit check turns it on), every text a canvas
+// draws is kept with the picture it went on, so that painted texts can be
+// measured against the room they were given as a control's text is.
+struct TPaintedText {
+    QString Text;
+    QPoint At;        // where it was drawn (its top left)
+    QRect Ink;        // where its letters lie (inside Room when it was cut there)
+    QRect Room;       // the room it was laid out in; empty when drawn at a point
+    QFont Font;       // as drawn
+    QFont Given;      // before it was made smaller to fit
+    bool Cut = false; // too long even at its floor, cut at its room
+};
+void RecordPaintedTexts(bool on);
+bool RecordingPaintedTexts();
+// The texts painted on the picture since it was last forgotten; a text
+// drawn again in the same room (or, without one, at the same point)
+// replaces the one before.
+const std::vector<TPaintedText>& PaintedTexts(const QImage* picture);
+void AddPaintedText(const QImage* picture, TPaintedText text);
+// A picture that is drawn anew or goes away.
+void ForgetPaintedTexts(const QImage* picture);
 
 // The bottom-left pixel's colour made transparent (a bitmap drawn
 // "transparent"); a picture with an alpha channel is returned unchanged.

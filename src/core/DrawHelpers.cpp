@@ -380,15 +380,111 @@ void DrawSpanText(const TSpanText& t, TCanvas& canvas) {
     const TFont own = canvas.Font;
     canvas.Font.SetQ(t.Font);
     canvas.Font.Color = t.Colour;
+    canvas.RecordTexts = false;
     DrawAligned(t.Text, t.X1, t.X2, t.Y, canvas, t.Align);
+    canvas.RecordTexts = true;
+    if (RecordingPaintedTexts() && canvas.Target()) {
+        const QFontMetrics fm(t.Font);
+        const int w = fm.horizontalAdvance(t.Text);
+        const int x = t.Align == 'c'   ? t.X1 + (t.X2 - t.X1 - w) / 2
+                      : t.Align == 'r' ? t.X2 - w
+                                       : t.X1;
+        AddPaintedText(canvas.Target(),
+                       {t.Text, QPoint(x, t.Y),
+                        fm.tightBoundingRect(t.Text).translated(x, t.Y + fm.ascent()),
+                        QRect(t.X1, t.Y, t.X2 - t.X1, fm.height()), t.Font, t.Font});
+    }
     canvas.Font = own;
 }
 
 void DrawTextInSpan(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align) {
-    const QFont own = canvas.Font.Q();
-    canvas.Font.SetQ(FitFont(own, text, x2 - x1));
-    DrawAligned(text, x1, x2, y, canvas, align);
-    canvas.Font.SetQ(own);
+    const int line = QFontMetrics(canvas.Font.Q()).height();
+    DrawTextInRoom(text, {x1, y, x2, y + line}, canvas, align);
+}
+
+bool DrawTextInRoom(const QString& text, const TRect& room, TCanvas& canvas, char align,
+                    bool shadow) {
+    if (text.isEmpty() || room.Width() <= 0) return true;
+    const QFont given = canvas.Font.Q();
+    const int more = shadow ? 1 : 0;
+    const int width = room.Width() - more, height = room.Height() - more;
+    const QFont scalable = ScalableFont(given);
+    const int full = FontPixels(given), floor = ReadableFloorPixels(given);
+    auto at = [&](int px) { return px == full ? given : AtPixels(scalable, px); };
+    // A room lower than a line of the font holds the line's ink as well.
+    const bool low = height < QFontMetrics(given).height();
+    auto lineFits = [&](const QFont& f) {
+        const QFontMetrics fm(f);
+        return fm.horizontalAdvance(text) <= width &&
+               (!low || fm.ascent() + fm.tightBoundingRect(text).bottom() < height);
+    };
+    QFont font = at(floor);
+    bool fits = false, wrapped = false;
+    for (int px = full; px >= floor && !fits; --px)
+        if (lineFits(at(px))) {
+            font = at(px);
+            fits = true;
+        }
+    // Wrapped only where the room has height for a second line.
+    if (!fits && height >= 2 * QFontMetrics(at(floor)).lineSpacing())
+        for (int px = full; px >= floor && !fits; --px)
+            if (WrappedTextFits(at(px), text, width, height)) {
+                font = at(px);
+                fits = wrapped = true;
+            }
+    const TFont own = canvas.Font;
+    const QRect oldClip = canvas.TextClip;
+    const bool oldRecord = canvas.RecordTexts;
+    const TColor colour = canvas.Font.Color;
+    canvas.Font.SetQ(font);
+    canvas.Font.Color = colour;
+    canvas.RecordTexts = false;
+    const QRect box = room.ToQRect();
+    canvas.TextClip = box;
+    const QFontMetrics fm(font);
+    QRect ink;
+    QPoint origin(room.Left, room.Top);
+    if (wrapped) {
+        const int flags = DT_WORDBREAK | DT_NOPREFIX |
+                          (align == 'c'   ? DT_CENTER
+                           : align == 'r' ? DT_RIGHT
+                                          : DT_LEFT);
+        const int qtFlags = Qt::AlignTop | Qt::TextWordWrap |
+                            (align == 'c'   ? Qt::AlignHCenter
+                             : align == 'r' ? Qt::AlignRight
+                                            : Qt::AlignLeft);
+        const TRect inner{room.Left, room.Top, room.Right - more, room.Bottom - more};
+        if (shadow) {
+            canvas.Font.Color = ShadowColour(colour);
+            canvas.DrawText({inner.Left + 1, inner.Top + 1, inner.Right + 1, inner.Bottom + 1},
+                            text, flags);
+            canvas.Font.Color = colour;
+        }
+        canvas.DrawText(inner, text, flags);
+        ink = fm.boundingRect(inner.ToQRect(), qtFlags, text);
+    } else {
+        const int w = fm.horizontalAdvance(text);
+        // A text cut at its room shows its start.
+        int x = room.Left;
+        if (fits && align == 'c') x = room.Left + (width - w) / 2;
+        if (fits && align == 'r') x = room.Right - more - w;
+        if (shadow) {
+            canvas.Font.Color = ShadowColour(colour);
+            canvas.TextOut(x + 1, room.Top + 1, text);
+            canvas.Font.Color = colour;
+        }
+        canvas.TextOut(x, room.Top, text);
+        origin = QPoint(x, room.Top);
+        ink = fm.tightBoundingRect(text).translated(x, room.Top + fm.ascent());
+    }
+    if (shadow) ink = ink.united(ink.translated(1, 1));
+    if (!fits) ink = ink.intersected(box);
+    canvas.Font = own;
+    canvas.TextClip = oldClip;
+    canvas.RecordTexts = oldRecord;
+    if (oldRecord && canvas.Target())
+        AddPaintedText(canvas.Target(), {text, origin, ink, box, font, given, !fits});
+    return fits;
 }
 
 // ---- Pictures ----

@@ -89,10 +89,23 @@ struct TSpanText {
 };
 // Draws it on the canvas; the canvas font is left as it was.
 void DrawSpanText(const TSpanText& t, TCanvas& canvas);
-// A text in the span x1..x2 at top y, with the canvas font fitted to the
-// span: align 'l' from x1, 'c' centred (DrawTextCentered), 'r' ending at x2
-// (DrawTextRight). The canvas font is left as it was.
+// A text in the span x1..x2 at top y, fitted to it as DrawTextInRoom fits
+// a line: align 'l' from x1, 'c' centred (DrawTextCentered), 'r' ending at
+// x2 (DrawTextRight). The canvas font is left as it was.
 void DrawTextInSpan(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align);
+// A text painted in the room a layout gives it, in the canvas font and
+// colour: a text too wide is drawn smaller, a pixel at a time down to the
+// readable floor; one still too wide is wrapped at word breaks when the
+// room is high enough for its lines (in the largest size that lets them
+// fit), and else cut at the room's edge, showing its start. A line stands
+// at the room's top (a room lower than a line of the font holds its letters
+// too); align 'l', 'c' or 'r' within the room. With `shadow`
+// it gets DrawShadowText's shadow, one pixel right and down in half the
+// colour, which the fitting leaves room for. The canvas font is left as it
+// was. What was drawn is recorded with its room (PaintedTexts). Returns
+// whether the text shows whole.
+bool DrawTextInRoom(const QString& text, const TRect& room, TCanvas& canvas, char align,
+                    bool shadow = false);
 
 // ---- Pictures ----
 // Raised for a picture that is neither RGB nor RGBA.

@@ -1,5 +1,7 @@
 #include "core/ImageControl.h"
 
+#include "core/Canvas.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,10 +12,16 @@ ImageControl::ImageControl(QWidget* parent, const QString& name) : QWidget(paren
     setMouseTracking(true);
     picture_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::transparent);
+    ForgetPaintedTexts(&picture_);
+}
+
+ImageControl::~ImageControl() {
+    ForgetPaintedTexts(&picture_);
 }
 
 void ImageControl::SetPicture(const QImage& img) {
     picture_ = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ForgetPaintedTexts(&picture_);
     if (autoSize_) resize(picture_.size());
     update();
 }
@@ -25,6 +33,7 @@ void ImageControl::SetBounds(int left, int top, int width, int height) {
     if (!stretch_ && picture_.size() != QSize(width, height)) {
         picture_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
         picture_.fill(Qt::transparent);
+        ForgetPaintedTexts(&picture_);
     }
     update();
 }
@@ -41,6 +50,7 @@ void ImageControl::SetClickThrough(bool on) {
 
 void ImageControl::Clear(QColor c) {
     picture_.fill(c);
+    ForgetPaintedTexts(&picture_);
     update();
 }
 

@@ -9,6 +9,7 @@ class ImageControl : public QWidget {
     Q_OBJECT
 public:
     explicit ImageControl(QWidget* parent = nullptr, const QString& name = QString());
+    ~ImageControl() override;
 
     // The picture; its size follows the control's size (SetSize) unless
     // Stretch is on, in which case the picture is drawn scaled to the control.
@@ -33,6 +34,7 @@ public:
     // all that lies under it.
     void SetPainted(bool on) { painted_ = on; }
     bool Painted() const { return painted_; }
+    bool Stretch() const { return stretch_; }
     void SetStretch(bool on) {
         stretch_ = on;
         update();

@@ -226,6 +226,7 @@ TSecondaryWindow::TSecondaryWindow(const QString& objectName, const QString& sho
 
 TSecondaryWindow::~TSecondaryWindow() {
     WindowRegistry::Unregister(this);
+    ForgetPaintedTexts(&Canvas);
 }
 
 void TSecondaryWindow::LoadLookPictures() {
@@ -333,6 +334,7 @@ void TSecondaryWindow::ApplyLook() {
 bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
     const TCaptionArt art = CaptionArt();
     QImage& pic = Image0->Picture();
+    ForgetPaintedTexts(&pic);
     TCanvas canvas(&pic);
     canvas.Brush.Color = clBtnFace;
     canvas.Brush.Style = TBrushStyle::bsSolid;
@@ -380,13 +382,14 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
         canvas.Font.SetBold(true);
         canvas.TransparentText = true;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        const QString text = art.CapText.toUpper();
-        // Inside the plate's end diamonds (24 pixels in at each end), and a
-        // pixel for the shadow.
+        // Centred on the plate, where it stands in the caption area, and
+        // inside its end diamonds (24 pixels in at each end).
         const int plate = art.CapResizeWidth > 0 ? art.CapResizeWidth : art.CapWidth;
-        const int room = std::min(pic.width(), plate - 2 * CaptionPlateEnd) - 1;
-        canvas.Font.SetQ(FitFont(canvas.Font.Q(), text, room));
-        DrawShadowText(text, 0, pic.width(), art.CapTextY, canvas, clYellow, 'c');
+        const TRect room{std::max(0, art.CapAt.x()) + CaptionPlateEnd, art.CapTextY,
+                         std::min(pic.width(), art.CapAt.x() + plate) - CaptionPlateEnd,
+                         pic.height()};
+        canvas.Font.Color = clYellow;
+        DrawTextInRoom(art.CapText.toUpper(), room, canvas, 'c', true);
         break;
     }
     case TWindowLook::Grey3:
@@ -403,6 +406,7 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
 void TSecondaryWindow::RebuildCanvas() {
     const QSize sz = size().isEmpty() ? DesignSize(look_) : size();
     if (Canvas.size() != sz) Canvas = QImage(sz, QImage::Format_RGB32);
+    ForgetPaintedTexts(&Canvas);
     TCanvas canvas(&Canvas);
     if (look_ == TWindowLook::Purple) {
         Canvas.fill(Qt::black);

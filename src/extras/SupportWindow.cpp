@@ -28,6 +28,9 @@ Q_LOGGING_CATEGORY(lcThank, "zorvak.extras.support")
 
 namespace {
 
+// How far in from the banner's sides its inner frame lies.
+constexpr int BannerFrameInset = 13;
+
 struct TThankLayout {
     int Height;
     QPoint Image1At;
@@ -188,13 +191,13 @@ void TFormThank::showEvent(QShowEvent* e) {
         canvas.Font.SetQ(f);
         canvas.Font.Color = clMaroon;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        // Each line smaller, down to a readable floor, when it would run off
-        // the banner.
+        // Each line inside the banner's inner (dashed) frame, 13 pixels in
+        // from each side, smaller down to a readable floor when it would
+        // reach it.
         for (const auto& [text, y] :
-             {std::pair{W::SupportAppeal1(), 20}, std::pair{W::SupportAppeal2(), 40}}) {
-            canvas.Font.SetQ(FitReadableFont(f, text, 350 - 10));
-            DrawTextCentered(text, 0, 350, y, canvas);
-        }
+             {std::pair{W::SupportAppeal1(), 20}, std::pair{W::SupportAppeal2(), 40}})
+            DrawTextInRoom(text, {BannerFrameInset, y, 350 - BannerFrameInset, y + 25}, canvas,
+                           'c');
         if (Look() == TWindowLook::Grey3) {
             QImage name;
             try {
@@ -227,7 +230,7 @@ void TFormThank::showEvent(QShowEvent* e) {
         canvas.Font.SetQ(f);
         canvas.Font.Color = clWhite;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        DrawTextCentered(headings[i](), 0, 160, 1, canvas);
+        DrawTextInRoom(headings[i](), {0, 1, 160, 20}, canvas, 'c');
         h->update();
         Frames[size_t(i)]->update();
         // Fields over their frames.

@@ -1,5 +1,6 @@
 #include "game/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -530,6 +531,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyRelease && Win.IntroShowing) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) LeaveTitleScreen();
+    }
+    // Enter presses the button that has the focus, as Space does (a push
+    // button outside a dialog takes only Space of its own).
+    if (e->type() == QEvent::KeyPress && !Win.IntroShowing) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (b && b->window() == this && b->hasFocus() &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (!k->isAutoRepeat() && b->isEnabled() && b->isVisible()) b->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, e);
 }

@@ -27,6 +27,7 @@
 #include "words/Words.generated.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -204,6 +205,8 @@ void TAccountTab::showEvent(QShowEvent* e) {
 }
 
 void TAccountTab::FillBackground(TCanvas& canvas) const {
+    // The tab is drawn anew: what was painted on it before is gone.
+    ForgetPaintedTexts(canvas.Target());
     const bool purple = CurrentWindowLook() == TWindowLook::Purple;
     DrawGradientRows(purple ? 0xFFB4C8 : 0xFF6464, purple ? 0xFFDCF0 : 0xFFFF64, 0, 0, PictureWidth,
                      PictureHeight, canvas);
@@ -346,38 +349,46 @@ void TTopTenTab::DrawTopTenTab() {
     SetFont(canvas, 36);
     DrawShadowText(W::AccTabTopTenTitle(), 10, 692, 10, canvas, clYellow, 'c');
     SetFont(canvas, 20);
-    static constexpr int Bounds[7] = {10, 50, 250, 300, 350, 550, 692};
     const QString heads[6] = {QStringLiteral("\u2116"), W::AccTabNick(), QStringLiteral("C"),
                               W::AccTabSex(),           W::AccTabCity(), W::AccTabRating()};
+    int bounds[7] = {10, 50, 250, 300, 350, 550, 692};
+    // A heading too long for the sex column even at its readable floor
+    // ("Geschlecht") takes the room it needs from the city column.
+    const QFont small = FitReadableFont(canvas.Font.Q(), heads[3], 50 - 4);
+    const int sexWidth = QFontMetrics(small).horizontalAdvance(heads[3]) + 4;
+    if (sexWidth > 50) bounds[4] = std::min(300 + sexWidth, 450);
+    const int sexX = bounds[3] + (bounds[4] - bounds[3]) / 2 - 7; // 318 in a 50 px column
     for (int i = 0; i <= 10; ++i) {
         const int top = 60 + 30 * i, bottom = 90 + 30 * i, y = 65 + 30 * i;
         const TColor colour = i == 0 ? RowBlue : i % 2 == 1 ? RowGreen : RowCyan;
         for (int c = 0; c < 6; ++c) {
-            DrawBand(canvas, colour, Bounds[c], top, Bounds[c + 1], bottom);
+            DrawBand(canvas, colour, bounds[c], top, bounds[c + 1], bottom);
             canvas.Pen.Color = clMaroon;
             canvas.Brush.Style = TBrushStyle::bsClear;
-            canvas.Rectangle(Bounds[c], top, Bounds[c + 1] + 1, bottom + 1);
+            canvas.Rectangle(bounds[c], top, bounds[c + 1] + 1, bottom + 1);
         }
         canvas.Font.Color = clRed;
+        // Each text between its cell's frame lines.
+        auto cell = [&](int c) { return TRect{bounds[c] + 2, y, bounds[c + 1] - 1, top + 30}; };
         if (i == 0) {
             for (int c = 0; c < 6; ++c)
-                DrawTextCentered(heads[c], Bounds[c], Bounds[c + 1], y, canvas);
+                DrawTextInRoom(heads[c], cell(c), canvas, 'c');
             continue;
         }
         if (!links_.TopTenReadOk) {
-            DrawTextCentered(NoConnect, 50, 250, y, canvas);
+            DrawTextInRoom(NoConnect, cell(1), canvas, 'c');
             continue;
         }
         const TQivTop10& row = Online.RatingTopTen[i];
         if (row.Nick.empty()) continue;
-        DrawTextCentered(QString::number(i) + QLatin1Char('.'), 10, 50, y, canvas);
-        canvas.TextOut(55, y, Text8(row.Nick));
+        DrawTextInRoom(QString::number(i) + QLatin1Char('.'), cell(0), canvas, 'c');
+        DrawTextInRoom(Text8(row.Nick), {55, y, bounds[2] - 1, top + 30}, canvas, 'l');
         DrawCountryFlag(row.Country, 268, 30 * i + 70, canvas);
-        DrawSexIcon(std::string(1, row.Sex), 318, 30 * i + 68, canvas);
+        DrawSexIcon(std::string(1, row.Sex), sexX, 30 * i + 68, canvas);
         canvas.Brush.Style = TBrushStyle::bsClear;
         canvas.Font.Color = clRed;
-        canvas.TextOut(355, y, Text8(row.City));
-        DrawTextRight(FormatRating(row.Rating), 687, y, canvas);
+        DrawTextInRoom(Text8(row.City), {bounds[4] + 5, y, bounds[5] - 1, top + 30}, canvas, 'l');
+        DrawTextInRoom(FormatRating(row.Rating), {bounds[5] + 2, y, 687, top + 30}, canvas, 'r');
     }
     DrawBadges(canvas);
     Picture->update();

@@ -5,6 +5,7 @@
 #include "core/Fonts.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
+#include "core/ListFit.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/Word.h"
@@ -143,8 +144,10 @@ TFormServerInfo::TFormServerInfo(QWidget* parent)
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { EditChanged(1); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { EditChanged(2); });
-    Picker->OnChange = [](const std::string& code, const std::string&) {
+    Picker->OnChange = [this](const std::string& code, const std::string&) {
         Core.PassportCountry = code;
+        // Another continent fills the country list anew.
+        FitLists();
     };
     // activated: the player's choices only, never the fill on show.
     connect(ComboBox3, &QComboBox::activated, this,
@@ -240,6 +243,15 @@ void TFormServerInfo::SetFonts(TWindowLook look) {
         w->setFont(fields);
 }
 
+void TFormServerInfo::FitLists() {
+    // From the look's field font each time; the country list shows its
+    // flag beside the chosen name, closed and dropped down.
+    const QFont fields = SerifFont(16, Look() == TWindowLook::Purple);
+    FitListToEntries(ComboBox1, fields);
+    FitListToEntries(ComboBox2, fields, FlagItemIndent, FlagItemIndent);
+    FitListToEntries(ComboBox3, fields);
+}
+
 void TFormServerInfo::FillTexts() {
     setWindowTitle(W::PassportTitle());
     const QString colon = QStringLiteral(":");
@@ -323,6 +335,7 @@ void TFormServerInfo::showEvent(QShowEvent* e) {
     // The base lays the window out for its look (and draws the lamps).
     TSecondaryWindow::showEvent(e);
     if (first) {
+        FitLists();
         if (Look() == TWindowLook::Grey3) RedrawRibbonCaption();
         DrawIcon();
         Edit1->setFocus(Qt::OtherFocusReason);

@@ -72,6 +72,8 @@ public slots:
 
 private:
     void SetFonts(TWindowLook look);
+    // The three lists' fonts fitted to their entries.
+    void FitLists();
     void FillTexts();
     void EditChanged(int field);
     // False, with the focus on the first bad field, while a field is bad.

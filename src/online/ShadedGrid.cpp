@@ -2,6 +2,7 @@
 
 #include "core/DrawHelpers.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -60,16 +61,25 @@ void TShadedGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
     DrawGradientRowsTall(shape_.RowColour(row), clWhite, r.Left, r.Top, r.Right, r.Bottom, canvas);
     const QString& text = Cells[size_t(col)][size_t(row)];
     if (text.isEmpty()) return;
+    // Column 0 from five pixels in, the others ending five pixels before
+    // the right edge; a text too long for its cell keeps to it.
+    const int top = r.Top + shape_.TextTop, bottom = top + QFontMetrics(font()).height();
     if (col == 0)
-        canvas.TextOut(r.Left + 5, r.Top + shape_.TextTop, text);
+        DrawTextInRoom(text, {r.Left + 5, top, r.Right - 1, bottom}, canvas, 'l');
     else
-        DrawTextRight(text, r.Right - 5, r.Top + shape_.TextTop, canvas);
+        DrawTextInRoom(text, {r.Left + 5, top, r.Right - 5, bottom}, canvas, 'r');
+}
+
+TShadedGrid::~TShadedGrid() {
+    ForgetPaintedTexts(&face_);
 }
 
 QImage TShadedGrid::Render() const {
     const QSize outer = GridSize();
-    QImage face(outer.width() - 2, outer.height() - 2, QImage::Format_RGB32);
-    face.fill(ToQColor(clWindow));
+    face_ = QImage(outer.width() - 2, outer.height() - 2, QImage::Format_RGB32);
+    face_.fill(ToQColor(clWindow));
+    ForgetPaintedTexts(&face_);
+    QImage& face = face_;
     TCanvas canvas(&face);
     // Row by row, as a grid paints: each cell's lower edges spill into the
     // row below, which then covers them.

@@ -37,6 +37,7 @@ public:
 
     // Named "SG" and sized to show every cell and the border.
     explicit TShadedGrid(TShape shape, QWidget* parent = nullptr);
+    ~TShadedGrid() override;
 
     std::vector<std::vector<QString>> Cells; // [col][row]
 
@@ -46,6 +47,9 @@ public:
     QSize GridSize() const;
     // The grid's face as drawn, without the border.
     QImage Render() const;
+    // The face as last drawn, one pixel in from the grid's corner, with the
+    // texts painted on it (PaintedTexts).
+    const QImage& Face() const { return face_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -53,4 +57,5 @@ protected:
 private:
     void SGDrawCell(TCanvas& canvas, int col, int row) const;
     TShape shape_;
+    mutable QImage face_;
 };

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "words/Words.generated.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QShowEvent>
@@ -172,15 +173,29 @@ void TFStat::LayoutForLook(TWindowLook look) {
         QLabel* value = ValueLabels[size_t(k)];
         name->setVisible(purple);
         value->setVisible(purple);
-        // The captions may run under the value column; the values are short
-        // and right-aligned, so the two never meet.
-        name->setGeometry(40, PurpleRowTop(k), 340, 24);
         value->setGeometry(230, PurpleRowTop(k), 150, 24);
+        PlaceFigureRow(k);
         SetTextColour(name, ButtonFontColour);
         SetTextColour(value, ButtonFontColour);
     }
     Button2->setGeometry(10, l.Button2Top, 400, 30);
     Button1->setGeometry(10, l.Button1Top, 400, 30);
+}
+
+void TFStat::PlaceFigureRow(int k) {
+    QLabel* name = NameLabels[size_t(k)];
+    QLabel* value = ValueLabels[size_t(k)];
+    // The caption may run under the value column as far as the figure,
+    // right-aligned, leaves it room.
+    const int figure = value->text().isEmpty()
+                           ? 0
+                           : QFontMetrics(value->font()).horizontalAdvance(value->text()) + 8;
+    const int right = value->geometry().right() + 1;
+    name->setGeometry(40, value->y(), std::min(340, right - figure - 40), 24);
+    if (name->isVisibleTo(this)) {
+        FitTextToBox(name);
+        FitTextToBox(value);
+    }
 }
 
 void TFStat::SetFonts() {
@@ -253,6 +268,8 @@ void TFStat::ReadAndShowStats() {
         SG->Cells[1][0] = NoConnect;
         ValueLabels[0]->setText(NoConnect);
     }
+    for (int k = 0; k < 10; ++k)
+        PlaceFigureRow(k);
     SG->update();
 }
 
@@ -293,6 +310,8 @@ void TFStat::Button2Click() {
         const qlonglong n = likes->text().toLongLong(&isNumber);
         if (isNumber) likes->setText(QString::number(n + 1));
         ValueLabels[3]->setText(CodePage::ToUnicode(Core.PassportNick));
+        PlaceFigureRow(2);
+        PlaceFigureRow(3);
     }
     Core.VoteSent = true;
     SaveSettings();

@@ -64,6 +64,8 @@ protected:
 private:
     void SetFonts();
     void FillCaptions();
+    // Gives the purple look's caption of row k the room its figure leaves.
+    void PlaceFigureRow(int k);
     void ReadAndShowStats();
     void RedrawRibbonCaption();
     void DrawIcon();

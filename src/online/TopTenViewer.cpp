@@ -579,24 +579,32 @@ void TFormServerRead::DrawTopTenPlatformIcon() {
 }
 
 void TFormServerRead::DrawTopTenKindBox() {
-    Image4->SetBounds(702, 132, 100, 100);
+    const QFont font = SlotFont(Core.FontSerif, 16, "serif", true);
+    const QString words[3] = {W::TopKindScore(), W::TopKindRating(), W::TopKindGames()};
+    // A word longer than the box leaves beside its circle widens the box
+    // towards the window's edge before it is drawn smaller.
+    int widest = 0;
+    for (const QString& w : words)
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(w));
+    const int width = std::clamp(30 + widest + 2, 100, PurpleSize.width() - 702 - 2);
+    Image4->SetBounds(702, 132, width, 100);
     ClearWithBackground(Image4);
+    ForgetPaintedTexts(&Image4->Picture());
     TCanvas canvas(&Image4->Picture());
-    canvas.Font.SetQ(SlotFont(Core.FontSerif, 16, "serif", true));
+    canvas.Font.SetQ(font);
     canvas.Brush.Style = TBrushStyle::bsClear;
     canvas.TransparentText = true;
     const int t = Online.TopTenTable;
     // Table 1 is a rating, table 5 offers all three kinds, the others are
     // scores.
     const int marked = t == 1 ? 1 : t == 5 ? std::clamp<int>(Online.TopTenTourKind, 0, 2) : 0;
-    const QString words[3] = {W::TopKindScore(), W::TopKindRating(), W::TopKindGames()};
     for (int k = 0; k < 3; ++k) {
         const int y = 10 + 30 * k;
         canvas.Pen.Width = 2;
         canvas.Pen.Color = (t == 5 || k == marked) ? Violet : clGray;
         canvas.RoundRect(5, y, 25, y + 20, 5, 5);
         canvas.Font.Color = (t == 5 || k == marked) ? clYellow : clGray;
-        canvas.TextOut(30, y, words[k]);
+        DrawTextInRoom(words[k], {30, y, width - 2, y + 28}, canvas, 'l');
     }
     canvas.Pen.Width = 1;
     canvas.Pen.Color = clYellow;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -619,4 +620,46 @@ TEST_F(MainWindowTest, TheProgramsOwnWindowGivesEveryPartItsSideWhileItLives) {
         form.close();
     }
     EXPECT_EQ(bound(), none);
+}
+
+// Enter presses the button that has the focus, on the menu and at the
+// table, as Space does; on a button without the focus it does nothing.
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonOnTheMenuAndAtTheTable) {
+    WriteClubFile("Zorvak.clb", "zvk", {SlotLine("Anna", 3)});
+    TForm1 form;
+    Start(form);
+    form.LeaveTitleScreen();
+    ASSERT_TRUE(Win.MenuScreenShowing);
+    form.activateWindow();
+    for (int i = 0; i < 100 && !form.isActiveWindow(); ++i)
+        QApplication::processEvents();
+    auto enter = [](QWidget* w, int key = Qt::Key_Return) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    };
+    ModalAnswers modal;
+    // The first slot's password is asked in the sign-in window, which the
+    // answers close.
+    form.Button1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form.Button1->hasFocus());
+    enter(form.Button2); // not the focused one
+    EXPECT_TRUE(modal.Seen.isEmpty());
+    enter(form.Button1);
+    EXPECT_EQ(modal.Seen, QStringList{QStringLiteral("FormPassword")});
+
+    // At the table, "To Begin of Round" deals on Enter (the keypad's too).
+    ASSERT_NO_FATAL_FAILURE(StartNewPlayerGame(form, "Newbie", ""));
+    ASSERT_TRUE(Game.TableActive);
+    ASSERT_EQ(Game.Button7Caption, RoundCaption::ToBeginOfRound);
+    form.activateWindow();
+    for (int i = 0; i < 100 && !form.isActiveWindow(); ++i)
+        QApplication::processEvents();
+    form.Button7->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form.Button7->hasFocus()) << form.Button7->isVisible() << form.isActiveWindow();
+    enter(form.Button7, Qt::Key_Enter);
+    EXPECT_NE(Game.Button7Caption, RoundCaption::ToBeginOfRound);
+    dialogs.answers = {Dialogs::Result::Yes};
+    form.close();
 }

@@ -5,8 +5,12 @@
 // in its field (not scrolled at either end); no text is cut by its parent or
 // runs over another control, no control sticks out of the one it sits in, no
 // tab row needs scroll arrows, and no fitted text is smaller than the
-// readable floor. One test a window, each over the looks, the languages and
-// the smallest and largest window size.
+// readable floor. Texts painted on pictures and grids (captions, cells,
+// banners, tab pictures, choices beside their boxes) are measured the same
+// way, as the canvas recorded them, against the room they were laid out in
+// and the picture they lie on. The windows open with typical data from
+// loopback fakes of the services. One test a window, each over the looks,
+// the languages and the smallest and largest window size.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -14,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +32,12 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 #include <set>
 
 #include "WindowTestState.h"
+#include "core/Canvas.h"
 #include "core/ClubFiles.h"
 #include "core/CoreState.h"
 #include "core/DrawHelpers.h"
@@ -42,12 +50,18 @@
 #include "core/SkinButton.h"
 #include "core/TextRooms.h"
 #include "core/Word.h"
+#include "engine/GameState.h"
 #include "extras/AboutWindow.h"
 #include "extras/AdvertsWindow.h"
 #include "extras/SupportWindow.h"
+#include "fakes/FakeHttpServer.h"
+#include "fakes/FakeQivService.h"
+#include "fakes/FakeQivTables.h"
+#include "fakes/FakeTourTopTen.h"
 #include "game/EndCycleWindow.h"
 #include "game/HistoryWindow.h"
 #include "game/MainWindow.h"
+#include "game/Notices.h"
 #include "game/RadioWindow.h"
 #include "game/ScoreSheetWindow.h"
 #include "game/SignInWindow.h"
@@ -55,13 +69,18 @@
 #include "netplay/TourLobby.h"
 #include "netplay/WaitWindow.h"
 #include "online/AccountWindow.h"
+#include "online/Accounts.h"
 #include "online/ChatWindow.h"
+#include "online/OnlineState.h"
 #include "online/PassportWindow.h"
 #include "online/ProfileWindow.h"
 #include "online/ScoreWriteWindow.h"
+#include "online/ServerTables.h"
+#include "online/ShadedGrid.h"
 #include "online/StatWindow.h"
 #include "online/TopTenViewer.h"
 #include "online/TourTopTenWindow.h"
+#include "online/WebTransport.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
@@ -110,6 +129,51 @@ struct Text {
     QRect drawn; // where its ink lies, in the window
 };
 
+// A picture that texts are painted on, and where it stands in the window.
+struct Surface {
+    const QWidget* owner = nullptr;
+    const QImage* picture = nullptr;
+    QPoint at;             // the picture's corner in the window
+    double sx = 1, sy = 1; // a picture drawn stretched to its control
+    QRect Map(const QRect& r) const {
+        return QRect(at.x() + int(std::floor(r.x() * sx)), at.y() + int(std::floor(r.y() * sy)),
+                     int(std::ceil(r.width() * sx)), int(std::ceil(r.height() * sy)));
+    }
+};
+
+std::vector<Surface> Surfaces(QWidget* window) {
+    std::vector<Surface> out;
+    if (auto* s = qobject_cast<TSecondaryWindow*>(window)) out.push_back({window, &s->Canvas, {}});
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto* i = qobject_cast<ImageControl*>(w); i && i->Painted()) {
+            Surface s{w, &i->Picture(), w->mapTo(window, QPoint())};
+            if (i->Stretch() && !i->Picture().isNull()) {
+                s.sx = double(w->width()) / i->Picture().width();
+                s.sy = double(w->height()) / i->Picture().height();
+            }
+            out.push_back(s);
+        } else if (auto* g = qobject_cast<TShadedGrid*>(w)) {
+            out.push_back({w, &g->Face(), w->mapTo(window, QPoint(1, 1))});
+        }
+    }
+    return out;
+}
+
+// A painted text as the window shows it.
+struct PaintedText {
+    const QWidget* owner = nullptr;
+    const TPaintedText* text = nullptr;
+    QRect ink, room; // in the window
+};
+
+// The shadow of a text painted with one (one pixel right and down).
+bool ShadowPair(const PaintedText& a, const PaintedText& b) {
+    const QPoint d = a.text->At - b.text->At;
+    return a.owner == b.owner && a.text->Text == b.text->Text && std::abs(d.x()) == 1 &&
+           std::abs(d.y()) == 1;
+}
+
 class Checker {
 public:
     Checker(QWidget* window, std::vector<std::string>& faults) : window_(window), faults_(faults) {}
@@ -134,6 +198,7 @@ public:
             if (auto* c = qobject_cast<QComboBox*>(w)) Combo(c);
             if (auto* e = qobject_cast<QLineEdit*>(w)) LineEdit(e);
         }
+        Painted(texts);
         // No text runs over another control, nor over another text.
         for (const Text& t : texts) {
             for (QWidget* o : widgets) {
@@ -341,6 +406,46 @@ private:
         Readable(e, e->font(), given.isValid() ? given.value<QFont>() : e->font(), text);
     }
 
+    // Every painted text keeps to the room it was laid out in, is readable,
+    // lies whole on its picture, and runs over no other text, painted or
+    // not.
+    void Painted(const std::vector<Text>& texts) {
+        std::vector<PaintedText> painted;
+        for (const Surface& s : Surfaces(window_)) {
+            const QRect shown = s.Map(QRect(QPoint(), s.picture->size()))
+                                    .intersected(InWindow(s.owner, s.owner->rect(), window_));
+            for (const TPaintedText& t : PaintedTexts(s.picture)) {
+                if (t.Text.trimmed().isEmpty() || t.Ink.isEmpty()) continue;
+                const PaintedText p{s.owner, &t, s.Map(t.Ink), s.Map(t.Room)};
+                const std::string what = "painted \"" + t.Text.toStdString() + "\"";
+                if (!t.Room.isEmpty()) {
+                    if (p.ink.left() < p.room.left() - 1 || p.ink.right() > p.room.right() + 1)
+                        Fault(s.owner, what + " runs out of its room " +
+                                           std::to_string(p.room.left()) + ".." +
+                                           std::to_string(p.room.right()) + " to " +
+                                           std::to_string(p.ink.left()) + ".." +
+                                           std::to_string(p.ink.right()));
+                    Readable(s.owner, t.Font, t.Given, t.Text);
+                }
+                if (!shown.contains(p.ink)) Fault(s.owner, what + " is cut by its picture's edge");
+                painted.push_back(p);
+            }
+        }
+        for (size_t i = 0; i < painted.size(); ++i) {
+            const PaintedText& a = painted[i];
+            for (size_t j = 0; j < i; ++j) {
+                const PaintedText& b = painted[j];
+                if (!a.ink.intersects(b.ink) || ShadowPair(a, b)) continue;
+                Fault(a.owner, "painted \"" + a.text->Text.toStdString() + "\" runs over \"" +
+                                   b.text->Text.toStdString() + "\" of " + Name(b.owner));
+            }
+            for (const Text& t : texts)
+                if (t.drawn.intersects(a.ink) && !t.control->isAncestorOf(a.owner))
+                    Fault(t.control, "\"" + t.text.toStdString() + "\" runs over painted \"" +
+                                         a.text->Text.toStdString() + "\" of " + Name(a.owner));
+        }
+    }
+
     QWidget* window_;
     std::vector<std::string>& faults_;
 };
@@ -446,7 +551,8 @@ TChatPort ChatPort() {
     return p;
 }
 
-// A member signed in with an account as players fill it in.
+// A member signed in with an account as players fill it in, its results
+// and profile read, and the rating top ten read from the service.
 void SignInTypicalAccount() {
     Game.UserState = UserStates::SignedIn;
     TQivUser& u = Online.CurrentUser;
@@ -457,6 +563,120 @@ void SignInTypicalAccount() {
     u.Country1 = "Russia";
     u.EMail = "k.ivanov@mail.ru";
     u.DateR = "14.03.2024";
+    u.R04 = 1250;
+    u.Info.Name1 = "Konstantin";
+    u.Info.Name2 = "Ivanov";
+    u.Info.About = "Cards every evening since 1998";
+    u.Info.Telephone = "+7 913 555-01-77";
+    u.Info.EMailO = "k.ivanov@mail.ru";
+    u.Info.WebSite = "konstantin77.ru";
+    u.Info.Telegram = "@konstantin77";
+    Online.GameRecordReadOk = true;
+    TQivGame& g = Game.CurrentGame;
+    g.Kon = 1843;
+    g.Best = 214;
+    g.Rating = 1.873;
+    g.Sessions = 73;
+    g.KonL = 18;
+    g.Score = 96;
+    g.Place = 4;
+    ReadTopTen(SharedWebClient(), AccountServerAddress(), Online.GameKeyPrefix, Online.RatingTopTen,
+               Online.TopTenReadOk);
+}
+
+// Typical players: the longest nicks (12) and cities (15) the forms take,
+// one in the widest letters.
+struct TypicalPlayer {
+    const char *nick, *city, *country, *code, *sex;
+};
+constexpr TypicalPlayer TypicalPlayers[10] = {
+    {"Konstantin77", "Sankt-Peterburg", "Russia", "1-030", "M"},
+    {"MMWWMMWWMMWW", "Rio de Janeiro", "Brazil", "4-002", "M"},
+    {"Wilhelmina_K", "Gelsenkirchen", "Germany", "1-013", "W"},
+    {"Alessandra88", "Civitavecchia", "Italy", "1-018", "W"},
+    {"Yoshimitsu99", "Higashiosaka", "Japan", "2-020", "M"},
+    {"Bartholomew", "Wolverhampton", "UK", "1-042", "M"},
+    {"Przemyslaw", "Czestochowa", "Poland", "1-030", "M"},
+    {"Ekaterina_S", "Yekaterinburg", "Russia", "1-032", "W"},
+    {"Jean-Baptist", "Aix-en-Provence", "France", "1-012", "M"},
+    {"Guadalupe", "Guadalajara", "Mexico", "3-010", "W"},
+};
+
+// The services with a day's typical figures and tables.
+struct TypicalServices {
+    FakeHttpServer http;
+    FakeQivTables tables{http};
+    FakeTourTopTen tour{http};
+    FakeQivService accounts;
+
+    TypicalServices() {
+        FakeQivTables::Stats st;
+        st.Starts = 2'486'173;
+        st.UniqueStarts = 318'452;
+        st.Likes = 12'764;
+        st.LastLike = "Konstantin77";
+        const int32_t sums[6] = {1'873'245, 74'912, 926'433, 600, 48'215, 9'377};
+        for (int k = 0; k < 6; ++k)
+            st.Sums[k] = sums[k];
+        tables.SetStats(OnlineGameId, st);
+        std::vector<FakeTourTopTen::Row> tourRows;
+        for (int n = 0; n < 10; ++n) {
+            const TypicalPlayer& p = TypicalPlayers[n];
+            for (int32_t table : {TableDesktop, TableMobile, TableAccount}) {
+                FakeQivTables::Row row;
+                row.Score = 240 - 13 * n;
+                row.Nick = p.nick;
+                row.Country = table == TableDesktop ? p.code : p.country;
+                row.City = p.city;
+                row.R7 = p.sex;
+                tables.AddRow(table, row);
+            }
+            tourRows.push_back({p.nick, p.city, p.code, p.sex, 2400 - 90 * n});
+            FakeAccount a;
+            a.Pw = "pw";
+            a.City = p.city;
+            a.Country2 = p.code;
+            a.Sex = p.sex;
+            a.Games["crdzor"] = {"1843", "214", std::to_string(2.5 - 0.125 * n), "73", "18", "96",
+                                 "0",    "0"};
+            accounts.AddAccount(p.nick, a);
+        }
+        for (char kind : {'s', 'r', 'k'})
+            tour.SetRows(kind, tourRows);
+    }
+
+    // The program's addresses of the services.
+    void Point() const {
+        Core.StatServer = tables.StatsUrl();
+        Core.TopTenServer = tables.TablesUrl();
+        Core.AccountServer = ScrambleText(accounts.Url(), Servers.ScrambleKeyAccounts);
+        Servers.AccountServerScrambled = Core.AccountServer;
+        Servers.TournamentServerScrambled = ScrambleText(tour.Url(), Servers.ScrambleKeyTournament);
+    }
+};
+
+// A passport as a player fills it in, and the figures of a closed cycle.
+void TypicalPassportAndCycle() {
+    Core.PassportNick = "Konstantin77";
+    Core.PassportCity = "Sankt-Peterburg";
+    Core.PassportCountry = "1-030";
+    Core.PassportSex = "M";
+    Game.LastSessionPlace = 4;
+    Game.LastSessionScore = 187;
+    Game.QivsEarned = 10;
+    Game.CycleScore = 187;
+    Game.TopTenPlace = 4;
+}
+
+// The radio's station list, a few stations of several countries.
+void WriteStationList(const QString& sharedFolder) {
+    QDir().mkpath(sharedFolder);
+    QFile f(sharedFolder + QLatin1String(RadioListFileName));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write("RUS#RUS0001#Russkoe Radio Nostalgie#Russia#http://127.0.0.1:1/one#X#\r\n"
+            "RUS#RUS0002#Radio Mayak#Russia#http://127.0.0.1:1/two#X#\r\n"
+            "GER#GER0001#Bayern 3 Schlagerparade#Germany#http://127.0.0.1:1/three#X#\r\n"
+            "USA#USA0001#Smooth Jazz Florida#USA#http://127.0.0.1:1/four#X#\r\n");
 }
 
 template <typename T> Opener Make() {
@@ -483,7 +703,11 @@ const WindowCase Windows[] = {
          SignInTypicalAccount();
          return new TFAcc1(&form);
      }},
-    {"Profile", Make<TFAcc2>()},
+    {"Profile",
+     [](TForm1& form) -> QWidget* {
+         SignInTypicalAccount();
+         return new TFAcc2(&form);
+     }},
     {"Chat", [](TForm1& form) -> QWidget* { return new TFormChat(ChatPort(), &form); }},
     {"Statistics", Make<TFStat>()},
     {"ScoreSending", Make<TFormServerWrite>()},
@@ -519,8 +743,13 @@ public:
         ResourceModules::ClearCache();
         form = std::make_unique<TForm1>();
         Win.IntroShowing = false;
+        services.Point();
+        TypicalPassportAndCycle();
+        WriteStationList(tmp.Shared());
+        RecordPaintedTexts(true);
     }
     void TearDown() override {
+        RecordPaintedTexts(false);
         form.reset();
         SoundPlayer::SetHook(nullptr);
         Servers = ServerConfig{};
@@ -542,6 +771,7 @@ public:
 
     TempProgramFolder tmp;
     FakeDialogs dialogs;
+    TypicalServices services;
     std::unique_ptr<TForm1> form;
 };
 
