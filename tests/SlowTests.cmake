@@ -4,8 +4,8 @@
 # matches the name ctest shows, Suite.Test.
 set(_slow_tests
     # platform
-    "^HttpClient\\.TheReadTimeOutIsTheLongestPauseNotTheWholeReply$"
-    "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|ASongTimedWithoutOutputResumesWhereItWasStopped|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
+    "^HttpClient\\.(TheReadTimeOutIsTheLongestPauseNotTheWholeReply|ALongDownloadReportsItsProgressAsItGoes)$"
+    "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
     "^StreamPlayerTest\\."
     # core
