@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "BenchProgram.h"
 #include "core/CardDrawing.h"
@@ -115,5 +118,63 @@ BENCHMARK(BM_Flight)
     ->Args({5, 0, 300})
     ->Args({5, 1, 300})
     ->Unit(benchmark::kMicrosecond);
+
+// A 300 px flight at size 5 at the speed given, against its planned time:
+// the pauses (FlightPause over its steps) plus the drawing time, which is
+// the same flight at speed 6 (no pauses), measured first. Real time, as
+// the player sees it; run it under Xvfb with QT_QPA_PLATFORM=xcb for the
+// copies to the X server. Counters: flight_ms, planned_ms (pauses +
+// drawing), pauses_ms, drawing_ms and over_planned (flight / planned - 1).
+void BM_FlightAgainstPlan(benchmark::State& state) {
+    constexpr int Length = 300;
+    auto form = Bench::MenuWindow(5);
+    const int speed = int(state.range(0));
+    auto fly = [&](int at) {
+        Core.CardSpeed = uint8_t(at);
+        const auto t0 = std::chrono::steady_clock::now();
+        FlyCard(*form, 200, 150, 200 + Length, 150, "00", true);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        QCoreApplication::processEvents();
+        return ms;
+    };
+    // The drawing alone: the median of a few flights at speed 6.
+    std::vector<double> draws;
+    for (int i = 0; i < 9; ++i)
+        draws.push_back(fly(6));
+    std::sort(draws.begin(), draws.end());
+    const double drawing = draws[draws.size() / 2];
+    double pauses = 0;
+    {
+        uint8_t counter = 0;
+        for (size_t i = 0; i < size_t(Length); ++i)
+            if (FlightStepDrawn(speed, i, size_t(Length))) pauses += FlightPause(speed, counter);
+    }
+    double total = 0;
+    int64_t flights = 0;
+    for (auto _ : state) {
+        TableView.FlightPauseCounter = 0;
+        const double ms = fly(speed);
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+        ++flights;
+    }
+    const double flight = flights ? total / double(flights) : 0;
+    state.counters["flight_ms"] = flight;
+    state.counters["pauses_ms"] = pauses;
+    state.counters["drawing_ms"] = drawing;
+    state.counters["planned_ms"] = pauses + drawing;
+    state.counters["over_planned"] = flight / (pauses + drawing) - 1;
+    Core.CardSpeed = 6;
+}
+BENCHMARK(BM_FlightAgainstPlan)
+    ->Arg(4)
+    ->Arg(6)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,9 +4,9 @@
 # matches the name ctest shows, Suite.Test.
 set(_slow_tests
     # platform
-    "^HttpClient\\.TheReadTimeOutIsTheLongestPauseNotTheWholeReply$"
+    "^HttpClient\\.(TheReadTimeOutIsTheLongestPauseNotTheWholeReply|ALongDownloadReportsItsProgressAsItGoes)$"
     "^HttpAction\\.(RequestsInARowShareOneBudget|AModalLoopEndsTheStretchAndItsClicksAreActionsOfTheirOwn)$"
-    "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|ASongTimedWithoutOutputResumesWhereItWasStopped|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
+    "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
     "^StreamPlayerTest\\."
     # sound

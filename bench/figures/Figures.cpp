@@ -4,7 +4,7 @@
 // card (the card's name spoken from the voice library), after sounds, and
 // with every add-on library in use (a library deck and back, a library
 // background, the graphics and voice libraries).
-//   zorvak_figures SIZE SOUNDS(on|off) SECONDS
+//   zorvak_figures SIZE SOUNDS(on|off) SECONDS [cpu]
 // Prints "name value unit" lines. Under valgrind's callgrind each CPU
 // measure is dumped on its own ("callgrind.out.*" parts named for the
 // screen), for instruction counts where the clock is too noisy.
@@ -100,6 +100,11 @@ int main(int argc, char** argv) {
     StartNewPlayerGame(form, "Bench", "");
     if (!Game.TableActive) return 3;
     Cpu("table", seconds);
+    // "cpu" after the seconds: the CPU figures alone.
+    if (argc >= 5 && std::string(argv[4]) == "cpu") {
+        dir.remove();
+        std::_Exit(0);
+    }
 
     Rss("table");
     // A right click on the first card of the own hand speaks it.

@@ -1,6 +1,7 @@
 #include "core/GifAnimator.h"
 
 #include "core/Resources.h"
+#include "platform/SteadyClock.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -94,11 +95,11 @@ const QImage& TGifAnimator::CurrentFrame() const {
 
 void TGifAnimator::ScheduleNext() {
     if (paced_) {
-        pacer_.start();
-        nextDue_ = delays_[size_t(frame_)];
+        nextDue_ = Clock::SteadyMs() + delays_[size_t(frame_)];
         return;
     }
-    timer_ = startTimer(delays_[size_t(frame_)], Qt::PreciseTimer);
+    // Unseen, it waits for its showing (showEvent) to go on.
+    if (isVisible()) timer_ = startTimer(delays_[size_t(frame_)], Qt::PreciseTimer);
 }
 
 void TGifAnimator::Step() {
@@ -124,8 +125,8 @@ void TGifAnimator::SetPaced(bool on) {
 }
 
 void TGifAnimator::Pace() {
-    if (!paced_ || !animate_ || frames_.empty()) return;
-    const qint64 now = pacer_.elapsed();
+    if (!paced_ || !animate_ || frames_.empty() || !isVisible()) return;
+    const qint64 now = Clock::SteadyMs();
     if (now < nextDue_) return;
     Step();
     if (!animate_ || frames_.empty()) return;
@@ -141,6 +142,17 @@ void TGifAnimator::timerEvent(QTimerEvent* e) {
     timer_ = 0;
     Step();
     if (animate_ && !timer_) ScheduleNext();
+}
+
+void TGifAnimator::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (animate_ && !paced_ && !timer_) ScheduleNext();
+}
+
+void TGifAnimator::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (timer_) killTimer(timer_);
+    timer_ = 0;
 }
 
 void TGifAnimator::paintEvent(QPaintEvent* e) {

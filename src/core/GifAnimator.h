@@ -5,7 +5,6 @@
 // a fanfare animation on its last frame this way). The picture is drawn
 // stretched to the control.
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -47,16 +46,19 @@ public:
 
     // Paced, the animation keeps no timer of its own: the owner's tick (the
     // main window's 20 ms timer) calls Pace(), which shows the next frame
-    // once the frame's delay has passed, so the frame is painted in the
-    // tick's repaint and the program is not woken for it between ticks. The
-    // frames keep the animation's own pace, counted from the moment each
-    // was due.
+    // once the frame's delay has passed (on Clock::SteadyMs), so the frame
+    // is painted in the tick's repaint and the program is not woken for it
+    // between ticks. The frames keep the animation's own pace, counted from
+    // the moment each was due. Paced or not, an animation that cannot be
+    // seen (hidden, or on a hidden window) stands still.
     void SetPaced(bool on);
     void Pace();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void timerEvent(QTimerEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void ScheduleNext();
@@ -68,8 +70,6 @@ private:
     bool animate_ = false;
     bool loop_ = true;
     bool paced_ = false;
-    // Paced: the clock the frames are timed by, and when (on it, in ms) the
-    // frame after the one shown is due.
-    QElapsedTimer pacer_;
+    // Paced: when (on Clock::SteadyMs) the frame after the one shown is due.
     qint64 nextDue_ = 0;
 };

@@ -12,8 +12,10 @@
 #include "words/Words.generated.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 
@@ -225,8 +227,9 @@ void PrepareIntro(const ReleaseDates& releaseDates, const QString& version, cons
 }
 
 // What the title's letters need on every frame, worked out once for a title
-// and language: the font, the letters, their places and the band their ink
-// may cover.
+// and language: the font, the letters shaped into glyphs at their places,
+// and the band their ink may cover. Shaping a letter costs far more than
+// drawing its glyphs, and a frame only changes their colours.
 struct TitleLetters {
     QString Title;
     int Language = -1;
@@ -234,6 +237,10 @@ struct TitleLetters {
     int Ascent = 0;
     std::vector<QString> Letters;
     std::vector<int> X;
+    // Each letter's glyphs (one run a font it needs) and where they go: the
+    // layout's top left, so that the baseline lies where drawText puts it.
+    std::vector<QList<QGlyphRun>> Glyphs;
+    std::vector<QPointF> GlyphsAt;
     QRect Band;
 };
 TitleLetters CachedLetters;
@@ -259,6 +266,13 @@ const TitleLetters& LettersOf(const QString& title) {
         const QRect ink =
             fm.boundingRect(t.Letters[i]).translated(t.X[i], IntroLetterTop + t.Ascent);
         t.Band |= cell.united(ink).adjusted(-2, -2, 2, 2);
+        QTextLayout layout(t.Letters[i], t.Font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        t.Glyphs.push_back(layout.glyphRuns());
+        t.GlyphsAt.emplace_back(t.X[i],
+                                IntroLetterTop + t.Ascent - (line.isValid() ? line.ascent() : 0));
     }
     return t;
 }
@@ -292,7 +306,8 @@ void DrawFrame(const QString& title, QImage& window, const IntroImageList& image
         p.setFont(letters.Font);
         for (size_t i = 0; i < letters.X.size(); ++i) {
             p.setPen(ToQColor(IntroLetterColour(Intro.IntroLetterColours, int(i) + 1)));
-            p.drawText(QPoint(letters.X[i], IntroLetterTop + letters.Ascent), letters.Letters[i]);
+            for (const QGlyphRun& run : letters.Glyphs[i])
+                p.drawGlyphRun(letters.GlyphsAt[i], run);
         }
         // Never cleared between frames: the runners leave a trail.
         for (int r = 1; r <= IntroRunnerCount; ++r) {

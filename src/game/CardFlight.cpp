@@ -7,6 +7,7 @@
 #include "platform/Checked.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -17,14 +18,6 @@ namespace {
 
 int32_t Abs(int32_t v) {
     return v < 0 ? CheckedSub(int32_t(0), v) : v;
-}
-
-void Pause(int ms) {
-    if (ms <= 0) return;
-    if (TableView.FlightSleep)
-        TableView.FlightSleep(ms);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 QRect SpriteRect(const TSprite& s) {
@@ -66,14 +59,15 @@ public:
         overlay_.repaint(SpriteRect(sprite_));
     }
 
-    // Moves the card to (x, y) and shows the change at once.
+    // Moves the card to (x, y) and shows the change at once: only the
+    // places the card leaves and enters go to the screen.
     void Step(int32_t x, int32_t y) {
         const QRect old = SpriteRect(sprite_);
         sprite_.Left = x;
         sprite_.Top = y;
         Erase(old);
         DrawSprite();
-        overlay_.repaint(old.adjusted(-2, -2, 2, 2).united(SpriteRect(sprite_)));
+        overlay_.repaint(QRegion(old).united(SpriteRect(sprite_)));
     }
 
     // Takes the card off the window at its last place.
@@ -166,6 +160,20 @@ int FlightPause(int speed, uint8_t& counter) {
     }
 }
 
+FlightPacer::FlightPacer(Now now, SleepUntil sleepUntil)
+    : now_(now ? std::move(now) : Now([] { return SteadyClock::now(); })),
+      sleepUntil_(sleepUntil ? std::move(sleepUntil) : SleepUntil([](SteadyClock::time_point t) {
+          std::this_thread::sleep_until(t);
+      })) {}
+
+void FlightPacer::Pause(int ms) {
+    if (ms <= 0) return;
+    const SteadyClock::time_point now = now_();
+    const SteadyClock::time_point due = now + std::chrono::milliseconds(ms) - late_;
+    if (due > now) sleepUntil_(due);
+    late_ = now_() - due;
+}
+
 bool FlightStepDrawn(int speed, size_t index, size_t steps) {
     return !(speed == 6 && index == 0 && steps > 1);
 }
@@ -199,15 +207,21 @@ void FlyCard(QWidget& window, ImageControl& overlay, QImage* windowCanvas, int32
 
     TSprite landed;
     {
+        // Sleeps of a millisecond or two, on a real-time deadline: no timer
+        // resolution needs raising (or lowering again).
+        FlightPacer pacer;
         Flight flight(window, overlay, MakeCardSprite(card, x0, y0));
         flight.Begin();
         TableView.CardInFlight = true;
         for (size_t i = 0; i < path.size(); ++i) {
             if (!FlightStepDrawn(speed, i, path.size())) continue;
             flight.Step(path[i].x(), path[i].y());
-            // Sleeps of a millisecond or two: a real-time pause, so no timer
-            // resolution needs raising (or lowering again).
-            Pause(FlightPause(speed, TableView.FlightPauseCounter));
+            const int pause = FlightPause(speed, TableView.FlightPauseCounter);
+            if (pause <= 0) continue;
+            if (TableView.FlightSleep)
+                TableView.FlightSleep(pause);
+            else
+                pacer.Pause(pause);
         }
         if (restore)
             flight.Finish();

@@ -7,7 +7,9 @@
 // the overlay show through. The flight holds the user-interface thread until
 // it ends and never runs an event loop, so no timer or socket handler can
 // act half-way through it.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,29 @@ std::vector<QPoint> FlightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // The pause in milliseconds after a drawn step at `speed` (1 slowest .. 6
 // fastest), advancing the shared step counter of speeds 3 and 4.
 int FlightPause(int speed, uint8_t& counter);
+
+// The pauses of one flight. Each sleeps to a deadline counted from the
+// flight's start (the pauses so far plus the time the steps took to draw),
+// so that a sleep that ends late shortens the next one instead of adding
+// up: a flight lasts its pauses and its drawing, as long as the system's
+// sleeps are shorter than a pause.
+class FlightPacer {
+public:
+    using SteadyClock = std::chrono::steady_clock;
+    using Now = std::function<SteadyClock::time_point()>;
+    using SleepUntil = std::function<void(SteadyClock::time_point)>;
+
+    // Empty functions take the steady clock and the thread's sleep.
+    explicit FlightPacer(Now now = {}, SleepUntil sleepUntil = {});
+    // The pause of `ms` milliseconds after a drawn step.
+    void Pause(int ms);
+
+private:
+    Now now_;
+    SleepUntil sleepUntil_;
+    // How much later than its deadline the last pause ended.
+    SteadyClock::duration late_{0};
+};
 
 // Whether step `index` (0-based) of a flight of `steps` steps is drawn: at
 // speed 6 the first step of a flight longer than one step is not.

@@ -379,10 +379,14 @@ void TForm1::WireHandlers() {
     using TableGate::Gated;
     // The menu animations change frame with the tick's repaint, also while a
     // window is open over the menu; the rest of the tick goes through the gate.
+    // What the tick changed (title, animation frames, flames, clock) then
+    // goes to the screen at once, in one repaint of all of it, rather than
+    // on another round of the event loop.
     connect(Timer1, &QTimer::timeout, this, [this] {
         RxGIFAn1->Pace();
         RxGIFAn2->Pace();
         TableGate::Click([this] { Timer1Timer(); });
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     });
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     connect(TimerGIF, &QTimer::timeout, this, [this] { CaptureGifFrameOnTick(*this); });

@@ -1,16 +1,31 @@
 #include "platform/Clock.h"
+#include "platform/SteadyClock.h"
 
+#include <QElapsedTimer>
 #include <stdexcept>
 
 namespace Clock {
 namespace {
 std::function<QDateTime()> g_now;
-}
+std::function<qint64()> g_steady;
+} // namespace
 QDateTime Now() {
     return g_now ? g_now() : QDateTime::currentDateTime();
 }
 void Set(std::function<QDateTime()> now) {
     g_now = std::move(now);
+}
+qint64 SteadyMs() {
+    if (g_steady) return g_steady();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+void SetSteady(std::function<qint64()> nowMs) {
+    g_steady = std::move(nowMs);
 }
 } // namespace Clock
 

@@ -1,5 +1,7 @@
 #include "platform/MidiPlayer.h"
 
+#include "platform/SteadyClock.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -195,7 +197,7 @@ struct MidiPlayer::Impl {
     // the clock alone and the synthesiser renders nothing.
     qint64 lengthMs = -1;
     qint64 positionMs = 0; // where a timed song stood when it was last stopped
-    QElapsedTimer sincePlay;
+    qint64 playedAtMs = 0; // when (Clock::SteadyMs) a timed song was last played
     std::vector<float> scratch = std::vector<float>(size_t(2) * 1024);
 
     // The window's thread only.
@@ -220,7 +222,7 @@ struct MidiPlayer::Impl {
 
     bool Timed() const { return silent && lengthMs >= 0; }
     qint64 TimedPosition() const {
-        return std::min(lengthMs, positionMs + (playing ? sincePlay.elapsed() : 0));
+        return std::min(lengthMs, positionMs + (playing ? Clock::SteadyMs() - playedAtMs : 0));
     }
 
     // The song is over: the player says so, or it stands on its last tick
@@ -404,7 +406,7 @@ void MidiPlayer::Play() {
             if (!d_->paused && d_->Ended()) d_->positionMs = 0;
             d_->paused = false;
             d_->playing = true;
-            d_->sincePlay.start();
+            d_->playedAtMs = Clock::SteadyMs();
             error_ = NoError;
             return;
         }

@@ -40,6 +40,7 @@ set(_sources
     Sockets.h
     SoundPlayer.cpp
     SoundPlayer.h
+    SteadyClock.h
     StreamPlayer.cpp
     StreamPlayer.h
     TransferRate.h

@@ -6,6 +6,7 @@
 #include "core/Languages.h"
 #include "core/Resources.h"
 #include "platform/ResourceModules.h"
+#include "support/SteppedClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -115,17 +116,21 @@ TEST(MenuArt, APacedAnimationChangesFrameOnTheOwnersTick) {
     gif.resize(160, 200);
     gif.show();
     QCoreApplication::processEvents();
+    SteppedClock clock;
     gif.SetPaced(true);
     gif.SetAnimate(true);
     int paints = 0;
     PaintCounter counter(&gif, paints);
+    clock.now += 79;
     gif.Pace(); // not due yet
     QCoreApplication::processEvents();
     EXPECT_EQ(gif.FrameIndex(), 0);
     EXPECT_EQ(paints, 0);
+    // Three of the animation's 80 ms frames and more fall due meanwhile, on
+    // the clock and on the wall: no timer of its own moves it.
+    clock.now += 221;
     QElapsedTimer wall;
     wall.start();
-    // Three of the animation's 80 ms frames and more fall due meanwhile.
     while (wall.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(gif.FrameIndex(), 0);
@@ -137,12 +142,50 @@ TEST(MenuArt, APacedAnimationChangesFrameOnTheOwnersTick) {
     EXPECT_EQ(reached, std::vector<int>{1});
     QCoreApplication::processEvents();
     EXPECT_EQ(paints, 1);
-    // Stopped, a pending frame is dropped.
-    while (wall.elapsed() < 450)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    gif.SetAnimate(false);
+    // The next frame comes its delay after the tick that showed this one.
+    clock.now += 79;
     gif.Pace();
     EXPECT_EQ(gif.FrameIndex(), 1);
+    clock.now += 1;
+    gif.Pace();
+    EXPECT_EQ(gif.FrameIndex(), 2);
+    // Hidden, it stands still.
+    gif.hide();
+    clock.now += 500;
+    gif.Pace();
+    EXPECT_EQ(gif.FrameIndex(), 2);
+    gif.show();
+    // Stopped, a pending frame is dropped.
+    gif.SetAnimate(false);
+    gif.Pace();
+    EXPECT_EQ(gif.FrameIndex(), 2);
+}
+
+// Its own timer runs only while the animation can be seen.
+TEST(MenuArt, AnAnimationOutOfSightKeepsNoTimer) {
+    QWidget window;
+    auto* gif = new TGifAnimator(&window);
+    ASSERT_TRUE(gif->LoadFromResource(QStringLiteral("GSirenaB")));
+    gif->SetAnimate(true);
+    std::vector<int> reached;
+    gif->OnFrameChanged = [&](int frame) { reached.push_back(frame); };
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(reached.empty()) << "on a window never shown";
+    window.show();
+    while (reached.empty() && wall.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(reached.empty()) << "shown, it moves";
+    window.hide();
+    QCoreApplication::processEvents();
+    reached.clear();
+    const qint64 hidden = wall.elapsed();
+    while (wall.elapsed() < hidden + 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(reached.empty()) << "its window hidden";
+    EXPECT_TRUE(gif->Animate()) << "and it goes on when shown again";
 }
 
 // A frame at its own size is painted (piece by piece) as one blend of the

@@ -2,6 +2,7 @@
 // over a window with its overlay (offscreen), watched at every pause.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -78,6 +79,46 @@ TEST(CardFlightPause, BySpeedWithTheSharedCounter) {
     EXPECT_TRUE(FlightStepDrawn(6, 1, 5));
     EXPECT_TRUE(FlightStepDrawn(6, 0, 1));
     EXPECT_TRUE(FlightStepDrawn(5, 0, 5));
+}
+
+// The pauses on a clock of the test's own, whose sleeps end late: a flight
+// lasts its pauses and its drawing, however late each sleep ends (while
+// that is less than a pause), and drawing slower than the pauses does not
+// eat them.
+TEST(CardFlightPacer, SleepsToDeadlinesFromTheFlightsStart) {
+    using namespace std::chrono_literals;
+    using Clock = FlightPacer::SteadyClock;
+    const struct {
+        int speed;
+        Clock::duration draw, late;
+    } cases[] = {
+        {4, 140us, 400us}, // 300 steps: 100 pauses of 1 ms
+        {3, 140us, 900us}, {1, 60us, 1500us}, {2, 1200us, 100us}, {2, 10us, 0us},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        const Clock::time_point start{};
+        Clock::time_point t = start;
+        int sleeps = 0;
+        FlightPacer pacer([&] { return t; },
+                          [&](Clock::time_point due) {
+                              EXPECT_GT(due, t);
+                              t = due + c.late;
+                              ++sleeps;
+                          });
+        uint8_t counter = 0;
+        Clock::duration pauses{0};
+        for (int step = 0; step < 300; ++step) {
+            t += c.draw;
+            const int ms = FlightPause(c.speed, counter);
+            pauses += std::chrono::milliseconds(ms);
+            pacer.Pause(ms);
+        }
+        const Clock::duration planned = pauses + 300 * c.draw;
+        EXPECT_GE(t - start, planned);
+        EXPECT_LE(t - start, planned + c.late);
+        EXPECT_GT(sleeps, 0);
+    }
 }
 
 // A white window with a flight overlay over it; with no deck loaded a card

@@ -148,11 +148,15 @@ TEST_F(HostileRelayGameTest, TheGameStopsWithItsMessageAndExitsToTheMenu) {
         EXPECT_TRUE(Win.MenuScreenShowing);
         EXPECT_FALSE(Game.TournamentGame);
         EXPECT_FALSE(CS().Active());
+        QDeadlineTimer gone(10000);
+        while (!relay.ClientGone() && !gone.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(relay.ClientGone());
+        // And no second message comes after it.
         QDeadlineTimer wait(200);
         while (!wait.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(dialogs.attention.size(), 1u);
-        EXPECT_TRUE(relay.ClientGone());
     }
 }
 

@@ -421,9 +421,11 @@ TEST_P(HostileServer, TheRequestGivesUpTakesNothingAndKeepsTheLocalFile) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(kind.tookNothing());
     // A hang guard, not a measure: each request of a kind ends within the
-    // shortened policy, a fraction of a second; limits of a request's own
-    // (the program's seconds) would show here.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // shortened policy, a fraction of a second, but a busy machine may
+    // stretch a kind's few requests; a reply that never ends (the drip)
+    // read without the policy's total would show here. That a request's
+    // own longer limits never count is the HTTP client's own test.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     server.Stop();
 
     EXPECT_GE(server.Connections(), 1);

@@ -319,15 +319,20 @@ TEST_F(TournamentPlayTest, AGamePlaysToItsSumUpWithTheClockAndChatThenQuitCleans
     // again too, so that its first second is a whole one.
     EXPECT_EQ(form.TimerTimer->timerType(), Qt::PreciseTimer);
     {
-        QDeadlineTimer wait(400);
-        while (!wait.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Well into one of the clock's seconds, so that a restart shows
+        // however long the machine takes between here and the check.
+        QDeadlineTimer wait(10000);
+        while (!wait.hasExpired() && form.TimerTimer->remainingTime() >= 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    const int beforePress = form.TimerTimer->remainingTime();
+    ASSERT_LT(beforePress, 300);
     TourRelay.ClockSeconds = 20;
     form.Button7Click();
     EXPECT_EQ(TourRelay.ClockOwner, 2);
     EXPECT_EQ(TourRelay.ClockSeconds, 26);
-    EXPECT_GT(form.TimerTimer->remainingTime(), 900);
+    // Without a restart the time left could only have shrunk.
+    EXPECT_GT(form.TimerTimer->remainingTime(), beforePress);
     // The own card passes the clock to the opponent.
     WindowActs(form);
     EXPECT_EQ(Game.Phase, 1);

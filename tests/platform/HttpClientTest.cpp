@@ -349,16 +349,18 @@ TEST(MinimumRate, EndsOneWindowAfterTheRateFallsWhateverCameBefore) {
 
 TEST(HttpClient, ALongDownloadReportsItsProgressAsItGoes) {
     const ShortHttpPolicy policy(100);
-    HttpPolicy().downloadRateWindowMs = 300;
-    HttpPolicy().progressAfterMs = 500;
+    // No minimum rate: however slowly a busy machine lets the server send,
+    // the download ends with its last byte.
+    HttpPolicy().downloadMinBytesPerSecond = 0;
+    HttpPolicy().progressAfterMs = 800;
     TempProgramFolder folder;
     FakeHttpServer server;
-    // About 1.2 s: 100 bytes every 50 ms.
+    // At least 1.45 s: 100 bytes, then 100 more every 50 ms.
     FakeReply steady;
-    steady.streamBytes = 2400;
+    steady.streamBytes = 3000;
     steady.chunkBytes = 100;
     steady.chunkDelayMs = 50;
-    steady.declaredLength = 2400;
+    steady.declaredLength = 3000;
     server.Handle("/steady", [&steady](const FakeRequest&) { return steady; });
     server.SetPage("/quick", "quick");
     std::vector<std::pair<int64_t, int64_t>> seen;
@@ -367,7 +369,7 @@ TEST(HttpClient, ALongDownloadReportsItsProgressAsItGoes) {
     o.progress = [&seen](int64_t received, int64_t total) { seen.emplace_back(received, total); };
     HttpClient client;
 
-    // A download done before the policy's half second says nothing.
+    // A download done before the policy's 0.8 s says nothing.
     ASSERT_TRUE(client.DownloadToFile(server.Url("/quick"), folder.Program() + "q", o));
     EXPECT_TRUE(seen.empty());
 
@@ -376,7 +378,7 @@ TEST(HttpClient, ALongDownloadReportsItsProgressAsItGoes) {
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_LE(seen[i - 1].first, seen[i].first);
     EXPECT_GT(seen.back().first, seen.front().first);
-    EXPECT_EQ(seen.back().second, 2400);
+    EXPECT_EQ(seen.back().second, 3000);
 }
 
 TEST(Shell, OpenLinkAcceptsOnlyWebAddresses) {

@@ -1,11 +1,10 @@
 #include "platform/MidiPlayer.h"
+#include "support/SteppedClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -163,6 +162,7 @@ TEST_F(MidiPlayerTest, AutomaticOutputRunsNothingWhileNoSongPlays) {
         warm.Render(50);
     }
     const int before = ThreadCount();
+    SteppedClock clock;
     MidiPlayer p;
     p.SetFileName(Write("song.mid", OneNote()));
     p.Open();
@@ -173,12 +173,11 @@ TEST_F(MidiPlayerTest, AutomaticOutputRunsNothingWhileNoSongPlays) {
     // Without a device the song is timed on this thread and ends on its own.
     if (!p.HasOutput()) {
         EXPECT_EQ(ThreadCount(), before);
-        QElapsedTimer t;
-        t.start();
-        while (p.GetMode() == MidiPlayer::Mode::Playing && t.elapsed() < 8000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        clock.now += 450;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing) << "not before its note is over";
+        clock.now += 100;
         EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped) << "the song ends in time";
-        EXPECT_GE(t.elapsed(), 400) << "not before its note is over";
         p.Play();
         EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing) << "and starts again";
     }
@@ -191,6 +190,7 @@ TEST_F(MidiPlayerTest, AutomaticOutputRunsNothingWhileNoSongPlays) {
 
 // Without a device a stop pauses the song's clock and Play resumes it.
 TEST_F(MidiPlayerTest, ASongTimedWithoutOutputResumesWhereItWasStopped) {
+    SteppedClock clock;
     MidiPlayer p;
     // One quarter note of 2 s.
     p.SetFileName(Write(
@@ -200,19 +200,16 @@ TEST_F(MidiPlayerTest, ASongTimedWithoutOutputResumesWhereItWasStopped) {
     ASSERT_EQ(p.Error(), MidiPlayer::NoError) << p.ErrorMessage().toStdString();
     p.Play();
     if (p.HasOutput()) GTEST_SKIP() << "a sound device times the song itself";
-    QThread::msleep(1500);
+    clock.now += 1500;
     p.Stop();
-    QThread::msleep(300);
+    clock.now += 300; // stopped: not counted
     p.Play();
     ASSERT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
-    QElapsedTimer t;
-    t.start();
-    while (p.GetMode() == MidiPlayer::Mode::Playing && t.elapsed() < 8000)
-        QThread::msleep(20);
-    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
     // Half a second was left; from the start again it would be two.
-    EXPECT_LT(t.elapsed(), 1500);
-    EXPECT_GE(t.elapsed(), 400);
+    clock.now += 450;
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Playing);
+    clock.now += 100;
+    EXPECT_EQ(p.GetMode(), MidiPlayer::Mode::Stopped);
 }
 
 // A sound card's thread renders the song while the window's thread restarts,

@@ -1,0 +1,17 @@
+#pragma once
+// The program's steady clock (Clock::SteadyMs) stepped by the test while it
+// lives: what is timed by it moves when the test says the time has passed,
+// however busy the machine is.
+#include "platform/SteadyClock.h"
+
+class SteppedClock {
+public:
+    SteppedClock() {
+        Clock::SetSteady([this] { return now; });
+    }
+    ~SteppedClock() { Clock::SetSteady({}); }
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+
+    qint64 now = 1000;
+};
