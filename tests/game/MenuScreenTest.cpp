@@ -374,8 +374,10 @@ TEST_F(MenuScreenTest, ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShow
                whole.convertToFormat(QImage::Format_RGB32);
     };
     form->show();
-    QApplication::processEvents(); // the start-up runs on the first show
-    Build(5);                      // with the clock
+    // The start-up runs once the window is on the screen.
+    for (int i = 0; i < 100 && !form->StartUpDone(); ++i)
+        QApplication::processEvents();
+    Build(5); // with the clock
     // Only the test ticks. The menu animations are left out: a grab draws
     // their see-through edges otherwise than the window does.
     for (QTimer* t : {form->Timer1, form->Timer2, form->TimerCal})
