@@ -22,9 +22,10 @@ set(_slow_tests
     "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable)$"
     "^GifRecorderTest\\.AtMost250FramesAreKept$"
     "^HostileRelayGameTest\\."
-    "^MainWindowTest\\.(ExitToMenuGivesUpOnlyAClubSlot|TheOptionsWindowAndItsTabsFetchTheStationListOnceARun)$"
+    "^MainWindowTest\\.(ExitToMenuGivesUpOnlyAClubSlot|TheOptionsWindowAndItsTabsFetchTheStationListOnceARun|EnterPressesTheFocusedButtonOnTheMenuAndAtTheTable)$"
     "^MenuScreenTest\\.ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShows$"
     "^MusicPlayerTest\\."
+    "^Every/WindowFitTest\\."
 )
 
 foreach(_area platform core engine game online netplay options extras)
