@@ -26,14 +26,15 @@ set(_slow_tests
     "^FreezeChain\\."
     "^GifRecorderTest\\.AtMost250FramesAreKept$"
     "^HostileRelayGameTest\\."
-    "^MainWindowTest\\.(ExitToMenuGivesUpOnlyAClubSlot|TheOptionsWindowAndItsTabsFetchTheStationListOnceARun)$"
+    "^MainWindowTest\\.(ExitToMenuGivesUpOnlyAClubSlot|TheOptionsWindowAndItsTabsFetchTheStationListOnceARun|EnterPressesTheFocusedButtonOnTheMenuAndAtTheTable)$"
     "^MenuScreenTest\\.ATickRepaintsOnlyWhatChangedAndShowsWhatAWholeRepaintShows$"
     "^MusicPlayerTest\\."
+    "^StartUpRequests\\."
+    "^Every/WindowFitTest\\."
     # netplay
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
-    "^StartUpRequests\\."
 )
 
 foreach(_area platform core engine game online netplay options extras sound)

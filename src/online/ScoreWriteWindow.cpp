@@ -150,6 +150,8 @@ void TFormServerWrite::RedrawResizedCaption() {
     canvas.Brush.Color = clBtnFace;
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.FillRect({0, 0, pic.width(), pic.height()});
+    // The caption the base drew here is gone.
+    ForgetPaintedTexts(&pic);
     if (Look() == TWindowLook::Grey2) {
         QImage plate = OptionalPng(QStringLiteral("GCap280"));
         if (!plate.isNull()) {

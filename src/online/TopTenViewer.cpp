@@ -586,7 +586,8 @@ void TFormServerRead::DrawTopTenKindBox() {
     int widest = 0;
     for (const QString& w : words)
         widest = std::max(widest, QFontMetrics(font).horizontalAdvance(w));
-    const int width = std::clamp(30 + widest + 2, 100, PurpleSize.width() - 702 - 2);
+    // A few pixels more than the advance for the letters' overhang.
+    const int width = std::clamp(30 + widest + 5, 100, PurpleSize.width() - 702 - 2);
     Image4->SetBounds(702, 132, width, 100);
     ClearWithBackground(Image4);
     ForgetPaintedTexts(&Image4->Picture());

@@ -566,7 +566,7 @@ void SignInTypicalAccount() {
     u.R04 = 1250;
     u.Info.Name1 = "Konstantin";
     u.Info.Name2 = "Ivanov";
-    u.Info.About = "Cards every evening since 1998";
+    u.Info.About = "Cards since 1998";
     u.Info.Telephone = "+7 913 555-01-77";
     u.Info.EMailO = "k.ivanov@mail.ru";
     u.Info.WebSite = "konstantin77.ru";
