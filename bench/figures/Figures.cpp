@@ -44,15 +44,6 @@ namespace {
 
 using namespace WholeProgram;
 
-// The resident set and the thread count, from /proc.
-double RssMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    return -1;
-}
-
 int g_size = 1;
 
 void Cpu(const char* screen, int seconds) {

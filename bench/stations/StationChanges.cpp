@@ -12,6 +12,8 @@
 #include "game/Radio.h"
 #include "platform/Application.h"
 
+#include "../WholeProgram.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,29 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-double RssMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    return -1;
-}
-
-int Entries(const char* dir) {
-    return int(QDir(QString::fromLatin1(dir))
-                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
-                   .size());
-}
-
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
+using namespace WholeProgram;
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -74,7 +54,7 @@ int main(int argc, char** argv) {
         RunFor(dwell);
         if (i % 10 == 0) {
             std::printf("after %d changes: rss %.1f MB, %d threads, %d open files\n", i, RssMb(),
-                        Entries("/proc/self/task"), Entries("/proc/self/fd"));
+                        Threads(), OpenFiles());
             std::fflush(stdout);
         }
     }
