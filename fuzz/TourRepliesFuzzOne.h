@@ -56,6 +56,25 @@ inline bool ModelRead(const std::vector<std::string>& block, const std::vector<K
     return true;
 }
 
+// The model of a reply that carries one record: the service's form, a bare
+// mark or a lone "$" reads as nothing to take; a block short of `fields`
+// fields, or a number that is none, reads as a failure and leaves the
+// record as it was.
+inline bool ModelRecord(std::string_view reply, size_t fields, const std::vector<Kind>& kinds,
+                        Fields& record) {
+    const ServiceReply r = ReadServiceReply(reply);
+    if (!r.CarriesData()) return false;
+    if (r.Data.empty() || r.Data == "$") return true;
+    const auto block = ServiceBlock(reply, '$');
+    if (!block) return false;
+    const auto f = BlockFields(*block);
+    if (f.size() <= fields) return false;
+    Fields read = record;
+    if (!ModelRead(f, kinds, read)) return false;
+    record = read;
+    return true;
+}
+
 inline std::string N(int32_t v) {
     return std::to_string(v);
 }
@@ -222,14 +241,18 @@ inline void AsReply(std::string_view reply) {
         std::vector<Fields> model(11);
         for (int n = 1; n <= 10; ++n)
             model[size_t(n)] = TableFields(tables[n]);
-        bool modelOk = true;
-        const auto rows = RowBlocks(reply, 10);
-        FuzzCheck(rows.size() <= 10);
-        for (size_t r = 0; r < rows.size() && modelOk; ++r) {
+        const auto rows = ServiceRows(reply, 10);
+        bool modelOk = rows.has_value();
+        if (rows) FuzzCheck(rows->size() <= 10);
+        for (size_t r = 0; rows && r < rows->size() && modelOk; ++r) {
+            const auto fields = BlockFields((*rows)[r]);
+            // A row short of its fields is refused before it is read.
+            modelOk = fields.size() > TableKinds().size();
+            if (!modelOk) break;
             // Field 1 of a row (the table's number) is not read.
             Fields& f = model[10 - r];
             const std::string kept = f[0];
-            modelOk = ModelRead(BlockFields(rows[r]), TableKinds(), f);
+            modelOk = ModelRead(fields, TableKinds(), f);
             f[0] = kept;
         }
         const bool ok = ReadTourTablesReply(reply, tables);
@@ -242,9 +265,9 @@ inline void AsReply(std::string_view reply) {
     {
         bool answered = true;
         const int r = ReadRegisterSeatReply(reply, answered);
-        const bool ok = reply.find("ok") != std::string_view::npos;
-        const bool is = reply.find("is") != std::string_view::npos;
-        FuzzCheck(r == (is ? 2 : ok ? 0 : 1));
+        // Only the reply's head books a seat or says it is taken.
+        const ReplyMark mark = ReadServiceReply(reply).Mark;
+        FuzzCheck(r == (mark == ReplyMark::Is ? 2 : mark == ReplyMark::Ok ? 0 : 1));
         FuzzCheck(answered == (r != 1));
     }
 
@@ -252,9 +275,7 @@ inline void AsReply(std::string_view reply) {
     {
         TQivClient c{"wasnick", 7, 8, 9, "wascountry", "wascity", 'W', "wasip"};
         Fields model = ClientFields(c);
-        bool modelOk = true;
-        if (const auto block = FirstBlock(reply, '$'))
-            modelOk = ModelRead(BlockFields(*block), ClientKinds(), model);
+        const bool modelOk = ModelRecord(reply, ClientKinds().size(), ClientKinds(), model);
         const bool ok = ReadSeatClientReply(reply, c);
         FuzzCheck(ok == modelOk);
         FuzzCheck(ClientFields(c) == model);
@@ -265,9 +286,8 @@ inline void AsReply(std::string_view reply) {
         char state = 'X';
         std::string text = "wastext";
         Fields model = {"X", "wastext"};
-        if (const auto block = FirstBlock(reply, '$'))
-            ModelRead(BlockFields(*block), {Kind::Char, Kind::Text}, model);
-        ReadServerInfoReply(reply, state, text);
+        const bool modelOk = ModelRecord(reply, 2, {Kind::Char, Kind::Text}, model);
+        FuzzCheck(ReadServerInfoReply(reply, state, text) == modelOk);
         FuzzCheck(std::string(1, state) == model[0] && text == model[1]);
     }
 
@@ -275,10 +295,8 @@ inline void AsReply(std::string_view reply) {
     {
         int32_t score = -1, games = 5, rating = 6;
         Fields model = {N(score), N(games), N(rating)};
-        bool modelOk = true;
-        if (const auto block = FirstBlock(reply, '$'))
-            modelOk =
-                ModelRead(BlockFields(*block), {Kind::Number, Kind::Number, Kind::Number}, model);
+        const bool modelOk =
+            ModelRecord(reply, 3, {Kind::Number, Kind::Number, Kind::Number}, model);
         const bool ok = ReadRatingPlaceReply(reply, score, games, rating);
         FuzzCheck(ok == modelOk);
         FuzzCheck((Fields{N(score), N(games), N(rating)}) == model);
@@ -291,10 +309,17 @@ inline void AsReply(std::string_view reply) {
         std::vector<Fields> model(11);
         for (int n = 1; n <= 10; ++n)
             model[size_t(n)] = TopFields(rows[n]);
-        bool modelOk = true;
-        const auto blocks = RowBlocks(reply, size_t(TQivRecords::Count));
-        for (size_t r = 0; r < blocks.size() && modelOk; ++r)
-            modelOk = ModelRead(BlockFields(blocks[r], ' '), TopKinds(), model[r + 1]);
+        // A row that does not read costs that row alone; rows of which not
+        // one reads are refused.
+        const auto blocks = ServiceRows(reply, size_t(TQivRecords::Count));
+        size_t taken = 0;
+        for (size_t r = 0; blocks && r < blocks->size(); ++r) {
+            const auto fields = BlockFields((*blocks)[r], ' ');
+            Fields read = model[taken + 1];
+            if (fields.size() > TopKinds().size() && ModelRead(fields, TopKinds(), read))
+                model[++taken] = read;
+        }
+        const bool modelOk = blocks && (taken > 0 || blocks->empty());
         const TQivRecords before = rows;
         const bool ok = ParseTourTopRows(reply, rows);
         FuzzCheck(ok == modelOk);

@@ -208,10 +208,12 @@ TEST(WebReplies, BlocksRowsAndNumbersInTheServicesForm) {
         {"$a $b*", Rows{"a $b"}},
         {"ok", Rows{}},
         {"$a*$b", std::nullopt},
-        {"$a*b*", std::nullopt},
-        {"ok$", std::nullopt},
+        // What a "*" in a message leaves of its row is passed over.
+        {"$a*b*", Rows{"a"}},
+        // A lone "$" and an empty body: a table without rows.
+        {"ok$", Rows{}},
+        {"", Rows{}},
         {"no", std::nullopt},
-        {"", std::nullopt},
         {"<p>$5 a day*</p>", std::nullopt},
     };
     for (const auto& c : tables)
