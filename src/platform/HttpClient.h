@@ -63,8 +63,10 @@ struct HttpTimeoutPolicy {
     long downloadConnectMs = 3000;
     // A download ends when, over a stretch of downloadRateWindowMs, it
     // moved less than downloadMinBytesPerSecond on average (silence too).
+    // The window is short enough that a download whose rate falls away
+    // after a good start ends within the 5.5 s a click may hold the window.
     int64_t downloadMinBytesPerSecond = 1024;
-    long downloadRateWindowMs = 5000;
+    long downloadRateWindowMs = 4000;
     // A download that has run this long reports its progress.
     long progressAfterMs = 1000;
     // The shortest gap between two progress reports.
