@@ -18,10 +18,12 @@ def main():
     with open(log, "w") as out:
         while not os.path.exists(stop):
             asked = time.time()
+            # A clipboard owner that goes away mid-answer can leave xclip
+            # waiting; no freeze measured here lasts a minute.
             try:
                 subprocess.run(["xclip", "-o", "-selection", "clipboard"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               timeout=300, check=False)
+                               timeout=60, check=False)
             except subprocess.TimeoutExpired:
                 pass
             answered = time.time()
