@@ -142,6 +142,22 @@ protected:
         Game.UserState = userState;
     }
 
+    // Ace with 100 Qivs, playing for the rating, 24 games of the series
+    // played: the next game closes it.
+    void AceClosingASeries() {
+        FakeAccount acc;
+        acc.Pw = "secret";
+        acc.R04 = 100;
+        acc.Games["crdzor"] = {"49", "0", "10.5", "1", "0", "0", "0", "#"};
+        service.AddAccount("Ace", acc);
+        Online.CurrentUser.Nick = "Ace";
+        Online.CurrentUser.Pw = "secret";
+        Online.CurrentUser.City = "Town";
+        Online.CurrentUser.Country1 = "Mars";
+        Game.UserState = 3;
+        Game.CurrentGame.KonL = 24;
+    }
+
     std::vector<std::string> HistoryLines() const {
         SetHistoryPaths();
         return ReadHistoryFileLines(HistoryFilePath(1)).value_or(std::vector<std::string>{});
@@ -321,18 +337,7 @@ TEST_F(EndOfGame, AClosedAccountSeriesGoesToTheWorldTable) {
         Core.TopTenServer = t2.TablesUrl();
         for (int i = 0; i < c.betterRows; ++i)
             t2.AddRow(332, {5000 + i, "Best" + std::to_string(i), "Mars", "City", "M"});
-        FakeAccount acc;
-        acc.Pw = "secret";
-        acc.R04 = 100;
-        // 24 games of the series played; this one closes it.
-        acc.Games["crdzor"] = {"49", "0", "10.5", "1", "0", "0", "0", "#"};
-        service.AddAccount("Ace", acc);
-        Online.CurrentUser.Nick = "Ace";
-        Online.CurrentUser.Pw = "secret";
-        Online.CurrentUser.City = "Town";
-        Online.CurrentUser.Country1 = "Mars";
-        Game.UserState = 3;
-        Game.CurrentGame.KonL = 24;
+        AceClosingASeries();
         steps.clear();
         Player("Ace", 7, 50, 800, 100, 10.5);
         FinishGame(form, 100, 1);
@@ -365,17 +370,7 @@ TEST_F(EndOfGame, ARepeatAfterALostSeriesReplyFindsTheRowAndWritesNoSecond) {
     // The row is stored and its answer lost: the repeat reads the table,
     // finds the series there, and credits the Qivs of its place once.
     TForm1 form;
-    FakeAccount acc;
-    acc.Pw = "secret";
-    acc.R04 = 100;
-    acc.Games["crdzor"] = {"49", "0", "10.5", "1", "0", "0", "0", "#"};
-    service.AddAccount("Ace", acc);
-    Online.CurrentUser.Nick = "Ace";
-    Online.CurrentUser.Pw = "secret";
-    Online.CurrentUser.City = "Town";
-    Online.CurrentUser.Country1 = "Mars";
-    Game.UserState = 3;
-    Game.CurrentGame.KonL = 24;
+    AceClosingASeries();
     tables.AddRow(332, {700, "Other", "Mars", "City", "M"});
     tables.SetWriteMode(FakeQivTables::Mode::Lost);
     dialogs.answers = {Dialogs::Result::Yes};
