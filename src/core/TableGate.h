@@ -54,8 +54,11 @@ template <class F> decltype(auto) Holding(F&& run) {
     return std::forward<F>(run)();
 }
 
-// Runs a remote event (what a peer sent) with the gate held, as a click.
+// Runs a remote event (what a peer sent) with the gate held, as a click,
+// and as one action to the requests it makes (the end of a network game
+// writes its results, as a click does).
 template <class F> decltype(auto) Remote(F&& run) {
+    const HttpAction action;
     Detail::Hold hold(true);
     return std::forward<F>(run)();
 }
