@@ -1,6 +1,7 @@
 // The whole program's figures, one window size a run (bench/figures.sh):
 // the CPU it takes standing still on the title, the menu and an idle table
-// (music off), and its resident set at the table, after a right click on a
+// (music off), beside a plain window repainting as often (the floor), and
+// its resident set at the table, after a right click on a
 // card (the card's name spoken from the voice library), after sounds, and
 // with every add-on library in use (a library deck and back, a library
 // background, the graphics and voice libraries).
@@ -25,8 +26,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +60,34 @@ void Cpu(const char* screen, int seconds) {
     std::fflush(stdout);
 }
 
+// The floor under the menu and the title: a plain window that repaints two
+// flame-sized rectangles on a 20 ms timer, as the menu's tick does, and
+// nothing else. What the program takes above it is its own.
+void RepaintAnchor(int seconds) {
+    struct Plain : QWidget {
+        int Frame = 0;
+        void paintEvent(QPaintEvent* e) override {
+            QPainter p(this);
+            for (const QRect& r : e->region())
+                p.fillRect(r, Frame % 2 ? Qt::yellow : Qt::red);
+        }
+    } window;
+    window.resize(760, 500);
+    window.show();
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, &window, [&window] {
+        ++window.Frame;
+        window.update(56, 60, 86, 44);
+        window.update(616, 60, 86, 44);
+    });
+    tick.start();
+    RunFor(2000);
+    const double share = CoreShare(seconds * 1000);
+    std::printf("cpu_anchor_20ms_repaint %.2f %%_of_a_core\n", share);
+    std::fflush(stdout);
+}
+
 void Rss(const char* what) {
     // Freed memory goes back to the system before it is counted.
     RunFor(1500);
@@ -70,6 +102,9 @@ int main(int argc, char** argv) {
     g_size = argc >= 2 ? std::atoi(argv[1]) : 1;
     const bool sounds = argc < 3 || std::string(argv[2]) != "off";
     const int seconds = argc >= 4 ? std::atoi(argv[3]) : 20;
+
+    // The floor first, before the program's own windows exist.
+    if (g_size == 1) RepaintAnchor(seconds);
 
     QTemporaryDir dir;
     if (!PrepareRun(dir)) return 1;

@@ -164,14 +164,24 @@ FlightPacer::FlightPacer(Now now, SleepUntil sleepUntil)
     : now_(now ? std::move(now) : Now([] { return SteadyClock::now(); })),
       sleepUntil_(sleepUntil ? std::move(sleepUntil) : SleepUntil([](SteadyClock::time_point t) {
           std::this_thread::sleep_until(t);
-      })) {}
+      })),
+      start_(now_()), mark_(start_) {}
+
+void FlightPacer::Drawn() {
+    const SteadyClock::time_point now = now_();
+    fastestStep_ = std::min(fastestStep_, now - mark_);
+    ++steps_;
+    mark_ = now;
+}
 
 void FlightPacer::Pause(int ms) {
     if (ms <= 0) return;
-    const SteadyClock::time_point now = now_();
-    const SteadyClock::time_point due = now + std::chrono::milliseconds(ms) - late_;
-    if (due > now) sleepUntil_(due);
-    late_ = now_() - due;
+    pauses_ += std::chrono::milliseconds(ms);
+    const SteadyClock::duration drawing =
+        steps_ > 0 ? steps_ * fastestStep_ : SteadyClock::duration(0);
+    const SteadyClock::time_point due = start_ + pauses_ + drawing;
+    if (due > now_()) sleepUntil_(due);
+    mark_ = now_();
 }
 
 bool FlightStepDrawn(int speed, size_t index, size_t steps) {
@@ -216,6 +226,7 @@ void FlyCard(QWidget& window, ImageControl& overlay, QImage* windowCanvas, int32
         for (size_t i = 0; i < path.size(); ++i) {
             if (!FlightStepDrawn(speed, i, path.size())) continue;
             flight.Step(path[i].x(), path[i].y());
+            pacer.Drawn();
             const int pause = FlightPause(speed, TableView.FlightPauseCounter);
             if (pause <= 0) continue;
             if (TableView.FlightSleep)

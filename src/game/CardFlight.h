@@ -34,26 +34,35 @@ std::vector<QPoint> FlightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 int FlightPause(int speed, uint8_t& counter);
 
 // The pauses of one flight. Each sleeps to a deadline counted from the
-// flight's start (the pauses so far plus the time the steps took to draw),
-// so that a sleep that ends late shortens the next one instead of adding
-// up: a flight lasts its pauses and its drawing, as long as the system's
-// sleeps are shorter than a pause.
+// flight's start: the pauses so far plus the drawing of the steps so far,
+// each step counted at the time of the fastest step drawn. A sleep that
+// ends late shortens the next one instead of adding up, and so does a step
+// that draws slower for coming straight after a sleep (the window system
+// has gone idle meanwhile): a flight lasts its pauses and its drawing, as
+// long as those delays are shorter than the pauses.
 class FlightPacer {
 public:
     using SteadyClock = std::chrono::steady_clock;
     using Now = std::function<SteadyClock::time_point()>;
     using SleepUntil = std::function<void(SteadyClock::time_point)>;
 
-    // Empty functions take the steady clock and the thread's sleep.
+    // Empty functions take the steady clock and the thread's sleep. The
+    // flight starts at the pacer's making.
     explicit FlightPacer(Now now = {}, SleepUntil sleepUntil = {});
+    // A step has been drawn (since the last step or pause ended).
+    void Drawn();
     // The pause of `ms` milliseconds after a drawn step.
     void Pause(int ms);
 
 private:
     Now now_;
     SleepUntil sleepUntil_;
-    // How much later than its deadline the last pause ended.
-    SteadyClock::duration late_{0};
+    SteadyClock::time_point start_;
+    // Where the step being drawn began.
+    SteadyClock::time_point mark_;
+    SteadyClock::duration pauses_{0};
+    SteadyClock::duration fastestStep_ = SteadyClock::duration::max();
+    int64_t steps_ = 0;
 };
 
 // Whether step `index` (0-based) of a flight of `steps` steps is drawn: at

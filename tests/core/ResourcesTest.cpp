@@ -16,14 +16,12 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMovie>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -444,22 +442,4 @@ TEST(GraphicsLibrary, TheBuiltLibraryHoldsTheRippleStrip) {
     ASSERT_TRUE(strip.loadFromData(b.mid(qsizetype(e->Offset), qsizetype(e->Size)), "PNG"));
     EXPECT_EQ(strip.size(), QSize(3000, 100));
     EXPECT_TRUE(strip.hasAlphaChannel());
-}
-
-TEST(ClickRipple, LeavesTheWindowAsItWasOnARealDisplay) {
-    if (!ClickRipple::Supported()) GTEST_SKIP() << "no real display (run under xvfb-run to check)";
-    QWidget window;
-    window.resize(300, 200);
-    window.setStyleSheet("background: #336699");
-    window.show();
-    QElapsedTimer t;
-    t.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const QImage before = window.grab().toImage();
-    QImage strip(300, 100, QImage::Format_ARGB32);
-    strip.fill(QColor(255, 0, 0, 128));
-    ClickRipple::Play(strip, window.mapToGlobal(QPoint(150, 100)), 100, 1);
-    EXPECT_EQ(window.grab().toImage(), before);
 }

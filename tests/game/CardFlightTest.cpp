@@ -81,35 +81,41 @@ TEST(CardFlightPause, BySpeedWithTheSharedCounter) {
     EXPECT_TRUE(FlightStepDrawn(5, 0, 5));
 }
 
-// The pauses on a clock of the test's own, whose sleeps end late: a flight
-// lasts its pauses and its drawing, however late each sleep ends (while
-// that is less than a pause), and drawing slower than the pauses does not
-// eat them.
+// The pauses on a clock of the test's own, whose sleeps end late and whose
+// steps may draw slower right after a sleep: a flight lasts its pauses and
+// its drawing, however late each sleep ends and however slow a step after
+// a sleep (while that is less than a pause), and drawing slower than the
+// pauses does not eat them.
 TEST(CardFlightPacer, SleepsToDeadlinesFromTheFlightsStart) {
     using namespace std::chrono_literals;
     using Clock = FlightPacer::SteadyClock;
     const struct {
         int speed;
-        Clock::duration draw, late;
+        Clock::duration draw, late, afterSleep;
     } cases[] = {
-        {4, 140us, 400us}, // 300 steps: 100 pauses of 1 ms
-        {3, 140us, 900us}, {1, 60us, 1500us}, {2, 1200us, 100us}, {2, 10us, 0us},
+        {4, 140us, 400us, 0us}, // 300 steps: 100 pauses of 1 ms
+        {4, 140us, 50us, 300us},  {3, 140us, 900us, 0us},  {3, 100us, 200us, 600us},
+        {1, 60us, 1500us, 200us}, {2, 1200us, 100us, 0us}, {2, 10us, 0us, 0us},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
         const Clock::time_point start{};
         Clock::time_point t = start;
         int sleeps = 0;
+        bool slept = false;
         FlightPacer pacer([&] { return t; },
                           [&](Clock::time_point due) {
                               EXPECT_GT(due, t);
                               t = due + c.late;
                               ++sleeps;
+                              slept = true;
                           });
         uint8_t counter = 0;
         Clock::duration pauses{0};
         for (int step = 0; step < 300; ++step) {
-            t += c.draw;
+            t += c.draw + (slept ? c.afterSleep : 0us);
+            slept = false;
+            pacer.Drawn();
             const int ms = FlightPause(c.speed, counter);
             pauses += std::chrono::milliseconds(ms);
             pacer.Pause(ms);
