@@ -8,6 +8,10 @@
 #   - the resident set with sounds on against sounds off (size 5).
 # Build:  cmake --preset release && cmake --build --preset release --target zorvak_figures
 # Run:    bench/figures.sh [--null-sink] [BUILD_DIR] [SECONDS]   (defaults build/release, 20)
+#         bench/figures.sh --cpu RUNS [BUILD_DIR] [SECONDS]
+# With --cpu only the CPU figures are taken, RUNS times at sizes 1 and 5,
+# and each is printed as its minimum, median and maximum; the first line
+# is the floor, a plain window repainting two small rectangles every 20 ms.
 # With --null-sink the program plays its sounds to a PulseAudio server of the
 # run's own with a null sink (the pulseaudio package), so that sounds go the
 # way they go on a desktop; without it, to whatever this machine has (here
@@ -18,7 +22,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 null_sink=0
+cpu_runs=0
 if [ "${1:-}" = "--null-sink" ]; then null_sink=1; shift; fi
+if [ "${1:-}" = "--cpu" ]; then cpu_runs="${2:?--cpu takes a count of runs}"; shift 2; fi
 build="${1:-$here/build/release}"
 seconds="${2:-20}"
 bin="$build/zorvak_figures"
@@ -45,9 +51,26 @@ if [ "$null_sink" = 1 ]; then
   echo "== sounds to a PulseAudio null sink"
 fi
 
-run() { # SIZE SOUNDS
-  xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb "$bin" "$1" "$2" "$seconds"
+run() { # SIZE SOUNDS [cpu]
+  xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb "$bin" "$1" "$2" "$seconds" ${3:-}
 }
+
+if [ "$cpu_runs" -gt 0 ]; then
+  echo "== CPU alone, music and sounds off, $cpu_runs runs of $seconds s: min / median / max"
+  for _ in $(seq "$cpu_runs"); do
+    run 1 off cpu
+    run 5 off cpu
+  done | awk '$3 == "%_of_a_core" { v[$1] = v[$1] " " $2; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+    END {
+      for (i = 1; i <= n; i++) {
+        k = split(substr(v[order[i]], 2), a, " ")
+        for (x = 1; x <= k; x++) for (y = x + 1; y <= k; y++) if (a[y] + 0 < a[x] + 0) { t = a[x]; a[x] = a[y]; a[y] = t }
+        m = (k % 2) ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+        printf "%s %s / %s / %s %%_of_a_core\n", order[i], a[1], m, a[k]
+      }
+    }'
+  exit 0
+fi
 
 echo "== size 1, sounds on"
 run 1 on

@@ -4,7 +4,7 @@
 # matches the name ctest shows, Suite.Test.
 set(_slow_tests
     # platform
-    "^HttpClient\\.(TheReadTimeOutIsTheLongestPauseNotTheWholeReply|ALongDownloadReportsItsProgressAsItGoes)$"
+    "^HttpClient\\.(TheReadTimeOutIsTheLongestPauseNotTheWholeReply|ALongDownloadReportsItsProgressAsItGoes|ThePolicyBoundsEveryRequestByItsKind)$"
     "^HttpAction\\.(RequestsInARowShareOneBudget|AModalLoopEndsTheStretchAndItsClicksAreActionsOfTheirOwn)$"
     "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"

@@ -260,25 +260,28 @@ TEST(HttpClient, TheReadTimeOutIsTheLongestPauseNotTheWholeReply) {
 // The one policy decides every wait: a request's own longer limits do not
 // lengthen it, and a download has a minimum rate instead of a total.
 TEST(HttpClient, ThePolicyBoundsEveryRequestByItsKind) {
-    const ShortHttpPolicy policy(100);       // inactivity 100 ms, total 300 ms
-    HttpPolicy().downloadRateWindowMs = 300; // at least 307 bytes in each 300 ms
+    // Limits a loaded machine's pauses cannot reach: every stream below
+    // keeps coming ten times as often as the inactivity limit, and the
+    // steady one moves four times the minimum rate.
+    const ShortHttpPolicy policy(250);        // inactivity 250 ms, total 750 ms
+    HttpPolicy().downloadRateWindowMs = 1000; // at least 1024 bytes in each second
     TempProgramFolder folder;
     FakeHttpServer server;
     server.SetPage("/silent", "late", 200, 60000);
-    // Keeps coming for about 0.6 s, 100 bytes every 25 ms: well above the
-    // minimum rate.
+    // Keeps coming for about 1.2 s, 100 bytes every 25 ms: well above the
+    // minimum rate, longer than the total limit.
     FakeReply steady;
-    steady.streamBytes = 2400;
+    steady.streamBytes = 4800;
     steady.chunkBytes = 100;
     steady.chunkDelayMs = 25;
-    steady.declaredLength = 2400;
+    steady.declaredLength = 4800;
     server.Handle("/steady", [&steady](const FakeRequest&) { return steady; });
-    // A byte every 40 ms: never silent for the inactivity limit, far below
+    // A byte every 25 ms: never silent for the inactivity limit, far below
     // the minimum rate.
     FakeReply drip;
     drip.streamBytes = 100;
     drip.chunkBytes = 1;
-    drip.chunkDelayMs = 40;
+    drip.chunkDelayMs = 25;
     server.Handle("/drip", [&drip](const FakeRequest&) { return drip; });
 
     HttpOptions ownLong; // limits of a request's own, longer than the policy's
@@ -309,7 +312,7 @@ TEST(HttpClient, ThePolicyBoundsEveryRequestByItsKind) {
                                    ? client.Download(server.Url(c.path), target, download)
                                    : client.Get(server.Url(c.path), ownLong);
         EXPECT_EQ(r.failure, c.failure) << r.error;
-        EXPECT_EQ(ReadAll(target), c.failure == HttpFailure::None ? std::string(2400, 'x')
+        EXPECT_EQ(ReadAll(target), c.failure == HttpFailure::None ? std::string(4800, 'x')
                                                                   : std::string("old file"));
     }
 }
