@@ -82,10 +82,12 @@ inline void ServersOnAClosedPort() {
 // A program folder of its own in `dir`, a fixed seed and no server: what
 // every run starts from. False when the folder cannot be made.
 inline bool PrepareRun(const QTemporaryDir& dir) {
+    // The addresses first: the settings file that the folder is seeded
+    // with takes its servers from them.
+    ServersOnAClosedPort();
     if (!dir.isValid() || !PrepareProgramFolder(dir.filePath(QStringLiteral("Zorvak"))))
         return false;
     Rng::Seed(1);
-    ServersOnAClosedPort();
     return true;
 }
 
