@@ -31,23 +31,8 @@ bin="$build/zorvak_figures"
 [ -x "$bin" ] || { echo "figures: build $bin first" >&2; exit 1; }
 
 if [ "$null_sink" = 1 ]; then
-  command -v pulseaudio >/dev/null || { echo "figures: --null-sink needs pulseaudio" >&2; exit 1; }
-  # A server of this run's own: its sockets and pid file in a fresh folder,
-  # no configuration read, stopped by its pid when the script ends.
-  pulse="$(mktemp -d)"
-  chmod 700 "$pulse"
-  export XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse/pulse" PULSE_STATE_PATH="$pulse/state"
-  export PULSE_SERVER="unix:$pulse/pulse/native"
-  stop_pulse() {
-    if [ -s "$pulse/pulse/pid" ]; then kill "$(cat "$pulse/pulse/pid")" 2>/dev/null || true; fi
-    sleep 0.5
-    rm -rf "$pulse"
-  }
-  trap stop_pulse EXIT
-  pulseaudio -n --load=module-native-protocol-unix --load=module-null-sink \
-    --exit-idle-time=-1 --daemonize=yes --use-pid-file=yes --log-target=file:"$pulse/log"
-  for _ in $(seq 50); do [ -S "$pulse/pulse/native" ] && break; sleep 0.1; done
-  [ -S "$pulse/pulse/native" ] || { echo "figures: the null sink did not start" >&2; exit 1; }
+  . "$here/bench/null-sink.sh"
+  start_null_sink figures figures
   echo "== sounds to a PulseAudio null sink"
 fi
 

@@ -14,26 +14,9 @@ games="${2:-10}"
 minutes="${3:-30}"
 bin="$build/zorvak_soak"
 [ -x "$bin" ] || { echo "soak: build $bin first" >&2; exit 1; }
-command -v pulseaudio >/dev/null || { echo "soak: needs pulseaudio (scripts/setup)" >&2; exit 1; }
-
-# A sound server of this run's own: sockets and state in a fresh folder, no
-# configuration read, stopped by its pid when the script ends.
-pulse="$(mktemp -d)"
-chmod 700 "$pulse"
-export XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse/pulse" PULSE_STATE_PATH="$pulse/state"
-export PULSE_SERVER="unix:$pulse/pulse/native"
-pulse_pid=
-stop_pulse() {
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
-  rm -rf "$pulse"
-}
-trap stop_pulse EXIT
-HOME="$pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  --load="module-null-sink sink_name=soak" --load=module-native-protocol-unix \
-  --log-target=file:"$pulse/log" &
-pulse_pid=$!
-for _ in $(seq 100); do [ -S "$pulse/pulse/native" ] && break; sleep 0.1; done
-[ -S "$pulse/pulse/native" ] || { echo "soak: the null sink did not start" >&2; cat "$pulse/log" >&2; exit 1; }
+# A sound server of this run's own, with the sink "soak".
+. "$here/bench/null-sink.sh"
+start_null_sink soak soak
 
 # What came out of the sink, to tell that the sounds were heard.
 parec -d soak.monitor --raw --format=s16le --channels=1 --rate=8000 >"$pulse/heard.raw" &
