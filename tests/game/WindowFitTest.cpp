@@ -71,6 +71,7 @@
 #include "online/AccountWindow.h"
 #include "online/Accounts.h"
 #include "online/ChatWindow.h"
+#include "online/Countries.h"
 #include "online/OnlineState.h"
 #include "online/PassportWindow.h"
 #include "online/ProfileWindow.h"
@@ -585,13 +586,14 @@ void SignInTypicalAccount() {
 }
 
 // Typical players: the longest nicks (12) and cities (15) the forms take,
-// one in the widest letters.
+// one in the widest letters. The forms take no blank (the service's rows
+// are blank-separated): a city of several words is joined with "_".
 struct TypicalPlayer {
     const char *nick, *city, *country, *code, *sex;
 };
 constexpr TypicalPlayer TypicalPlayers[10] = {
     {"Konstantin77", "Sankt-Peterburg", "Russia", "1-030", "M"},
-    {"MMWWMMWWMMWW", "Rio de Janeiro", "Brazil", "4-002", "M"},
+    {"MMWWMMWWMMWW", "Rio_de_Janeiro", "Brazil", "4-002", "M"},
     {"Wilhelmina_K", "Gelsenkirchen", "Germany", "1-013", "W"},
     {"Alessandra88", "Civitavecchia", "Italy", "1-018", "W"},
     {"Yoshimitsu99", "Higashiosaka", "Japan", "2-020", "M"},
@@ -622,6 +624,9 @@ struct TypicalServices {
         std::vector<FakeTourTopTen::Row> tourRows;
         for (int n = 0; n < 10; ++n) {
             const TypicalPlayer& p = TypicalPlayers[n];
+            // As a player could have typed them into the sign-up form.
+            EXPECT_GE(RatePassportText(std::string_view(p.nick), PassportNickText), 2) << p.nick;
+            EXPECT_GE(RatePassportText(std::string_view(p.city), PassportCityText), 2) << p.city;
             for (int32_t table : {TableDesktop, TableMobile, TableAccount}) {
                 FakeQivTables::Row row;
                 row.Score = 240 - 13 * n;
