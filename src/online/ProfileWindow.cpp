@@ -261,6 +261,9 @@ void TFAcc2::FirstFill() {
         QLineEdit* edit = RowEdits[size_t(i)];
         edit->setToolTip((*RowSpecs[i].Hint)());
         edit->setText(CodePage::ToUnicode(Online.CurrentUser.Info.*ProfileRows[i].Field));
+        // A filled field shows the start of its text, also one longer than
+        // the field.
+        edit->setCursorPosition(0);
     }
     filling_ = false;
     DrawPhoto(Online.OwnAvatar, Online.OwnAvatarLoaded);

@@ -107,6 +107,15 @@ TEST_F(ProfileWindowTest, TheFirstFillLeavesBothActionsOffAndAnEditTurnsUpdateOn
     EXPECT_TRUE(w->ButtonOkI->isEnabled());
 }
 
+TEST_F(ProfileWindowTest, AFieldLongerThanItsEditShowsItsStart) {
+    Online.CurrentUser.Info.About = "Cards since 1998, in Novosibirsk and on the road";
+    auto w = Open();
+    QLineEdit* about = w->Edit("EditAbout");
+    ASSERT_EQ(about->text().toStdString(), Online.CurrentUser.Info.About);
+    ASSERT_GT(about->fontMetrics().horizontalAdvance(about->text()), about->width());
+    EXPECT_EQ(about->cursorPosition(), 0);
+}
+
 TEST_F(ProfileWindowTest, EscKeepsTheEditorAndWhatWasTypedInEveryLook) {
     ResourceModules::InstallBundledLibraries(QStringLiteral(ZORVAK_BINARY_DIR "/addons"),
                                              folder.Shared());
