@@ -17,6 +17,7 @@
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
+#include "support/MouseClick.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,16 +39,6 @@ void Figures(const char* when, int n) {
     std::printf("%s %d: %.0f s, rss %.1f MB, %d threads, %d open files\n", when, n,
                 double(g_clock.elapsed()) / 1000, RssMb(), Threads(), OpenFiles());
     std::fflush(stdout);
-}
-
-void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1)) {
-    if (at.x() < 0) at = w->rect().center();
-    const QPointF local(at), global(w->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
 }
 
 // Plays the game at the table to its sum-up as a player would: the round

@@ -388,6 +388,17 @@ void Close(const std::optional<CurrentAction>& action, const std::string& site,
     g_longestMs = std::max(g_longestMs, ElapsedMs(action->start));
 }
 
+// Runs one request or download within the current action: admitted (or
+// failed at once), its limits cut to what is left, and its outcome booked.
+template <typename Run> HttpResponse WithinAction(const std::string& url, HttpOptions o, Run run) {
+    const std::optional<CurrentAction> action = Current();
+    const std::string site = action ? SiteOf(url) : std::string();
+    if (auto refused = Admit(action, site, o)) return *refused;
+    HttpResponse r = run(o);
+    Close(action, site, r);
+    return r;
+}
+
 } // namespace
 
 HttpAction::HttpAction() {
@@ -431,13 +442,8 @@ HttpTimeoutPolicy& HttpPolicy() {
 HttpResponse HttpClient::Request(const std::string& url, const HttpOptions& options,
                                  const std::string* postBody) {
     if (!IsHttpUrl(url)) return Refused(url);
-    const std::optional<CurrentAction> action = Current();
-    const std::string site = action ? SiteOf(url) : std::string();
-    HttpOptions o = options;
-    if (auto refused = Admit(action, site, o)) return *refused;
-    HttpResponse r = Exchange(url, o, postBody);
-    Close(action, site, r);
-    return r;
+    return WithinAction(url, options,
+                        [&](const HttpOptions& o) { return Exchange(url, o, postBody); });
 }
 
 HttpResponse HttpClient::Exchange(const std::string& url, const HttpOptions& o,
@@ -519,13 +525,8 @@ bool HttpClient::DownloadToFile(const std::string& url, const QString& path,
 HttpResponse HttpClient::Download(const std::string& url, const QString& path,
                                   const HttpOptions& given) {
     if (!IsHttpUrl(url)) return Refused(url);
-    const std::optional<CurrentAction> action = Current();
-    const std::string site = action ? SiteOf(url) : std::string();
-    HttpOptions options = given;
-    if (auto refused = Admit(action, site, options)) return *refused;
-    HttpResponse r = DownloadNow(url, path, options);
-    Close(action, site, r);
-    return r;
+    return WithinAction(url, given,
+                        [&](const HttpOptions& o) { return DownloadNow(url, path, o); });
 }
 
 HttpResponse HttpClient::DownloadNow(const std::string& url, const QString& path,

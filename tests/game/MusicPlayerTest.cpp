@@ -8,6 +8,7 @@
 #include "game/TableLayout.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "support/MouseClick.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -58,15 +59,6 @@ bool WaitFor(const std::function<bool()>& done) {
         QThread::msleep(5);
     }
     return done();
-}
-
-void Click(QWidget* w, QPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
 }
 
 class MusicPlayerTest : public testing::Test {

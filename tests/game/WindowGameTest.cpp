@@ -33,21 +33,10 @@
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
+#include "support/MouseClick.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-// A press and release of a mouse button on a widget, at its centre unless
-// a point is given.
-void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1)) {
-    if (at.x() < 0) at = w->rect().center();
-    const QPointF local(at), global(w->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 // A tick of a timer, through what is connected to it.
 void Tick(QTimer* timer) {
