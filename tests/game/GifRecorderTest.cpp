@@ -331,6 +331,9 @@ TEST_F(GifRecorderTest, ScreenModeTakesTheWholeWindowFromTheScreen) {
 TEST_F(GifRecorderTest, TheMainWindowRecordsARoundAndSavesIt) {
     TForm1 form;
     Win.FirstPaintPending = false; // shown for its paints, not started up
+    // Without the start-up the title's picture is never prepared: its
+    // animation, left running, would cover the window with it at a tick.
+    form.Timer1->stop();
     form.show();
     QCoreApplication::processEvents();
     StartRoundRecording(form);
