@@ -402,8 +402,9 @@ TEST_F(EndOfGame, ARepeatThatCannotReadTheTableWritesNothing) {
         if (!all[i].form.count("gid") || all[i].form.at("gid") != "332") continue;
         (all[i].form.count("score") ? writes : reads) += 1;
     }
+    // The failed write is looked for at once, and again by each repeat.
     EXPECT_EQ(writes, 1u);
-    EXPECT_EQ(reads, 2u);
+    EXPECT_EQ(reads, 3u);
     const QString ask = W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion();
     EXPECT_EQ(dialogs.Texts(), (QStringList{ask, ask, ask}));
 }
@@ -438,12 +439,20 @@ TEST_F(EndOfGame, ARepeatAfterALostReplyCountsTheGameOnce) {
     ratingGame->showAccountWindow = [] { Game.UserState = 3; };
     ASSERT_TRUE(CheckRatingGame());
     // Each save reaches the service; the first two answers go astray: a
-    // proxy's error page, then a portal's page that merely holds "ok".
+    // proxy's error page, then a portal's page that merely holds "ok". The
+    // record read after the first tells that it arrived: nothing is asked
+    // and nothing sent again.
     service.LoseRecordSaveReplies({"<html><body>502 Bad Gateway</body></html>",
                                    "<html><body>Accept our cookies: ok?</body></html>"});
     dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::Yes};
+    const size_t before = service.Requests().size();
     EXPECT_FALSE(UpdateRatingGameRecord(28, 98));
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_TRUE(dialogs.shown.empty());
+    size_t saves = 0;
+    const auto all = service.Requests();
+    for (size_t i = before; i < all.size(); ++i)
+        saves += all[i].form.count("crdzorkon") ? 1 : 0;
+    EXPECT_EQ(saves, 1u);
     // One game's worth: the refund and the result once, the session one
     // game on.
     const auto stored = service.Account("Ace")->Games["crdzor"];
