@@ -497,6 +497,9 @@ void TQivsTab::DrawQivsTab() {
 
 void TQivsTab::ButtonRef4Click() {
     if (Game.UserState <= UserStates::SignedOut) return;
+    // A transfer an earlier click could not tell is finished first, so the
+    // balance shown is the one it leaves.
+    FinishPendingWrites();
     bool ok = false;
     const int32_t balance = ReadQivsBalance(SharedWebClient(), Url(), Online.CurrentUser.Nick, ok);
     if (ok) Online.CurrentUser.R04 = balance;

@@ -327,6 +327,9 @@ std::vector<TPendingWrite> PendingWrites::OfKind(const std::string& kind,
 // ---- Transfers ----
 
 TTransferEnd AdvanceTransfer(TPendingWrite w, bool resumed) {
+    // Finishing a write whose reply was lost: its steps are not refused
+    // for a time-out earlier in the action, which bounds them still.
+    const HttpSettling settling;
     const std::string from = w.Get("From"), to = w.Get("To");
     const std::optional<int32_t> amount = w.Int("Amount"), fromBefore = w.Int("FromBefore"),
                                  toBefore = w.Int("ToBefore");
@@ -388,6 +391,9 @@ bool SaveRecord(const TQivGame& g) {
 
 // A charge whose game never started: put back what was read.
 bool UndoCharge(const TPendingWrite& w) {
+    // Finishing a write whose reply was lost: its steps are not refused
+    // for a time-out earlier in the action, which bounds them still.
+    const HttpSettling settling;
     const TWriteOutcome o = SettleRecord(w, "Charged");
     if (o == TWriteOutcome::NotLanded) {
         PendingWrites::Drop(w.Id());
@@ -403,6 +409,9 @@ bool UndoCharge(const TPendingWrite& w) {
 // A game's result that did not reach the record: saved now, and a series
 // it closed goes on to the table.
 bool FinishResult(TPendingWrite w) {
+    // Finishing a write whose reply was lost: its steps are not refused
+    // for a time-out earlier in the action, which bounds them still.
+    const HttpSettling settling;
     TWriteOutcome o = SettleRecord(w, "Settled");
     if (o == TWriteOutcome::NotLanded) {
         SaveRecord(*w.Record("Settled"));
@@ -428,6 +437,9 @@ bool FinishResult(TPendingWrite w) {
 // ---- Series ----
 
 TWriteOutcome AdvanceSeries(TPendingWrite w, bool resumed) {
+    // Finishing a write whose reply was lost: its steps are not refused
+    // for a time-out earlier in the action, which bounds them still.
+    const HttpSettling settling;
     const std::string nick = w.Get("Nick"), city = w.Get("City");
     const std::optional<int32_t> score = w.Int("Score");
     if (!score) {
@@ -463,10 +475,7 @@ TWriteOutcome AdvanceSeries(TPendingWrite w, bool resumed) {
         // The Qivs of the place: a credit whose reply is lost is told by
         // the balance, so the balance before is kept with it.
         bool ok = false;
-        const int32_t before = [&] {
-            const HttpSettling settling;
-            return ReadQivsBalance(SharedWebClient(), Url(), nick, ok);
-        }();
+        const int32_t before = ReadQivsBalance(SharedWebClient(), Url(), nick, ok);
         w.Set("Step", "credit");
         w.Set("Place", place);
         w.Set("Qivs", Game.QivsEarned);
