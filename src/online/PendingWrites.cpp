@@ -112,9 +112,11 @@ bool SameRecord(const TQivGame& a, const TQivGame& b) {
 }
 
 // Rows of `table` under this nick, city and score, as the service shows
-// them around the own row; -1 when the table could not be read.
+// them around the own row; -1 when the table could not be read. `place`
+// gets the place of the row after the first `skip` of them (a row written
+// after them stands below those of the same score), or of the last.
 int32_t MatchingRows(int32_t table, const std::string& nick, const std::string& city, int32_t score,
-                     int32_t* place = nullptr) {
+                     int32_t* place = nullptr, int32_t skip = 0) {
     const HttpSettling settling;
     TQivRecords rows;
     bool ok = false;
@@ -124,7 +126,7 @@ int32_t MatchingRows(int32_t table, const std::string& nick, const std::string& 
     for (int i = 1; i <= TQivRecords::Count; ++i) {
         const TQivRecord& r = rows[i];
         if (r.Nick == nick && r.City == city && r.Score == score && r.Place >= 1) {
-            if (place && n == 0) *place = r.Place;
+            if (place && n <= skip) *place = r.Place;
             ++n;
         }
     }
@@ -517,7 +519,8 @@ TWriteOutcome AdvanceSeries(TPendingWrite w, bool resumed) {
 int32_t ScoreRowsHeld(const TPendingWrite& w, int32_t* place) {
     const std::optional<int32_t> score = w.Int("Score");
     if (!score) return -1;
-    return MatchingRows(TableDesktop, w.Get("Nick"), w.Get("City"), *score, place);
+    return MatchingRows(TableDesktop, w.Get("Nick"), w.Get("City"), *score, place,
+                        std::max(w.Int("Before").value_or(0), 0));
 }
 
 TWriteOutcome SettleScore(const TPendingWrite& w, int32_t& place) {
