@@ -37,6 +37,7 @@
 #include "online/Accounts.h"
 #include "online/GameStats.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
@@ -159,6 +160,8 @@ void AutoSignIn() {
     Online.CurrentUser.PwC = ScrambleText(password, Servers.ScrambleKeyAccounts);
     if (ok) Game.UserState = UserStates::SignedIn;
     qCInfo(lcStartUp) << "automatic sign-in" << (ok ? "succeeded" : "failed");
+    // What the last run could not settle with the service is finished now.
+    FinishPendingWrites();
 }
 
 bool StartUpOnFirstPaint(TForm1& form) {
