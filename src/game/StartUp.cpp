@@ -160,8 +160,6 @@ void AutoSignIn() {
     Online.CurrentUser.PwC = ScrambleText(password, Servers.ScrambleKeyAccounts);
     if (ok) Game.UserState = UserStates::SignedIn;
     qCInfo(lcStartUp) << "automatic sign-in" << (ok ? "succeeded" : "failed");
-    // What the last run could not settle with the service is finished now.
-    FinishPendingWrites();
 }
 
 bool StartUpOnFirstPaint(TForm1& form) {
@@ -210,6 +208,9 @@ bool StartUpOnFirstPaint(TForm1& form) {
     // requests keep the HTTP layer's interactive limits.
     PostLaunchAndSaveSettings();
     AutoSignIn();
+    // What the last run could not settle with the service is finished now,
+    // the signed-in member's writes with it.
+    FinishPendingWrites();
 
     LoadMusicPlaylist(form);
     if (MidiPlayer* player = form.MediaPlayer1()) {
