@@ -106,9 +106,12 @@ TWriteOutcome ChangeBalance(const std::string& nick, int32_t before, int32_t cha
     return SettleBalance(nick, before, change);
 }
 
+// The record a write left and the one it replaced always differ in a count
+// (games, games of the session, sessions), so the rating is compared only
+// to the thousandth the service may keep of it.
 bool SameRecord(const TQivGame& a, const TQivGame& b) {
     return a.Kon == b.Kon && a.Best == b.Best && a.Sessions == b.Sessions && a.KonL == b.KonL &&
-           a.Score == b.Score && std::fabs(a.Rating - b.Rating) < 1e-6 * (1 + std::fabs(b.Rating));
+           a.Score == b.Score && std::fabs(a.Rating - b.Rating) < 0.0005;
 }
 
 // Rows of `table` under this nick, city and score, as the service shows
@@ -367,7 +370,8 @@ TTransferEnd AdvanceTransfer(TPendingWrite w, bool resumed) {
 
 // ---- Game records ----
 
-TWriteOutcome SettleRecord(const TPendingWrite& w, const std::string& wanted) {
+TWriteOutcome SettleRecord(const TPendingWrite& w, const std::string& wanted, bool* movedOn) {
+    if (movedOn) *movedOn = false;
     const std::optional<TQivGame> want = w.Record(wanted), before = w.Record("Read");
     if (!want || !before) return TWriteOutcome::Unknown;
     const HttpSettling settling;
@@ -380,6 +384,7 @@ TWriteOutcome SettleRecord(const TPendingWrite& w, const std::string& wanted) {
     if (SameRecord(now, *want)) return TWriteOutcome::Landed;
     if (SameRecord(now, *before)) return TWriteOutcome::NotLanded;
     qCWarning(lcPendingWrites) << "the game record holds neither the write nor what it replaced";
+    if (movedOn) *movedOn = true;
     return TWriteOutcome::Unknown;
 }
 
@@ -396,8 +401,11 @@ bool UndoCharge(const TPendingWrite& w) {
     // Finishing a write whose reply was lost: its steps are not refused
     // for a time-out earlier in the action, which bounds them still.
     const HttpSettling settling;
-    const TWriteOutcome o = SettleRecord(w, "Charged");
-    if (o == TWriteOutcome::NotLanded) {
+    bool movedOn = false;
+    const TWriteOutcome o = SettleRecord(w, "Charged", &movedOn);
+    // Played on since (elsewhere): putting it back would undo more than
+    // the charge.
+    if (o == TWriteOutcome::NotLanded || movedOn) {
         PendingWrites::Drop(w.Id());
         return true;
     }
@@ -414,7 +422,13 @@ bool FinishResult(TPendingWrite w) {
     // Finishing a write whose reply was lost: its steps are not refused
     // for a time-out earlier in the action, which bounds them still.
     const HttpSettling settling;
-    TWriteOutcome o = SettleRecord(w, "Settled");
+    bool movedOn = false;
+    TWriteOutcome o = SettleRecord(w, "Settled", &movedOn);
+    if (movedOn) {
+        // Played on since (elsewhere): saving it now would undo that.
+        PendingWrites::Drop(w.Id());
+        return true;
+    }
     if (o == TWriteOutcome::NotLanded) {
         SaveRecord(*w.Record("Settled"));
         o = SettleRecord(w, "Settled");

@@ -83,7 +83,10 @@ TTransferEnd AdvanceTransfer(TPendingWrite write, bool resumed);
 // A game record write (charge or result): the record is read and compared
 // with the one the entry wants (`wanted`: "Charged" or "Settled") and the
 // one read before ("Read").
-TWriteOutcome SettleRecord(const TPendingWrite& write, const std::string& wanted);
+// `movedOn`, when given, is set when the record read holds neither: the
+// account was played on elsewhere, and neither can be put back.
+TWriteOutcome SettleRecord(const TPendingWrite& write, const std::string& wanted,
+                           bool* movedOn = nullptr);
 
 // A closed series: the row on table 332, then the Qivs of its place.
 // `resumed` as for a transfer. Place and Qivs go to Game.LastSessionPlace

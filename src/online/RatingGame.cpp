@@ -84,7 +84,8 @@ bool CheckRatingGame() {
         // A charge or a result of this account that an earlier click could
         // not tell is settled first; while one still cannot be, the record
         // on the service is not known, so nothing is charged on top of it.
-        const bool settled = FinishPendingWrites() && !RecordPending();
+        FinishPendingWrites();
+        const bool settled = !RecordPending();
         bool readOk = false;
         if (settled) Read(Game.CurrentGame, readOk);
         bool charged = false;
