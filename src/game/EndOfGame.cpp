@@ -64,9 +64,6 @@ void WriteAccountSeries(TForm1& form) {
     series.Set("Sex", std::string(1, u.Sex));
     series.Set("Score", Game.ScoreAfter);
     series.Set("Step", "write");
-    // A series the result's own journal entry stands for already.
-    for (const TPendingWrite& w : PendingWrites::OfKind(PendingKind::Series, "Nick", u.Nick))
-        if (w.Get("Score") == series.Get("Score")) series = w;
     series.Set("Id", PendingWrites::Keep(series));
     std::optional<HttpAction> repeat;
     for (bool again = false;; again = true) {

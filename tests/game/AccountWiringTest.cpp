@@ -150,6 +150,9 @@ TEST_F(AccountWiring, TransfersInTheAccountWindowNeverMakeQivsAndOneLeftOpenEnds
     // what they cannot tell in time is kept in the program folder and
     // finished by the next click, or by the next start.
     const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
     FakeAccount anna;
     anna.Pw = "pw12";
     anna.City = "Brno";

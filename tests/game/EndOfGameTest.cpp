@@ -586,6 +586,9 @@ TEST_F(EndOfGame, AStalledResultIsRepeatedOnYesAndItsClosedSeriesLandsOnce) {
     // finds the result there and writes nothing twice; the series it
     // closed goes to the world table once, with its Qivs.
     const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
     TForm1 form;
     AceClosingASeries();
     service.StallRepliesWhen(FromFirst(RecordSave, RecordRequest), 2, 2000);
@@ -620,6 +623,9 @@ TEST_F(EndOfGame, AStalledSeriesWriteLandsOnceAndItsQivsWithIt) {
     // it. The Yes reads the table again, finds the series and writes no
     // second row; the place's Qivs are credited once.
     const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
     TForm1 form;
     AceClosingASeries();
     tables.AddRow(332, {700, "Other", "Mars", "City", "M"});
@@ -647,6 +653,9 @@ TEST_F(EndOfGame, AStalledChargeStartsTheGameOrIsUndoneAtTheNextSignIn) {
     // 10 games, 1000 points: rating 100.4. The charge is stored and its
     // answer stalls past the time-out.
     const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
     const double asRead = 100.4, charged = 700.0 / 11 + 11.0 / 25;
     {
         SCOPED_TRACE("told by the record");

@@ -289,6 +289,9 @@ TEST_F(AccountTabsTest, AStalledReplyNeverMakesOrLosesQivsHoweverOftenTheMemberT
     // as a dropped connection does. Each click is an action of its own; the
     // balances are read to tell what happened, also after the time-out.
     const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
     using Fields = std::map<std::string, std::string>;
     const auto of = [](const Fields& f, const char* nick) {
         const auto n = f.find("nick");

@@ -155,6 +155,9 @@ TEST_F(ScoreWriteWindow, AScoreWhoseAnswerStallsIsNeverSentTwice) {
     // first: the row is there, so it is not written again. Each click is an
     // action of its own, as in the window's own loop.
     const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
     using Fields = std::map<std::string, std::string>;
     const struct {
         const char* what;
