@@ -70,8 +70,30 @@ bool IsName(const std::string& name) {
     });
 }
 
+// An entry of a kind we know, with the figures its kind is finished by: a
+// damaged one could never be settled and would hold the member's writes
+// back for good.
 bool Complete(const TPendingWrite& w) {
-    return !w.Kind.empty() && !w.Id().empty();
+    if (w.Id().empty()) return false;
+    const auto has = [&w](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (w.Get(n).empty()) return false;
+        return true;
+    };
+    const auto numbers = [&w](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (!w.Int(n)) return false;
+        return true;
+    };
+    if (w.Kind == PendingKind::Transfer)
+        return has({"From", "To"}) && numbers({"Amount", "FromBefore", "ToBefore"});
+    if (w.Kind == PendingKind::Charge)
+        return has({"Nick"}) && w.Record("Read") && w.Record("Charged");
+    if (w.Kind == PendingKind::Result)
+        return has({"Nick"}) && w.Record("Read") && w.Record("Settled") && numbers({"Score"});
+    if (w.Kind == PendingKind::Series || w.Kind == PendingKind::Score)
+        return has({"Nick"}) && numbers({"Score"});
+    return false;
 }
 
 std::string Url() {

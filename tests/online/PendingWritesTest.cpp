@@ -30,13 +30,17 @@ TEST_F(PendingWritesTest, EntriesComeBackAsTheyWereKept) {
     transfer.Set("From", "\xC0\xED\xED\xE0 x=1%"); // 8-bit, a blank, "=" and "%"
     transfer.Set("To", "Boris");
     transfer.Set("Amount", 7);
+    transfer.Set("FromBefore", 110);
+    transfer.Set("ToBefore", 0);
     TQivGame g;
     g.Kon = 11;
     g.Rating = 700.0 / 11 + 11.0 / 25;
     g.R2 = "#";
     TPendingWrite charge;
     charge.Kind = PendingKind::Charge;
+    charge.Set("Nick", "Ace");
     charge.SetRecord("Charged", g);
+    charge.SetRecord("Read", TQivGame{});
     const std::string a = PendingWrites::Keep(transfer);
     const std::string b = PendingWrites::Keep(charge);
     EXPECT_NE(a, b);
@@ -50,7 +54,7 @@ TEST_F(PendingWritesTest, EntriesComeBackAsTheyWereKept) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Kon, 11);
     EXPECT_EQ(back->Rating, g.Rating); // exactly, so it compares with what was read
-    EXPECT_FALSE(read[1].Record("Read"));
+    EXPECT_FALSE(read[1].Record("Settled"));
 
     // Replaced by its id, then dropped; no entries leave no file.
     TPendingWrite next = read[0];
@@ -70,13 +74,20 @@ TEST_F(PendingWritesTest, ADamagedJournalIsKeptAsideAndWhatReadsIsUsed) {
         std::string text;
         size_t entries;
     } cases[] = {
-        {"text before any entry", "garbage\n[Write]\nKind=score\nId=1\nScore=5\n", 1},
+        {"text before any entry", "garbage\n[Write]\nKind=score\nId=1\nNick=A\nScore=5\n", 1},
         {"a line that is no value",
-         "[Write]\nKind=score\nId=1\n\x01\x02\xFF\n[Write]\nKind=score\nId=2\n", 1},
-        {"a broken escape", "[Write]\nKind=score\nId=1\nNick=%4\n", 0},
-        {"an entry without its kind", "[Write]\nId=1\n[Write]\nKind=transfer\nId=2\n", 1},
+         "[Write]\nKind=score\nId=1\n\x01\x02\xFF\n[Write]\nKind=score\nId=2\nNick=A\nScore=5\n",
+         1},
+        {"a broken escape", "[Write]\nKind=score\nId=1\nScore=5\nNick=%4\n", 0},
+        {"an entry without its kind", "[Write]\nId=1\n[Write]\nKind=score\nId=2\nNick=A\nScore=5\n",
+         1},
         {"no text at all", std::string("\0\0\0\xFE\xFF", 5), 0},
         {"cut off", "[Write]\nKind=sco", 0},
+        // Well formed, but without what it would be settled by.
+        {"a transfer without its amount",
+         "[Write]\nKind=transfer\nId=1\nFrom=A\nTo=B\nFromBefore=1\nToBefore=x\n", 0},
+        {"a charge without its record", "[Write]\nKind=charge\nId=1\nNick=A\nRead.Kon=3\n", 0},
+        {"a kind of its own", "[Write]\nKind=gift\nId=1\nNick=A\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +100,8 @@ TEST_F(PendingWritesTest, ADamagedJournalIsKeptAsideAndWhatReadsIsUsed) {
     }
     // A sound journal is not kept aside.
     QFile::remove(PendingWrites::Path() + QStringLiteral(".damaged"));
-    folder.Write(QLatin1String(PendingWrites::FileName), "; note\n\n[Write]\nKind=score\nId=4\n");
+    folder.Write(QLatin1String(PendingWrites::FileName),
+                 "; note\n\n[Write]\nKind=score\nId=4\nNick=A\nScore=9\n");
     EXPECT_EQ(PendingWrites::Load().size(), 1u);
     EXPECT_FALSE(QFile::exists(PendingWrites::Path() + QStringLiteral(".damaged")));
 }
