@@ -22,7 +22,7 @@ set(_slow_tests
     "^AccountWiring\\."
     "^DamagedFiles\\."
     "^DamagedSettingsTest\\."
-    "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable)$"
+    "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable|AStalledResultIsRepeatedOnYesAndItsClosedSeriesLandsOnce|AStalledSeriesWriteLandsOnceAndItsQivsWithIt|AStalledChargeStartsTheGameOrIsUndoneAtTheNextSignIn)$"
     "^FreezeChain\\."
     "^GifRecorderTest\\.AtMost250FramesAreKept$"
     "^HostileRelayGameTest\\."

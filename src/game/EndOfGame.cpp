@@ -15,11 +15,13 @@
 #include "online/Accounts.h"
 #include "online/GameStats.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
 #include "online/RatingGame.h"
 #include "online/ServerTables.h"
 #include "online/WebTransport.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/HttpClient.h"
 #include "words/Words.generated.h"
 
 #include <QLoggingCategory>
@@ -44,52 +46,29 @@ void ShowEndCycle(TForm1& form) {
         ShowEndCycleWindow(&form);
 }
 
-// The closed series' row as the world table holds it, when a write whose
-// reply was lost reached it: a row under the nick with the series' score.
-// `read` is false when the table could not be read.
-std::optional<int32_t> SeriesRowPlace(const TQivUser& u, bool& read) {
-    TQivRecords rows;
-    ReadServerTableNear(SharedWebClient(), Core.TopTenServer, u.Nick, u.City, Win.GameId + 300,
-                        rows, read);
-    if (!read) return std::nullopt;
-    for (int n = 1; n <= TQivRecords::Count; ++n)
-        if (rows[n].Nick == u.Nick && rows[n].Score == Game.ScoreAfter && rows[n].Place >= 1)
-            return rows[n].Place;
-    return std::nullopt;
-}
-
 // Writes a closed account series to the world table until it goes through
-// or the player gives up; the end-of-cycle window tells the place. A write
-// that failed may have reached the table with its reply lost, so a repeat
-// first reads the table: a row that is there is not written again, and
-// while the table cannot be read nothing is written.
+// or the player gives up; the end-of-cycle window tells the place. The
+// write is kept in the journal of pending writes before it goes out. A
+// write that failed may have reached the table with its reply lost, so a
+// repeat first reads the table: a row that is there is not written again,
+// and while the table cannot be read nothing is written. A Yes to "Repeat?"
+// is a step of its own (a fresh budget; the table is asked again however it
+// answered before); after No the series is finished at the next chance.
 void WriteAccountSeries(TForm1& form) {
     const TQivUser& u = Online.CurrentUser;
+    TPendingWrite series;
+    series.Kind = PendingKind::Series;
+    series.Set("Nick", u.Nick);
+    series.Set("City", u.City);
+    series.Set("Country", u.Country1);
+    series.Set("Sex", std::string(1, u.Sex));
+    series.Set("Score", Game.ScoreAfter);
+    series.Set("Step", "write");
+    series.Set("Id", PendingWrites::Keep(series));
+    std::optional<HttpAction> repeat;
     for (bool again = false;; again = true) {
-        bool ok = false;
-        int32_t place = -1;
-        bool known = true;
-        if (again) {
-            if (const std::optional<int32_t> held = SeriesRowPlace(u, known)) {
-                place = *held;
-                ok = true;
-            }
-        }
-        if (known && !ok)
-            place = WriteServerRecord(SharedWebClient(), Core.TopTenServer, Win.GameId + 300,
-                                      u.Nick, u.City, u.Country1, Game.ScoreAfter,
-                                      std::string(1, u.Sex), "#", "#", ok);
-        if (ok) {
-            Game.LastSessionPlace = place;
-            Game.LastSessionScore = Game.ScoreAfter;
-            Game.QivsEarned = place == 1 ? 25 : (place >= 2 && place <= 10) ? 10 : 0;
-            bool lastOk = true;
-            if (place >= 1 && place <= 10) {
-                ChangeQivsBalance(SharedWebClient(), AccountServerAddress(), u.Nick,
-                                  Game.QivsEarned, lastOk);
-                if (!lastOk) Game.QivsEarned = -1;
-            }
-            if (lastOk) {
+        if (AdvanceSeries(series, again) == TWriteOutcome::Landed) {
+            if (Game.QivsEarned >= 0) {
                 bool balanceOk = false;
                 const int32_t balance =
                     ReadQivsBalance(SharedWebClient(), AccountServerAddress(), u.Nick, balanceOk);
@@ -98,11 +77,12 @@ void WriteAccountSeries(TForm1& form) {
             ShowEndCycle(form);
             return;
         }
-        if (!known) qCInfo(lcEndOfGame) << "the table could not be read: the series is not written";
         if (Dialogs::MessageDlg(W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion(),
                                 Dialogs::MsgType::Confirmation,
                                 Dialogs::mbYes | Dialogs::mbNo) != Dialogs::Result::Yes)
             return;
+        repeat.reset();
+        repeat.emplace(HttpAction::Fresh);
     }
 }
 

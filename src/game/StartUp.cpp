@@ -37,6 +37,7 @@
 #include "online/Accounts.h"
 #include "online/GameStats.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
@@ -207,6 +208,9 @@ bool StartUpOnFirstPaint(TForm1& form) {
     // requests keep the HTTP layer's interactive limits.
     PostLaunchAndSaveSettings();
     AutoSignIn();
+    // What the last run could not settle with the service is finished now,
+    // the signed-in member's writes with it.
+    FinishPendingWrites();
 
     LoadMusicPlaylist(form);
     if (MidiPlayer* player = form.MediaPlayer1()) {

@@ -1,4 +1,5 @@
 #include "online/AccountFlows.h"
+#include "online/PendingWrites.h"
 
 #include <QLoggingCategory>
 
@@ -152,6 +153,9 @@ bool LogInAccount() {
     }
     Game.UserState = UserStates::SignedIn;
     Online.CurrentUser = read;
+    // What an earlier click or run left unsettled for this member is
+    // finished first, so the record and balance read are the outcome.
+    FinishPendingWrites();
     ReadOwnRecord();
     ReadMembers();
     ReadOwnPhoto();

@@ -17,6 +17,7 @@
 #include "online/Accounts.h"
 #include "online/CountryFlags.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
 #include "online/ProfileWindow.h"
 #include "online/WebTransport.h"
 #include "platform/CodePage.h"
@@ -496,6 +497,9 @@ void TQivsTab::DrawQivsTab() {
 
 void TQivsTab::ButtonRef4Click() {
     if (Game.UserState <= UserStates::SignedOut) return;
+    // A transfer an earlier click could not tell is finished first, so the
+    // balance shown is the one it leaves.
+    FinishPendingWrites();
     bool ok = false;
     const int32_t balance = ReadQivsBalance(SharedWebClient(), Url(), Online.CurrentUser.Nick, ok);
     if (ok) Online.CurrentUser.R04 = balance;
@@ -535,6 +539,14 @@ void TQivsTab::ButtonQivsAddUsClick() {
             return;
         WebClient& http = SharedWebClient();
         const std::string url = Url();
+        // What an earlier click left unsettled is finished first; while a
+        // transfer of this member still cannot be told, no other goes out,
+        // as its balances would no longer tell either.
+        FinishPendingWrites();
+        if (!PendingWrites::OfKind(PendingKind::Transfer, "From", u.Nick).empty()) {
+            ShowLinkMessage(NoConnectBang);
+            return;
+        }
         bool ok = false;
         const int32_t balance = ReadQivsBalance(http, url, u.Nick, ok);
         if (ok) u.R04 = balance;
@@ -554,33 +566,29 @@ void TQivsTab::ButtonQivsAddUsClick() {
             ShowLinkMessage(noMember ? W::AccTabNoMember() : NoConnectBang);
             return;
         }
-        // The recipient first: a debit never goes out for a credit that
-        // did not arrive.
-        bool credited = false;
-        ChangeQivsBalance(http, url, to, amount, credited);
-        if (!credited) {
-            const int32_t now = ReadQivsBalance(http, url, to, known);
-            // Whether it arrived cannot be told: nothing more is written.
-            if (!known || now != before + amount) {
-                ShowLinkMessage(known && now == before ? W::AccTabNoMember() : NoConnectBang);
-                return;
-            }
-        }
-        bool debited = false;
-        ChangeQivsBalance(http, url, u.Nick, -amount, debited);
-        if (!debited) {
-            // The same for the debit: written again only when the balance
-            // shows that it did not arrive.
-            const int32_t now = ReadQivsBalance(http, url, u.Nick, known);
-            if (known && now == u.R04 - amount)
-                debited = true;
-            else if (known && now == u.R04)
-                ChangeQivsBalance(http, url, u.Nick, -amount, debited);
-        }
+        // Kept before it is sent: what this click cannot tell is finished
+        // at the next chance.
+        TPendingWrite transfer;
+        transfer.Kind = PendingKind::Transfer;
+        transfer.Set("From", u.Nick);
+        transfer.Set("To", to);
+        transfer.Set("Amount", amount);
+        transfer.Set("FromBefore", u.R04);
+        transfer.Set("ToBefore", before);
+        transfer.Set("Step", "credit");
+        transfer.Set("Id", PendingWrites::Keep(transfer));
+        const TTransferEnd end = AdvanceTransfer(transfer, false);
         bool reread = false;
-        const int32_t after = ReadQivsBalance(http, url, u.Nick, reread);
+        const int32_t after = [&] {
+            const HttpSettling settling;
+            return ReadQivsBalance(http, url, u.Nick, reread);
+        }();
         if (reread) u.R04 = after;
-        ShowLinkMessage(debited ? W::AccTabTransferOk() : NoConnectBang);
+        // The recipient's balance showed that the credit did not arrive.
+        if (end == TTransferEnd::NoCredit)
+            ShowLinkMessage(W::AccTabNoMember());
+        else
+            ShowLinkMessage(end == TTransferEnd::Done ? W::AccTabTransferOk() : NoConnectBang);
     }();
     DrawQivsTab();
 }

@@ -6,8 +6,10 @@
 #include "engine/GameState.h"
 #include "online/Accounts.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
 #include "online/WebTransport.h"
 #include "platform/Dialogs.h"
+#include "platform/HttpClient.h"
 #include "words/Words.generated.h"
 
 #include <QLoggingCategory>
@@ -46,6 +48,20 @@ void Read(TQivGame& record, bool& ok) {
     record = ok ? read : TQivGame{};
 }
 
+// A save that puts the record back finishes a write whose reply was lost:
+// it is not refused for a time-out earlier in the click.
+bool PutBack(const TQivGame& record) {
+    const HttpSettling settling;
+    return Save(record);
+}
+
+// A charge or result of the signed-in account is still to be settled.
+bool RecordPending() {
+    const std::string& nick = Online.CurrentUser.Nick;
+    return !PendingWrites::OfKind(PendingKind::Charge, "Nick", nick).empty() ||
+           !PendingWrites::OfKind(PendingKind::Result, "Nick", nick).empty();
+}
+
 void AccountChanged(uint8_t userState) {
     if (auto* port = PortOf<TRatingGamePort>()) port->AccountChanged(userState);
 }
@@ -65,8 +81,13 @@ bool CheckRatingGame() {
         qCInfo(lcRatingGame) << "no account window yet: the rating game is not offered";
 
     if (Game.UserState == UserStates::RatingGame) {
+        // A charge or a result of this account that an earlier click could
+        // not tell is settled first; while one still cannot be, the record
+        // on the service is not known, so nothing is charged on top of it.
+        FinishPendingWrites();
+        const bool settled = !RecordPending();
         bool readOk = false;
-        Read(Game.CurrentGame, readOk);
+        if (settled) Read(Game.CurrentGame, readOk);
         bool charged = false;
         if (readOk) {
             const TQivGame asRead = Game.CurrentGame;
@@ -77,19 +98,37 @@ bool CheckRatingGame() {
                 RatingAfterDeals(k + n, n, Game.RatingAdvanceCharge, SessionLength, asRead.Rating);
             charge.KonL = 0;
             charge.Score = 0;
+            TPendingWrite pending;
+            pending.Kind = PendingKind::Charge;
+            pending.Set("Nick", Online.CurrentUser.Nick);
+            pending.SetRecord("Read", asRead);
+            pending.SetRecord("Charged", charge);
+            pending.Set("Id", PendingWrites::Keep(pending));
             charged = Save(charge);
+            // A lost reply: the record tells whether the charge was made.
+            TWriteOutcome outcome =
+                charged ? TWriteOutcome::Landed : SettleRecord(pending, "Charged");
+            charged = outcome == TWriteOutcome::Landed;
             // In memory the record stays as read.
             Game.CurrentGame = asRead;
             if (!charged) {
-                // Put the record back as it was; the outcome stays a failure.
+                // Put the record back as it was (the same record whether or
+                // not the charge was made); the outcome stays a failure.
+                // What cannot be put back now is at the next chance.
+                if (outcome == TWriteOutcome::NotLanded) PendingWrites::Drop(pending.Id());
                 WrongSound();
                 Pause(2000);
-                if (!Save(asRead)) {
+                bool putBack = PutBack(asRead);
+                if (!putBack) {
                     WrongSound();
                     Pause(3000);
-                    if (!Save(asRead)) WrongSound();
+                    putBack = PutBack(asRead);
+                    if (!putBack) WrongSound();
                 }
+                if (putBack) PendingWrites::Drop(pending.Id());
             }
+            // A charge made is the game's from here on.
+            if (charged) PendingWrites::Drop(pending.Id());
         }
         Online.RatingGameReady = charged;
     } else {
@@ -126,8 +165,12 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
     // second one changes nothing), never the result added to a re-read
     // record that may hold it already.
     std::optional<TQivGame> asRead, settled;
+    TPendingWrite pending;
     bool closed = false;
-    for (;;) {
+    // A "Repeat?" answered Yes is a step of its own: a fresh budget, and the
+    // site that timed out before is asked again.
+    std::optional<HttpAction> repeat;
+    for (bool again = false;; again = true) {
         if (!settled) {
             bool readOk = false;
             Read(Game.CurrentGame, readOk);
@@ -149,12 +192,33 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
                     g.Score = sessionScore;
                 }
                 settled = g;
+                // Kept before it is sent, with the series it may close.
+                const TQivUser& u = Online.CurrentUser;
+                pending.Kind = PendingKind::Result;
+                pending.Set("Nick", u.Nick);
+                pending.SetRecord("Read", *asRead);
+                pending.SetRecord("Settled", g);
+                pending.Set("Closes", closes ? "1" : "0");
+                pending.Set("City", u.City);
+                pending.Set("Country", u.Country1);
+                pending.Set("Sex", std::string(1, u.Sex));
+                pending.Set("Score", sessionScore);
+                pending.Set("Id", PendingWrites::Keep(pending));
+                again = false;
             }
         }
         bool saved = false;
         if (settled) {
-            saved = Save(*settled);
+            // A repeat reads first: the save that failed may have arrived.
+            const TWriteOutcome before =
+                again ? SettleRecord(pending, "Settled") : TWriteOutcome::NotLanded;
+            if (before == TWriteOutcome::Landed) {
+                saved = true;
+            } else if (before == TWriteOutcome::NotLanded) {
+                saved = Save(*settled) || SettleRecord(pending, "Settled") == TWriteOutcome::Landed;
+            }
             if (saved) {
+                PendingWrites::Drop(pending.Id());
                 Game.CurrentGame = *settled;
                 closed = closes;
             } else {
@@ -166,8 +230,11 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
         const auto answer = Dialogs::MessageDlg(
             W::CouldNotConnectToServer() + QStringLiteral("\n\r") + W::RepeatQuestion(),
             Dialogs::MsgType::Confirmation, Dialogs::mbYes | Dialogs::mbNo);
+        // After No a result that was kept is finished at the next chance.
         if (answer != Dialogs::Result::Yes) break;
         Game.CurrentGame.KonL = kL;
+        repeat.reset();
+        repeat.emplace(HttpAction::Fresh);
     }
     Online.RatingGameReady = false;
     Online.RatingGameOn = false;

@@ -24,7 +24,9 @@ public:
 };
 
 // True when the rating game may start: the account window left the player
-// signed in for the world rating and the record was charged. Sets
+// signed in for the world rating and the record was charged (a charge whose
+// reply was lost counts when the record read after it shows it; one that
+// cannot be told is put back now or at the next chance). Sets
 // Game.PlayerSlot 7 and Game.TableActive then.
 bool CheckRatingGame();
 
@@ -32,6 +34,8 @@ bool CheckRatingGame();
 // Online.RatingGameOn. After one it reads the record, refunds the charge with
 // `gameResult`, moves the session on (closing it at 25 games, with
 // `sessionScore` as its final score) and saves it, asking "Repeat?" while the
-// save fails; a repeat sends the record worked out the first time again.
+// save fails; a repeat first reads the record and sends the record worked
+// out the first time only when the service does not hold it yet. A save
+// still untold after No is kept and finished at the next chance.
 // Returns true only when a save went through that closed the session.
 bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore);

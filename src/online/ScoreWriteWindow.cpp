@@ -15,6 +15,7 @@
 #include "online/Countries.h"
 #include "online/CountryFlags.h"
 #include "online/PassportPort.h"
+#include "online/PendingWrites.h"
 #include "online/ServerTables.h"
 #include "online/WebTransport.h"
 #include "platform/CodePage.h"
@@ -25,6 +26,7 @@
 #include <QMetaObject>
 #include <QShowEvent>
 #include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcServerWrite, "zorvak.online.serverwrite")
 
@@ -260,14 +262,45 @@ void TFormServerWrite::DrawScoreCard() {
 }
 
 void TFormServerWrite::SendScoreToTopTen() {
+    // A send that failed may have reached the table with its reply lost: a
+    // repeat reads the table first, and writes only when the row is not
+    // there (nothing while the table cannot be read). The first send keeps
+    // how many such rows the table held before.
+    std::optional<TPendingWrite> pending =
+        PendingSend.empty() ? std::nullopt : PendingWrites::Find(PendingSend);
+    int32_t place = -1;
     bool ok = false;
-    const int32_t place = WriteServerRecord(
-        SharedWebClient(), Core.TopTenServer, TableDesktop, Core.PassportNick, Core.PassportCity,
-        Core.PassportCountry, Game.CycleScore, Core.PassportSex, "#", "#", ok);
+    bool send = true;
+    if (pending) {
+        const TWriteOutcome held = SettleScore(*pending, place);
+        ok = held == TWriteOutcome::Landed;
+        send = held == TWriteOutcome::NotLanded;
+    } else {
+        TPendingWrite w;
+        w.Kind = PendingKind::Score;
+        w.Set("Nick", Core.PassportNick);
+        w.Set("City", Core.PassportCity);
+        w.Set("Country", Core.PassportCountry);
+        w.Set("Sex", Core.PassportSex);
+        w.Set("Score", Game.CycleScore);
+        // Unread, any row of it will be taken for this send.
+        w.Set("Before", ScoreRowsHeld(w));
+        PendingSend = PendingWrites::Keep(w);
+        pending = w;
+        pending->Set("Id", PendingSend);
+    }
+    if (send && !ok) {
+        place = WriteServerRecord(SharedWebClient(), Core.TopTenServer, TableDesktop,
+                                  Core.PassportNick, Core.PassportCity, Core.PassportCountry,
+                                  Game.CycleScore, Core.PassportSex, "#", "#", ok);
+        if (!ok) ok = SettleScore(*pending, place) == TWriteOutcome::Landed;
+    }
     if (!ok) {
         ShowLinkMessage(W::UnableToWriteResult());
         return;
     }
+    PendingWrites::Drop(PendingSend);
+    PendingSend.clear();
     Game.TopTenPlace = place;
     Button1->setEnabled(false);
     DrawScoreCard();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The World Top Ten send window: after a local cycle of 25 games it offers
 // the cycle's score (Game.CycleScore) to the world's desktop score table
 // under the "My Passport" identity, sends it at most once and shows the
@@ -36,6 +37,9 @@ public:
     bool SendAllowed = false;
     // The score went out from this window.
     bool ScoreSent = false;
+    // The journal entry of a send whose outcome was not told, read first
+    // by the next Send.
+    std::string PendingSend;
     // The first show is still to decide whether to ask for the passport.
     bool PassportPromptDue = true;
 

@@ -29,6 +29,8 @@ set(_sources
     PassportPort.h
     PassportWindow.cpp
     PassportWindow.h
+    PendingWrites.cpp
+    PendingWrites.h
     PhotoUpload.cpp
     PhotoUpload.h
     ProfileWindow.cpp

@@ -366,7 +366,7 @@ std::optional<HttpResponse> Admit(const std::optional<CurrentAction>& action,
                                   const std::string& site, HttpOptions& o) {
     if (!action) return std::nullopt;
     const auto& sites = *action->timedOutSites;
-    if (std::find(sites.begin(), sites.end(), site) != sites.end())
+    if (!HttpSettling::Active() && std::find(sites.begin(), sites.end(), site) != sites.end())
         return Failed(HttpFailure::TimedOut, site + " timed out earlier in this action");
     const long left = LeftOf(*action);
     if (left <= 0) return Failed(HttpFailure::TimedOut, "the action's time is up");
@@ -414,11 +414,33 @@ HttpAction::HttpAction() {
     t_actions.push_back(ActionState{level, 0, Clock::now(), {}});
 }
 
+HttpAction::HttpAction(TFresh) {
+    WatchLoop();
+    // Its budget runs from now; the action around it keeps its own.
+    t_actions.push_back(ActionState{LoopLevel(), 0, Clock::now(), {}});
+}
+
 HttpAction::~HttpAction() {
     if (t_actions.back().joined > 0)
         --t_actions.back().joined;
     else
         t_actions.pop_back();
+}
+
+namespace {
+thread_local int t_settling = 0;
+}
+
+HttpSettling::HttpSettling() {
+    ++t_settling;
+}
+
+HttpSettling::~HttpSettling() {
+    --t_settling;
+}
+
+bool HttpSettling::Active() {
+    return t_settling > 0;
 }
 
 long HttpAction::LeftMs() {

@@ -162,6 +162,11 @@ private:
 class HttpAction {
 public:
     HttpAction();
+    // An action of its own even inside another at the same level: a fresh
+    // budget and no sites that timed out yet. For a step the player asked
+    // for anew, such as a "Repeat?" answered Yes.
+    enum TFresh { Fresh };
+    explicit HttpAction(TFresh);
     ~HttpAction();
     HttpAction(const HttpAction&) = delete;
     HttpAction& operator=(const HttpAction&) = delete;
@@ -175,6 +180,19 @@ public:
     // requests since the last Reset (for tests and the freeze bench).
     static long LongestStretchMs();
     static void ResetRecord();
+};
+
+// While one lives, the requests made on this thread tell what became of an
+// earlier write whose reply was lost (or finish it): a site that timed out
+// earlier in the action is asked again all the same, within what is left of
+// the action's budget. Without them a lost reply could only be guessed at.
+class HttpSettling {
+public:
+    HttpSettling();
+    ~HttpSettling();
+    HttpSettling(const HttpSettling&) = delete;
+    HttpSettling& operator=(const HttpSettling&) = delete;
+    static bool Active();
 };
 
 // True for an address whose scheme is http or https (case-insensitive), that

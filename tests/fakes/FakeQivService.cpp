@@ -95,6 +95,13 @@ void FakeQivService::LoseRepliesWhen(FieldTest test, int times) {
     loseLeft_ = times;
 }
 
+void FakeQivService::StallRepliesWhen(FieldTest test, int times, int stallMs) {
+    std::lock_guard lock(mutex_);
+    stallWhen_ = std::move(test);
+    stallLeft_ = times;
+    stallMs_ = stallMs;
+}
+
 std::map<std::string, std::string> FakeQivService::LastFields() const {
     std::lock_guard lock(mutex_);
     return last_;
@@ -142,6 +149,11 @@ FakeReply FakeQivService::Serve(const FakeRequest& request) {
         reply.status = 504;
         reply.body = "<html>504 Gateway Time-out</html>";
         return reply;
+    }
+    if (stallWhen_ && stallLeft_ > 0 && stallWhen_(f)) {
+        // Served, and the answer held back past the client's patience.
+        --stallLeft_;
+        reply.delayMs = stallMs_;
     }
     if (mode_ == Mode::Damage)
         std::replace_if(

@@ -63,6 +63,12 @@ public:
     // when the answer went astray.
     void LoseRepliesWhen(FieldTest test, int times = 1);
 
+    // The next `times` requests whose decoded fields the test picks are
+    // served as usual (a write is made), and then their answer stalls for
+    // `stallMs` before it is sent, as a dropped connection or a busy server
+    // does: past the client's time-out, so the client never sees it.
+    void StallRepliesWhen(FieldTest test, int times = 1, int stallMs = 1000);
+
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
     std::vector<FakeRequest> Requests() const { return server_.Requests(); }
@@ -86,6 +92,9 @@ private:
     std::vector<std::string> lostSaveReplies_;
     FieldTest loseWhen_;
     int loseLeft_ = 0;
+    FieldTest stallWhen_;
+    int stallLeft_ = 0;
+    int stallMs_ = 1000;
     std::map<std::string, std::string> last_;
     std::string prefix_ = "crdzor";
 };

@@ -87,7 +87,24 @@ FakeReply FakeQivTables::Special() const {
     return {500, "Internal Server Error", 0}; // Mode::Fail
 }
 
+void FakeQivTables::StallRepliesWhen(FieldTest test, int times, int stallMs) {
+    std::lock_guard lock(mutex_);
+    stallWhen_ = std::move(test);
+    stallLeft_ = times;
+    stallMs_ = stallMs;
+}
+
 FakeReply FakeQivTables::Tables(const FakeRequest& r) {
+    FakeReply reply = Serve(r);
+    std::lock_guard lock(mutex_);
+    if (stallWhen_ && stallLeft_ > 0 && stallWhen_(r.form)) {
+        --stallLeft_;
+        reply.delayMs = std::max(reply.delayMs, stallMs_);
+    }
+    return reply;
+}
+
+FakeReply FakeQivTables::Serve(const FakeRequest& r) {
     std::lock_guard lock(mutex_);
     if (mode_ == Mode::Refuse || mode_ == Mode::Fail) return Special();
     const int delay = mode_ == Mode::Hang ? hangMs_ : 0;

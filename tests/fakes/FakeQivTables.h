@@ -10,6 +10,7 @@
 // ends the row); a write "ok$" + place; the statistics "$" + the 18 fields +
 // "*"; a statistics post "$:ok#".
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -47,6 +48,11 @@ public:
     // Writes alone answer as `mode` says (Normal: as every other request);
     // reads go on as SetMode says.
     void SetWriteMode(Mode mode);
+    // The next `times` requests whose fields the test picks are served as
+    // usual (a write stores its row), and then their answer stalls for
+    // `stallMs`, past the client's time-out.
+    using FieldTest = std::function<bool(const std::map<std::string, std::string>&)>;
+    void StallRepliesWhen(FieldTest test, int times = 1, int stallMs = 1000);
     void AddRow(int32_t table, const Row& row);
     // Rows best first (highest score), as they are served.
     std::vector<Row> Rows(int32_t table) const;
@@ -58,6 +64,7 @@ public:
 
 private:
     FakeReply Tables(const FakeRequest& r);
+    FakeReply Serve(const FakeRequest& r);
     FakeReply Statistics(const FakeRequest& r);
     FakeReply Special() const; // the reply of a non-normal mode, except Damaged
 
@@ -67,6 +74,9 @@ private:
     Mode mode_ = Mode::Normal;
     int hangMs_ = 4000;
     Mode writeMode_ = Mode::Normal;
+    FieldTest stallWhen_;
+    int stallLeft_ = 0;
+    int stallMs_ = 1000;
     std::map<int32_t, std::vector<Row>> tables_;
     std::map<int32_t, Stats> stats_;
 };

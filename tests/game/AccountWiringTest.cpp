@@ -9,7 +9,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "WindowTestState.h"
 #include "core/ClubFiles.h"
@@ -22,12 +27,15 @@
 #include "game/MainWindow.h"
 #include "game/StartUp.h"
 #include "online/AccountRules.h"
+#include "online/AccountTabs.h"
 #include "online/AccountWindow.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
 #include "online/RatingGame.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
 
@@ -132,6 +140,105 @@ TEST_F(AccountWiring, AnAccountMadeInTheWindowPlaysARatingGameAfterARestart) {
     EXPECT_EQ(stored[4], "1");
     EXPECT_EQ(stored[5], "28");
     EXPECT_EQ(answers.Seen.count(QStringLiteral("FAcc1")), 3);
+    form.close();
+}
+
+TEST_F(AccountWiring, TransfersInTheAccountWindowNeverMakeQivsAndOneLeftOpenEndsAfterARestart) {
+    // Four transfers of 7 from the account window's own loop, each a click
+    // of its own. The service makes each change and the answers the test
+    // picks stall past the time-out: the balances tell what happened, and
+    // what they cannot tell in time is kept in the program folder and
+    // finished by the next click, or by the next start.
+    const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
+    FakeAccount anna;
+    anna.Pw = "pw12";
+    anna.City = "Brno";
+    anna.R04 = 110;
+    service.AddAccount("Anna", anna);
+    service.AddAccount("Boris", FakeAccount{});
+    ASSERT_TRUE(SaveUserFile("Anna", ScrambleText("pw12", Servers.ScrambleKeyAccounts)));
+    using Fields = std::map<std::string, std::string>;
+    const auto change = [](const char* nick) {
+        return [nick](const Fields& f) { return f.count("labelqivsave") && f.at("nick") == nick; };
+    };
+    // Boris's credit and every request about Boris after it.
+    const auto creditAndAfter = [] {
+        return [seen = std::make_shared<bool>(false)](const Fields& f) {
+            const auto n = f.find("nick");
+            if (n == f.end() || n->second != "Boris") return false;
+            if (f.count("labelqivsave")) *seen = true;
+            return *seen;
+        };
+    };
+    // The second debit of Anna: the third click first debits her for the
+    // transfer the second left open.
+    const auto secondDebit = [change] {
+        return [debit = change("Anna"), n = std::make_shared<int>(0)](const Fields& f) {
+            return debit(f) && ++*n == 2;
+        };
+    };
+    const std::vector<std::pair<FakeQivService::FieldTest, int>> stalls = {
+        {change("Boris"), 1}, {creditAndAfter(), 2}, {secondDebit(), 1}, {creditAndAfter(), 2}};
+    struct Seen {
+        int anna, boris;
+        bool open;
+        QString said;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    std::function<void(TFAcc1*, TQivsTab*, size_t)> step = [&](TFAcc1* w, TQivsTab* tab, size_t i) {
+        if (i == stalls.size()) {
+            w->ButtonOk->click();
+            return;
+        }
+        service.StallRepliesWhen(stalls[i].first, stalls[i].second, 2000);
+        dialogs.Clear();
+        dialogs.answers = {Dialogs::Result::Yes};
+        tab->SpinQivsAddUs->setValue(7);
+        tab->EditQivsAddUs->setText(QStringLiteral("Boris"));
+        tab->ButtonQivsAddUs->click();
+        seen.push_back({service.Account("Anna")->R04, service.Account("Boris")->R04,
+                        !PendingWrites::Load().empty(),
+                        dialogs.Texts().isEmpty() ? QString() : dialogs.Texts().back()});
+        // The next click comes after the window has waited for it.
+        QTimer::singleShot(5, w, [&step, w, tab, i] { step(w, tab, i + 1); });
+    };
+    ModalAnswers answers;
+    answers.On(QStringLiteral("FAcc1"), [&step](QDialog* d) {
+        auto* w = qobject_cast<TFAcc1*>(d);
+        ASSERT_TRUE(w);
+        w->PageControl1->setCurrentIndex(3);
+        auto* tab = w->findChild<TQivsTab*>();
+        ASSERT_TRUE(tab);
+        step(w, tab, 0);
+    });
+    {
+        TForm1 form;
+        Start(form);
+        ASSERT_EQ(Game.UserState, 2);
+        form.ImAc->OnClick();
+        form.close();
+    }
+    const QString ok = QStringLiteral("Transfer is successful!"),
+                  no = QStringLiteral("No Connect!");
+    EXPECT_EQ(
+        seen,
+        (std::vector<Seen>{
+            {103, 7, false, ok}, {103, 14, true, no}, {89, 21, false, ok}, {89, 28, true, no}}));
+
+    // The next start signs in and debits the transfer left open, once.
+    ResetWindowTestState();
+    Servers.AccountServerScrambled = ScrambleText(service.Url(), Servers.ScrambleKeyAccounts);
+    TForm1 form;
+    Start(form);
+    ASSERT_EQ(Game.UserState, 2);
+    EXPECT_EQ(service.Account("Anna")->R04, 82);
+    EXPECT_EQ(service.Account("Boris")->R04, 28);
+    EXPECT_EQ(Online.CurrentUser.R04, 82);
+    EXPECT_TRUE(PendingWrites::Load().empty());
     form.close();
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "core/ClubFiles.h"
@@ -22,12 +23,16 @@
 #include "game/EndOfGame.h"
 #include "game/MainWindow.h"
 #include "game/RoundWindow.h"
+#include "online/AccountFlows.h"
 #include "online/Accounts.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
 #include "online/RatingGame.h"
+#include "platform/HttpClient.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
 
@@ -402,8 +407,9 @@ TEST_F(EndOfGame, ARepeatThatCannotReadTheTableWritesNothing) {
         if (!all[i].form.count("gid") || all[i].form.at("gid") != "332") continue;
         (all[i].form.count("score") ? writes : reads) += 1;
     }
+    // The failed write is looked for at once, and again by each repeat.
     EXPECT_EQ(writes, 1u);
-    EXPECT_EQ(reads, 2u);
+    EXPECT_EQ(reads, 3u);
     const QString ask = W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion();
     EXPECT_EQ(dialogs.Texts(), (QStringList{ask, ask, ask}));
 }
@@ -438,12 +444,20 @@ TEST_F(EndOfGame, ARepeatAfterALostReplyCountsTheGameOnce) {
     ratingGame->showAccountWindow = [] { Game.UserState = 3; };
     ASSERT_TRUE(CheckRatingGame());
     // Each save reaches the service; the first two answers go astray: a
-    // proxy's error page, then a portal's page that merely holds "ok".
+    // proxy's error page, then a portal's page that merely holds "ok". The
+    // record read after the first tells that it arrived: nothing is asked
+    // and nothing sent again.
     service.LoseRecordSaveReplies({"<html><body>502 Bad Gateway</body></html>",
                                    "<html><body>Accept our cookies: ok?</body></html>"});
     dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::Yes};
+    const size_t before = service.Requests().size();
     EXPECT_FALSE(UpdateRatingGameRecord(28, 98));
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_TRUE(dialogs.shown.empty());
+    size_t saves = 0;
+    const auto all = service.Requests();
+    for (size_t i = before; i < all.size(); ++i)
+        saves += all[i].form.count("crdzorkon") ? 1 : 0;
+    EXPECT_EQ(saves, 1u);
     // One game's worth: the refund and the result once, the session one
     // game on.
     const auto stored = service.Account("Ace")->Games["crdzor"];
@@ -539,4 +553,167 @@ TEST_F(EndOfGame, ARatingGameThatCannotBeChargedSignsOut) {
     EXPECT_FALSE(Online.RatingGameOn);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, W::CouldNotConnectToServer());
+}
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+// From the first request the test picks on: that one and those after it
+// that `also` picks (all of them when it is empty).
+FakeQivService::FieldTest FromFirst(std::function<bool(const Fields&)> first,
+                                    std::function<bool(const Fields&)> also = {}) {
+    return [first, also, seen = std::make_shared<bool>(false)](const Fields& f) {
+        if (first(f)) *seen = true;
+        return *seen && (!also || also(f));
+    };
+}
+
+bool RecordSave(const Fields& f) {
+    return f.count("crdzorkon") > 0 && f.count("nick") > 0;
+}
+
+bool RecordRequest(const Fields& f) {
+    return f.count("crdzorkon") > 0 || f.count("crdzorbest") > 0;
+}
+
+} // namespace
+
+TEST_F(EndOfGame, AStalledResultIsRepeatedOnYesAndItsClosedSeriesLandsOnce) {
+    // The record is saved and its answer stalls past the time-out, and so
+    // does the read that would tell. The click that ends the game asks
+    // "Repeat?"; the Yes is an action of its own, which reads the record,
+    // finds the result there and writes nothing twice; the series it
+    // closed goes to the world table once, with its Qivs.
+    const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
+    TForm1 form;
+    AceClosingASeries();
+    service.StallRepliesWhen(FromFirst(RecordSave, RecordRequest), 2, 2000);
+    dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::Yes, Dialogs::Result::No};
+    Player("Ace", 7, 50, 800, 100, 10.5);
+    const size_t before = service.Requests().size();
+    {
+        const HttpAction click;
+        FinishGame(form, 100, 1);
+    }
+    size_t saves = 0;
+    const auto all = service.Requests();
+    for (size_t i = before; i < all.size(); ++i)
+        saves += RecordSave(all[i].form) ? 1 : 0;
+    EXPECT_EQ(saves, 1u);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    const auto stored = service.Account("Ace")->Games["crdzor"];
+    EXPECT_EQ(stored[3], "2"); // the session closed
+    EXPECT_EQ(stored[4], "0");
+    const auto rows = tables.Rows(332);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Nick, "Ace");
+    EXPECT_EQ(rows[0].Score, 900);
+    EXPECT_EQ(Game.QivsEarned, 25);
+    EXPECT_EQ(service.Account("Ace")->R04, 125);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 1);
+    EXPECT_TRUE(PendingWrites::Load().empty());
+}
+
+TEST_F(EndOfGame, AStalledSeriesWriteLandsOnceAndItsQivsWithIt) {
+    // The row is stored and its answer stalls, and so does the read after
+    // it. The Yes reads the table again, finds the series and writes no
+    // second row; the place's Qivs are credited once.
+    const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
+    TForm1 form;
+    AceClosingASeries();
+    tables.AddRow(332, {700, "Other", "Mars", "City", "M"});
+    tables.StallRepliesWhen(FromFirst([](const Fields& f) { return f.count("score") > 0; }), 2,
+                            2000);
+    dialogs.answers = {Dialogs::Result::Yes, Dialogs::Result::Yes, Dialogs::Result::No};
+    Player("Ace", 7, 50, 800, 100, 10.5);
+    {
+        const HttpAction click;
+        FinishGame(form, 100, 1);
+    }
+    const auto rows = tables.Rows(332);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Nick, "Ace");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(Game.LastSessionPlace, 1);
+    EXPECT_EQ(Game.QivsEarned, 25);
+    EXPECT_EQ(service.Account("Ace")->R04, 125);
+    EXPECT_EQ(Online.CurrentUser.R04, 125);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 1);
+    EXPECT_TRUE(PendingWrites::Load().empty());
+}
+
+TEST_F(EndOfGame, AStalledChargeStartsTheGameOrIsUndoneAtTheNextSignIn) {
+    // 10 games, 1000 points: rating 100.4. The charge is stored and its
+    // answer stalls past the time-out.
+    const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
+    const double asRead = 100.4, charged = 700.0 / 11 + 11.0 / 25;
+    {
+        SCOPED_TRACE("told by the record");
+        SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
+        ratingGame->showAccountWindow = [] { Game.UserState = 3; };
+        service.StallRepliesWhen(RecordSave, 1, 2000);
+        bool started = false;
+        {
+            const HttpAction click;
+            started = CheckRatingGame();
+        }
+        // The record shows the charge: the game it stands for is played.
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(Online.RatingGameOn);
+        auto stored = service.Account("Ace")->Games["crdzor"];
+        EXPECT_EQ(stored[0], "11");
+        EXPECT_NEAR(std::stod(stored[2]), charged, 1e-4);
+        EXPECT_TRUE(PendingWrites::Load().empty());
+        {
+            const HttpAction click;
+            EXPECT_FALSE(UpdateRatingGameRecord(28, 98));
+        }
+        stored = service.Account("Ace")->Games["crdzor"];
+        EXPECT_EQ(stored[0], "11");
+        EXPECT_NEAR(std::stod(stored[2]), 1028.0 / 11 + 11.0 / 25, 1e-4);
+    }
+    {
+        SCOPED_TRACE("nothing answers in time");
+        SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
+        steps.clear();
+        dialogs.Clear();
+        // The charge and the read after it stall; both saves that would put
+        // the record back are refused.
+        service.StallRepliesWhen(FromFirst(RecordSave, RecordRequest), 2, 2000);
+        service.SetRefuseWhen(
+            [](const Fields& f) { return RecordSave(f) && f.at("crdzorkon") == "10"; });
+        bool started = true;
+        {
+            const HttpAction click;
+            started = CheckRatingGame();
+        }
+        EXPECT_FALSE(started);
+        EXPECT_EQ(Game.UserState, 1);
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.back().text, W::CouldNotConnectToServer());
+        EXPECT_EQ(service.Account("Ace")->Games["crdzor"][0], "11");
+        EXPECT_EQ(PendingWrites::Load().size(), 1u);
+        // The next sign-in reads the record first and puts it back.
+        service.SetRefuseWhen({});
+        Online.CurrentUser.Nick = "Ace";
+        Online.CurrentUser.Pw = "pw";
+        {
+            const HttpAction click;
+            EXPECT_TRUE(LogInAccount());
+        }
+        const auto stored = service.Account("Ace")->Games["crdzor"];
+        EXPECT_EQ(stored[0], "10");
+        EXPECT_NEAR(std::stod(stored[2]), asRead, 1e-4);
+        EXPECT_TRUE(PendingWrites::Load().empty());
+    }
 }

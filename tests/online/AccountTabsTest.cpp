@@ -11,9 +11,12 @@
 #include "engine/GameState.h"
 #include "fakes/FakeQivService.h"
 #include "online/OnlineState.h"
+#include "online/PendingWrites.h"
+#include "platform/HttpClient.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
 #include <QClipboard>
@@ -23,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -234,9 +238,11 @@ TEST_F(AccountTabsTest, ALostReplyNeverCreatesQivsAndASecondTransferCountsOnce) 
     }
 }
 
-TEST_F(AccountTabsTest, ACreditThatCannotBeToldWritesNothingMore) {
+TEST_F(AccountTabsTest, ACreditThatCannotBeToldIsKeptAndTheNextClickFinishesIt) {
     // The credit's answer is lost and the balance cannot be read again: no
-    // debit, no second credit, and the player is told.
+    // debit and no second credit now; the transfer is kept in the program
+    // folder, and the next click that reaches the service debits the
+    // sender once.
     fake.AddAccount("Anna", Member(110, "Anna"));
     fake.AddAccount("Boris", Member(0, "Boris"));
     int boris = 0;
@@ -264,8 +270,97 @@ TEST_F(AccountTabsTest, ACreditThatCannotBeToldWritesNothingMore) {
         changes += all[i].form.count("labelqivsave") ? 1 : 0;
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(fake.Account("Anna")->R04, 110);
+    EXPECT_EQ(fake.Account("Boris")->R04, 7);
     ASSERT_FALSE(dialogs.Texts().isEmpty());
     EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("No Connect!"));
+    EXPECT_EQ(PendingWrites::Load().size(), 1u);
+
+    fake.LoseRepliesWhen({}, 0);
+    tab.ButtonRef4->click();
+    EXPECT_EQ(fake.Account("Anna")->R04, 103);
+    EXPECT_EQ(fake.Account("Boris")->R04, 7);
+    EXPECT_EQ(Online.CurrentUser.R04, 103);
+    EXPECT_TRUE(PendingWrites::Load().empty());
+    EXPECT_EQ(Changes(), 2);
+}
+
+TEST_F(AccountTabsTest, AStalledReplyNeverMakesOrLosesQivsHoweverOftenTheMemberTriesAgain) {
+    // The service makes the change and its answer stalls past the time-out,
+    // as a dropped connection does. Each click is an action of its own; the
+    // balances are read to tell what happened, also after the time-out.
+    const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
+    using Fields = std::map<std::string, std::string>;
+    const auto of = [](const Fields& f, const char* nick) {
+        const auto n = f.find("nick");
+        return n != f.end() && n->second == nick;
+    };
+    const struct {
+        const char* what;
+        std::function<FakeQivService::FieldTest()> stall;
+        int times;
+        bool toldAtOnce;
+    } cases[] = {
+        {"the credit's answer",
+         [of] {
+             return [of](const Fields& f) { return f.count("labelqivsave") && of(f, "Boris"); };
+         },
+         1, true},
+        {"the debit's answer",
+         [of] {
+             return [of](const Fields& f) { return f.count("labelqivsave") && of(f, "Anna"); };
+         },
+         1, true},
+        // Then the read of Boris's balance that would tell stalls too.
+        {"the credit's answer and the read after it",
+         [of] {
+             return [of, n = std::make_shared<int>(0)](const Fields& f) {
+                 return of(f, "Boris") && ++*n >= 2;
+             };
+         },
+         2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.AddAccount("Anna", Member(110, "Anna"));
+        fake.AddAccount("Boris", Member(0, "Boris"));
+        PendingWrites::Store({});
+        SignIn("Anna", 110);
+        AccountTabs = AccountTabsState{};
+        fake.StallRepliesWhen(c.stall(), c.times, 2000);
+        QWidget page;
+        TQivsTab tab(&page);
+        for (int click = 1; click <= 3; ++click) {
+            SCOPED_TRACE(click);
+            dialogs.Clear();
+            dialogs.answers = {Dialogs::Result::Yes};
+            tab.DrawQivsTab();
+            tab.SpinQivsAddUs->setValue(7);
+            tab.EditQivsAddUs->setText(QStringLiteral("Boris"));
+            {
+                const HttpAction action;
+                tab.ButtonQivsAddUs->click();
+            }
+            const int anna = fake.Account("Anna")->R04, boris = fake.Account("Boris")->R04;
+            const bool pending = !PendingWrites::Load().empty();
+            if (click == 1 && !c.toldAtOnce) {
+                // Boris was credited; Anna's debit waits in the journal.
+                EXPECT_TRUE(pending);
+                EXPECT_EQ(boris, 7);
+                EXPECT_EQ(anna, 110);
+                EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("No Connect!"));
+                continue;
+            }
+            EXPECT_FALSE(pending);
+            EXPECT_EQ(anna + boris, 110);
+            EXPECT_EQ(boris, 7 * click);
+            EXPECT_EQ(Online.CurrentUser.R04, anna);
+            ASSERT_FALSE(dialogs.Texts().isEmpty());
+            EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("Transfer is successful!"));
+        }
+    }
 }
 
 TEST_F(AccountTabsTest, TheTransferButtonWantsAnAmountAndAnotherMembersNickAndTheFormIsKept) {

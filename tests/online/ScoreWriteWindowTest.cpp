@@ -13,17 +13,22 @@
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakePassport.h"
 #include "fakes/FakeQivTables.h"
+#include "online/PendingWrites.h"
 #include "online/ScoreWriteWindow.h"
 #include "online/ServerTables.h"
+#include "platform/HttpClient.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -142,6 +147,58 @@ TEST_F(ScoreWriteWindow, AFailedSendSaysSoAndCanBeRepeated) {
     EXPECT_EQ(dialogs.Texts(),
               QStringList{QStringLiteral("Unable to write the result of the game!")});
     w->close();
+}
+
+TEST_F(ScoreWriteWindow, AScoreWhoseAnswerStallsIsNeverSentTwice) {
+    // The table stores the row and its answer stalls past the time-out.
+    // Send stays enabled after a failure, and a repeat reads the table
+    // first: the row is there, so it is not written again. Each click is an
+    // action of its own, as in the window's own loop.
+    const ShortHttpPolicy policy(100);
+    // Room for every step of a click however slow the machine: the budget
+    // is not what is tried here.
+    HttpPolicy().actionMs = 5000;
+    using Fields = std::map<std::string, std::string>;
+    const struct {
+        const char* what;
+        int stalls; // the write's answer, then the reads after it
+        int clicks; // until the place shows
+    } cases[] = {{"the write's answer", 1, 1}, {"the write's answer and the read after it", 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHttpServer s2;
+        FakeQivTables tables{s2};
+        Core.TopTenServer = tables.TablesUrl();
+        // An older cycle of the same score is there already.
+        tables.AddRow(TableDesktop, {1234, "Ann", "1-035", "Oslo", "W"});
+        tables.AddRow(TableDesktop, {5000, "Bob", "1-001", "Oslo", "M"});
+        dialogs.Clear();
+        Game.TopTenPlace = -1;
+        QPointer<TFormServerWrite> w = Open();
+        tables.StallRepliesWhen(
+            [n = std::make_shared<int>(0)](const Fields& f) {
+                // From the write on: the read before it answers.
+                if (f.count("score")) *n = 1;
+                return *n > 0;
+            },
+            c.stalls, 2000);
+        for (int click = 1; click <= 3 && !w->ScoreSent; ++click) {
+            const HttpAction action;
+            ASSERT_TRUE(w->Button1->isEnabled());
+            w->Button1->click();
+            EXPECT_EQ(w->ScoreSent, click == c.clicks) << click;
+        }
+        size_t rows = 0;
+        for (const auto& r : tables.Rows(TableDesktop))
+            rows += r.Nick == "Ann" ? 1 : 0;
+        EXPECT_EQ(rows, 2u);
+        // Below the older row of the same score.
+        EXPECT_EQ(Game.TopTenPlace, 3);
+        EXPECT_EQ(dialogs.shown.size(), size_t(c.clicks - 1));
+        EXPECT_FALSE(w->Button1->isEnabled());
+        EXPECT_TRUE(PendingWrites::Load().empty());
+        w->close();
+    }
 }
 
 TEST_F(ScoreWriteWindow, ThePassportDecidesSend) {

@@ -126,3 +126,53 @@ TEST(HttpAction, AModalLoopEndsTheStretchAndItsClicksAreActionsOfTheirOwn) {
     EXPECT_EQ(client.Get(stalling.Url("/c")).failure, HttpFailure::TimedOut);
     EXPECT_EQ(stalling.Connections(), 2);
 }
+
+TEST(HttpAction, AFreshActionAndASettlingReadAskASiteThatTimedOutAgain) {
+    const ShortHttpPolicy policy(100);
+    HttpPolicy().actionMs = 60000;
+    HostileHttpServer stalling(Hostile::SilentAfterRequest);
+    HttpClient client;
+    const HttpAction action;
+    EXPECT_FALSE(client.Get(stalling.Url("/write")).ok);
+    ASSERT_EQ(stalling.Connections(), 1);
+    EXPECT_EQ(client.Get(stalling.Url("/again")).failure, HttpFailure::TimedOut);
+    EXPECT_EQ(stalling.Connections(), 1);
+    {
+        // The read that tells what became of the write is made all the same.
+        const HttpSettling settling;
+        EXPECT_EQ(client.Get(stalling.Url("/read")).failure, HttpFailure::Stalled);
+    }
+    EXPECT_EQ(stalling.Connections(), 2);
+    {
+        // A step the player asked for anew: its own budget and record.
+        const HttpAction fresh(HttpAction::Fresh);
+        EXPECT_EQ(client.Get(stalling.Url("/repeat")).failure, HttpFailure::Stalled);
+        EXPECT_EQ(client.Get(stalling.Url("/repeat")).failure, HttpFailure::TimedOut);
+        {
+            // A scope inside it joins it.
+            const HttpAction nested;
+            EXPECT_EQ(client.Get(stalling.Url("/nested")).failure, HttpFailure::TimedOut);
+        }
+    }
+    EXPECT_EQ(stalling.Connections(), 3);
+    // Back in the click: the site is still known to be silent.
+    EXPECT_EQ(client.Get(stalling.Url("/after")).failure, HttpFailure::TimedOut);
+    EXPECT_EQ(stalling.Connections(), 3);
+}
+
+TEST(HttpAction, ASettlingReadKeepsToTheActionsBudget) {
+    const ShortHttpPolicy policy(100);
+    HttpPolicy().actionMs = 150;
+    HostileHttpServer stalling(Hostile::SilentAfterRequest);
+    HttpClient client;
+    const HttpAction action;
+    EXPECT_FALSE(client.Get(stalling.Url("/write")).ok);
+    EXPECT_FALSE(client.Get(stalling.Url("/write")).ok);
+    // However the site answered, once the budget is spent nothing waits.
+    const HttpSettling settling;
+    const int before = stalling.Connections();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(client.Get(stalling.Url("/read")).ok);
+    EXPECT_LE(stalling.Connections(), before + 1);
+    EXPECT_LE(HttpAction::LeftMs(), 0);
+}
