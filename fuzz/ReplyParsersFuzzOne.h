@@ -45,7 +45,10 @@ inline void ReplyParsersFuzzOne(const uint8_t* data, size_t size) {
     if (ReplyIs(reply, ReplyMark::No)) check(ReplyHas(reply, "no"));
     for (const char end : {'$', '*'})
         if (const auto block = ServiceBlock(reply, end)) check(FirstBlock(reply, end) == block);
+    // An empty body is a reply that never came: not even an empty table.
+    const bool blank = reply.find_first_not_of(" \t\r\n") == std::string_view::npos;
     if (const auto inForm = ServiceRows(reply)) {
+        check(!blank);
         check(inForm->size() <= 10);
         for (const std::string& row : *inForm)
             check(row.find('*') == std::string::npos);

@@ -233,6 +233,8 @@ inline TQivTable DrawTable(Draw& d) {
 // ---- The two ways ----
 
 inline void AsReply(std::string_view reply) {
+    // An empty body is a reply that never came: no table reads from it.
+    const bool blank = reply.find_first_not_of(" \t\r\n") == std::string_view::npos;
     // The lobby tables: row r fills table 10 - r.
     {
         TQivTables tables, want;
@@ -242,7 +244,7 @@ inline void AsReply(std::string_view reply) {
         for (int n = 1; n <= 10; ++n)
             model[size_t(n)] = TableFields(tables[n]);
         const auto rows = ServiceRows(reply, 10);
-        bool modelOk = rows.has_value();
+        bool modelOk = rows.has_value() && !blank;
         if (rows) FuzzCheck(rows->size() <= 10);
         for (size_t r = 0; rows && r < rows->size() && modelOk; ++r) {
             const auto fields = BlockFields((*rows)[r]);
@@ -319,7 +321,7 @@ inline void AsReply(std::string_view reply) {
             if (fields.size() > TopKinds().size() && ModelRead(fields, TopKinds(), read))
                 model[++taken] = read;
         }
-        const bool modelOk = blocks && (taken > 0 || blocks->empty());
+        const bool modelOk = blocks && !blank && (taken > 0 || blocks->empty());
         const TQivRecords before = rows;
         const bool ok = ParseTourTopRows(reply, rows);
         FuzzCheck(ok == modelOk);

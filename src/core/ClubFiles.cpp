@@ -14,6 +14,7 @@
 #include "core/ClubState.h"
 #include "core/Numbers.h"
 #include "platform/Dialogs.h"
+#include "platform/Folders.h"
 #include "words/Words.generated.h"
 
 namespace {
@@ -82,7 +83,7 @@ bool WriteWhole(const QString& path, const std::string& bytes) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return Folders::CommitSave(file);
 }
 
 } // namespace

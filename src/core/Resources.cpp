@@ -256,7 +256,7 @@ void PrepareMidiSong(MidiPlayer& player, int gameId) {
     if (!current) {
         QSaveFile out(path);
         bool ok = !Res.TempFolder.isEmpty() && out.open(QIODevice::WriteOnly) &&
-                  out.write(song) == song.size() && out.commit();
+                  out.write(song) == song.size() && Folders::CommitSave(out);
         if (!ok) {
             QFile::remove(path);
             Dialogs::ErrorBox(W::CantCreateMusicFile());
@@ -295,7 +295,8 @@ void SaveResourceToFile(const QString& resourceName, const QString& typeName,
     QByteArray bytes;
     ResourceModules::Load(QString(), type, resourceName, bytes);
     QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !Folders::CommitSave(out))
         throw ResourceError(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
 }
 

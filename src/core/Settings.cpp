@@ -324,7 +324,7 @@ bool WriteWhole(const QString& path, const std::string& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) return false;
-    return f.commit();
+    return Folders::CommitSave(f);
 }
 
 } // namespace

@@ -125,7 +125,7 @@ bool WriteWhole(const QString& path, const std::string& bytes) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return Folders::CommitSave(file);
 }
 
 } // namespace

@@ -83,7 +83,8 @@ bool WriteStateLines(const QString& path, const Lines& lines, int tries = 1) {
     for (int t = 0; t < tries; ++t) {
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly)) continue;
-        if (f.write(text.data(), qint64(text.size())) == qint64(text.size()) && f.commit())
+        if (f.write(text.data(), qint64(text.size())) == qint64(text.size()) &&
+            Folders::CommitSave(f))
             return true;
     }
     qCWarning(lcNotices) << "cannot write" << path;

@@ -227,5 +227,5 @@ bool InstallRadioStationList() {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return false;
     out.write(list);
-    return out.commit();
+    return Folders::CommitSave(out);
 }

@@ -117,7 +117,7 @@ bool SaveUserFile(const std::string& nick, const std::string& scrambledPassword)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return Folders::CommitSave(file);
 }
 
 bool DeleteUserFile() {

@@ -57,7 +57,7 @@ int ChatBand(int row, bool newestAtBottom) {
 }
 
 int32_t PostChatMessage(WebClient& client, const std::string& address, const std::string& text,
-                        const std::string& stamp, bool& ok, bool again) {
+                        const std::string& stamp, bool& ok, bool again, int32_t knownNewest) {
     ok = false;
     TQivRecords rows;
     bool read = false;
@@ -75,9 +75,12 @@ int32_t PostChatMessage(WebClient& client, const std::string& address, const std
             }
         }
     }
+    // Two messages under one number would hide one of them from every
+    // reader that numbers by the newest: the numbering never goes back.
+    const int32_t newest = std::max({rows[1].Score, knownNewest, 0});
     // A board whose newest number has no successor is no board to number on.
-    if (rows[1].Score == std::numeric_limits<int32_t>::max()) return 0;
-    const int32_t number = std::max(rows[1].Score, 0) + 1;
+    if (newest == std::numeric_limits<int32_t>::max()) return 0;
+    const int32_t number = newest + 1;
     WriteServerRecord(client, address, TableChat, Core.PassportNick, Core.PassportCity,
                       Core.PassportCountry, number, Core.PassportSex, stamp, text, ok);
     return number;

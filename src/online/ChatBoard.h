@@ -43,9 +43,13 @@ int ChatBand(int row, bool newestAtBottom);
 // the write failed (the write is not tried after a failed read). `again`
 // marks a second try of a send that failed: when the board already holds the
 // message (the passport's nick, this stamp and text), the service stored the
-// first try, and its number comes back with nothing written.
+// first try, and its number comes back with nothing written. `knownNewest`
+// is the newest number already seen on the board: a read that shows less
+// (a board the service answered for in part) never takes the numbering
+// back below it.
 int32_t PostChatMessage(WebClient& client, const std::string& address, const std::string& text,
-                        const std::string& stamp, bool& ok, bool again = false);
+                        const std::string& stamp, bool& ok, bool again = false,
+                        int32_t knownNewest = 0);
 
 // The chat values the window reads and writes, kept by the main window's
 // chat notice: the newest number known, the newest the player has seen,

@@ -340,7 +340,10 @@ void TFormChat::RefreshChat() {
             canvas.Draw(650, y0 + 30, mark);
         }
     }
-    if (port_.ChatLastNumber) *port_.ChatLastNumber = Rows[1].Score;
+    // The newest number known never goes back: the next message is numbered
+    // from it.
+    if (port_.ChatLastNumber)
+        *port_.ChatLastNumber = std::max(*port_.ChatLastNumber, Rows[1].Score);
     Image2->update();
 }
 
@@ -351,8 +354,9 @@ void TFormChat::SendChatMessage() {
     const bool again = !unsentText_.empty() && text == unsentText_;
     const std::string stamp = again ? unsentStamp_ : ChatStamp(Clock::Now());
     bool ok = false;
+    const int32_t known = port_.ChatLastNumber ? *port_.ChatLastNumber : 0;
     const int32_t number =
-        PostChatMessage(SharedWebClient(), Core.TopTenServer, text, stamp, ok, again);
+        PostChatMessage(SharedWebClient(), Core.TopTenServer, text, stamp, ok, again, known);
     if (!ok) {
         unsentText_ = text;
         unsentStamp_ = stamp;

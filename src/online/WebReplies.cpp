@@ -150,9 +150,10 @@ std::optional<std::string> ServiceBlock(std::string_view reply, char endMark) {
 }
 
 std::optional<std::vector<std::string>> ServiceRows(std::string_view reply, size_t maxRows) {
-    // An empty body that came with the success status is a table without
-    // rows, as is a lone "$": the service sends either for an empty table.
-    if (Trimmed(reply).empty()) return std::vector<std::string>{};
+    // The service's empty table is a lone "$" or a bare "ok"; an empty body
+    // is a reply that never came (a dropped connection, a proxy's blank
+    // page), and taking it for a table would show an empty board and number
+    // the next message 1.
     const ServiceReply r = ReadServiceReply(reply);
     if (!r.CarriesData()) return std::nullopt;
     std::vector<std::string> rows;

@@ -111,8 +111,8 @@ bool ServiceBareMark(std::string_view reply, ReplyMark mark);
 // The rows of a table reply in the service's form: the head carries data
 // and what follows is rows "$" ... "*" (blanks and line breaks between them
 // allowed; a "$" inside a row is part of its text). The first `maxRows`
-// rows. An empty body, a lone "$" and a head without rows are an empty
-// table. A row whose text held a "*" ends there, and what is left of it up
+// rows. A lone "$" and a head without rows are an empty table; an empty
+// body is no table. A row whose text held a "*" ends there, and what is left of it up
 // to its own "*" is passed over. Nothing when a row is cut off before its
 // "*" or other text stands where a row should.
 std::optional<std::vector<std::string>> ServiceRows(std::string_view reply, size_t maxRows = 10);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <vector>
@@ -76,6 +77,15 @@ bool SeedIfNew(const QString& settingsFileName) {
     for (auto& step : Steps())
         step(folder);
     return true;
+}
+
+bool CommitSave(QSaveFile& file) {
+    if (!file.flush()) {
+        file.cancelWriting();
+        file.commit(); // discards the copy
+        return false;
+    }
+    return file.commit();
 }
 
 QString SaveCopyPattern(const QString& namePattern) {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class QSaveFile;
+
 namespace Folders {
 
 // Chooses the program folder: an explicit folder (--folder DIR), else
@@ -27,6 +29,15 @@ void AddSeedStep(std::function<void(const QString& programFolder)> step);
 // Runs the seed steps when `ProgramFolder()` holds no settings file named
 // `settingsFileName`; returns true when it seeded.
 bool SeedIfNew(const QString& settingsFileName);
+
+// ---- Saving a whole file ----
+
+// Puts a written QSaveFile in place of the old file, or leaves the old file
+// as it was and returns false. The bytes still in the file's buffer are
+// written first: Qt 6.4's commit() renames the copy over the old file even
+// when they did not reach the disk (a full disk, a file size limit), which
+// would leave an empty or cut file in its place.
+bool CommitSave(QSaveFile& file);
 
 // ---- Copies left by interrupted saves ----
 

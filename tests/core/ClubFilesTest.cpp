@@ -2,16 +2,15 @@
 #include "core/ClubState.h"
 #include "core/Numbers.h"
 #include "support/FakeDialogs.h"
+#include "support/RefusedWrites.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,27 +31,6 @@ std::string Name(const std::string& line) {
     std::string n = ClubColumns(line, 1, 20);
     return n.substr(0, n.find_last_not_of(' ') + 1);
 }
-
-// Without CAP_DAC_OVERRIDE even root honours a folder's permissions. Only
-// this thread loses the capability, and only until the object ends.
-class WithoutDacOverride {
-public:
-    WithoutDacOverride() {
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &=
-            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~WithoutDacOverride() {
-        if (dropped_) syscall(SYS_capset, &header_, saved_);
-    }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool dropped_ = false;
-};
 
 class ClubFiles : public ::testing::Test {
 protected:
@@ -395,29 +373,31 @@ TEST_F(ClubFiles, ClosedCycleEntersTheTopTen) {
 }
 
 TEST_F(ClubFiles, UnwritableFolderKeepsTheOldFile) {
-    Store(WithSlots({5, 4, 3}));
-    std::string before = folder.Read("Zorvak.clb");
-    QFile::Permissions open = QFile::permissions(folder.Program());
-    QFile::setPermissions(folder.Program(), QFile::ReadOwner | QFile::ExeOwner);
-    {
-        WithoutDacOverride limited;
-        QFile probe(folder.Program() + "probe");
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(folder.Program(), open);
-            GTEST_SKIP() << "this process can write into a read-only folder";
-        }
-        EXPECT_FALSE(DeleteClubSlot(Path(), 1));
-        EXPECT_EQ(dialogs.Texts(), QStringList{"Error of disk writing!"});
+    // The full disk binds root too, so this runs wherever the suite does;
+    // the read-only folder binds root only where it can give up its right.
+    for (const Refusal way : {Refusal::FullDisk, Refusal::ReadOnlyFolder}) {
+        SCOPED_TRACE(RefusalName(way));
         dialogs.Clear();
-        // A closed cycle and the slot are written together: one message.
-        EXPECT_FALSE(InsertClubResult(Slot("New", 9, 25, 900), Path(), true).Stored);
-        EXPECT_EQ(dialogs.Texts(), QStringList{"Error of disk writing!"});
+        Store(WithSlots({5, 4, 3}));
+        const std::string before = folder.Read("Zorvak.clb");
+        {
+            RefusedWrites refused(way, folder.Program());
+            if (!refused.Holds()) {
+                ASSERT_NE(way, Refusal::FullDisk) << "a file took bytes past the size limit";
+                std::printf("this process writes into a read-only folder: that case not run\n");
+                continue;
+            }
+            EXPECT_FALSE(DeleteClubSlot(Path(), 1));
+            EXPECT_EQ(dialogs.Texts(), QStringList{"Error of disk writing!"});
+            dialogs.Clear();
+            // A closed cycle and the slot are written together: one message.
+            EXPECT_FALSE(InsertClubResult(Slot("New", 9, 25, 900), Path(), true).Stored);
+            EXPECT_EQ(dialogs.Texts(), QStringList{"Error of disk writing!"});
+        }
+        EXPECT_EQ(folder.Read("Zorvak.clb"), before);
+        EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files), QStringList{"Zorvak.clb"});
+        EXPECT_TRUE(Verify());
     }
-    QFile::setPermissions(folder.Program(), open);
-    EXPECT_EQ(folder.Read("Zorvak.clb"), before);
-    EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files), QStringList{"Zorvak.clb"});
-    EXPECT_TRUE(Verify());
 }
 
 TEST_F(ClubFiles, ReadOnlyFileIsVerifiedButNeverRewritten) {

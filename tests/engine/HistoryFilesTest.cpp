@@ -5,38 +5,16 @@
 #include "engine/GameState.h"
 #include "platform/Clock.h"
 #include "support/FakeDialogs.h"
+#include "support/RefusedWrites.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
-
-// Without CAP_DAC_OVERRIDE even root honours a folder's permissions. Only
-// this thread loses the capability, and only until the object ends.
-class WithoutDacOverride {
-public:
-    WithoutDacOverride() {
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-        reduced[0].effective &=
-            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
-    }
-    ~WithoutDacOverride() {
-        if (dropped_) syscall(SYS_capset, &header_, saved_);
-    }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool dropped_ = false;
-};
 
 std::string Blanks(size_t n) {
     return std::string(n, ' ');
@@ -333,25 +311,37 @@ TEST_F(HistoryFiles, WhenEveryFileIsFullNothingIsOverwritten) {
 }
 
 TEST_F(HistoryFiles, AFailedSaveLeavesTheOldFileWhole) {
+    // The full disk binds root too, so this runs wherever the suite does;
+    // the read-only folder binds root only where it can give up its right.
     WriteFile(1, 5);
     const std::string before = folder.Read(Name(1));
     const QString dir = History.HistoryFolder;
-    const QFile::Permissions open = QFile::permissions(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-    {
-        WithoutDacOverride limited;
-        QFile probe(dir + "/probe");
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(dir, open);
-            GTEST_SKIP() << "this process can write into a read-only folder";
+    for (const Refusal way : {Refusal::FullDisk, Refusal::ReadOnlyFolder}) {
+        SCOPED_TRACE(RefusalName(way));
+        dialogs.Clear();
+        {
+            RefusedWrites refused(way, dir);
+            if (!refused.Holds()) {
+                ASSERT_NE(way, Refusal::FullDisk) << "a file took bytes past the size limit";
+                std::printf("this process writes into a read-only folder: that case not run\n");
+                continue;
+            }
+            EXPECT_FALSE(AppendHistory({Entry("Mr.X")}));
         }
-        EXPECT_FALSE(AppendHistory({Entry("Mr.X")}));
+        EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Cann`t save history!")});
+        EXPECT_EQ(folder.Read(Name(1)), before);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files),
+                  QStringList{QStringLiteral("Zorvak_I0001.hst")});
     }
-    QFile::setPermissions(dir, open);
+
+    // A file where the history folder should be: no folder can be made
+    // there, by root neither, and the file stays as it was.
+    QDir(dir).removeRecursively();
+    folder.Write("History", "not a folder");
+    dialogs.Clear();
+    EXPECT_FALSE(AppendHistory({Entry("Mr.X")}));
     EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Cann`t save history!")});
-    EXPECT_EQ(folder.Read(Name(1)), before);
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("Zorvak_I0001.hst")});
+    EXPECT_EQ(folder.Read("History"), "not a folder");
 }
 
 TEST_F(HistoryFiles, TheDatePatternKeepsItsWidth) {

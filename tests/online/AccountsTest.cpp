@@ -249,9 +249,10 @@ TEST_F(Accounts, ReadTopTen) {
          5},
         {{Mode::Normal, "ok$1 X C K 1-002 W 5"}, false, "", "", "", 'M', 0}, // cut short
         {{Mode::Normal, "no"}, false, "", "", "", 'M', 0},
-        // The service's empty table.
-        {{Mode::Normal, ""}, true, "", "", "", 'M', 0},
+        // The service's empty table; an empty body is none.
         {{Mode::Normal, "$"}, true, "", "", "", 'M', 0},
+        {{Mode::Normal, "ok"}, true, "", "", "", 'M', 0},
+        {{Mode::Normal, ""}, false, "", "", "", 'M', 0},
         {{Mode::Fail}, false, "", "", "", 'M', 0},
         {{Mode::Hang}, false, "", "", "", 'M', 0},
     };

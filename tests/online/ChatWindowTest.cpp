@@ -269,9 +269,8 @@ TEST_F(ChatWindow, ABoardNotInItsFormIsNoConnectAndNumbersNothing) {
         return FakeReply(200, r.form.count("score") ? "ok$1" : answer);
     });
     Core.TopTenServer = server.Url("/other");
-    // (An empty body is the service's empty board.)
-    for (const char* reply : {"x", "<html>cookies: ok$</html>", "ok$4 0 4 Bob 1-016 Ber",
-                              "ok$4 0 4 Bob 1-016 Berlin M*"}) {
+    for (const char* reply : {"", "\r\n", "x", "<html>cookies: ok$</html>",
+                              "ok$4 0 4 Bob 1-016 Ber", "ok$4 0 4 Bob 1-016 Berlin M*"}) {
         SCOPED_TRACE(reply);
         answer = reply;
         dialogs.Clear();
@@ -284,6 +283,72 @@ TEST_F(ChatWindow, ABoardNotInItsFormIsNoConnectAndNumbersNothing) {
         EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Unable to send a message!")});
         w->close();
     }
+}
+
+// With the window open the board's read comes back with an empty body (a
+// dropped connection, a proxy's blank page): that is no empty board. The
+// board says "No Connect", nothing is written under number 1, and the next
+// message follows the newest one, also when the service answers its own
+// empty table for a board this window has seen holding three.
+TEST_F(ChatWindow, AnEmptyBodyIsNoBoardAndTheNextNumberNeverGoesBack) {
+    std::vector<FakeQivTables::Row> board; // newest first, as served
+    for (int n = 3; n >= 1; --n) {
+        FakeQivTables::Row r;
+        r.Score = n;
+        r.Nick = "Bob" + std::to_string(n);
+        r.Country = "1-016";
+        r.City = "Berlin";
+        r.R7 = "M";
+        r.R10 = "message_" + std::to_string(n) + "*";
+        board.push_back(r);
+    }
+    std::optional<std::string> readAnswer; // in place of the board's rows
+    server.Handle("/board", [&](const FakeRequest& r) {
+        if (r.form.count("score")) {
+            FakeQivTables::Row row;
+            row.Score = std::stoi(r.form.at("score"));
+            row.Nick = r.form.at("nick");
+            row.R10 = r.form.at("R10");
+            board.insert(board.begin(), row);
+            return FakeReply(200, "ok$1");
+        }
+        if (readAnswer) return FakeReply(200, *readAnswer);
+        std::string body = "ok";
+        for (size_t i = 0; i < board.size() && i < 10; ++i)
+            body += FakeQivTables::RowText(int(i + 1), board[i]);
+        return FakeReply(200, body);
+    });
+    Core.TopTenServer = server.Url("/board");
+    const auto numbers = [&board] {
+        std::vector<int32_t> n;
+        for (const FakeQivTables::Row& r : board)
+            n.push_back(r.Score);
+        return n;
+    };
+
+    QPointer<TFormChat> w = Open();
+    ASSERT_TRUE(w->ReadOk);
+    EXPECT_EQ(last, 3);
+
+    readAnswer = "";
+    w->Timer1Timer();
+    w->Image3->OnClick();
+    EXPECT_FALSE(w->ReadOk); // drawn as "No Connect"
+    EXPECT_EQ(w->Rows[1].Nick, "#");
+    EXPECT_EQ(last, 3);
+    w->Edit1->setText(QStringLiteral("hello"));
+    PressEnter(w->Edit1);
+    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Unable to send a message!")});
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{3, 2, 1}));
+
+    // The service's own empty table, on a board known to hold three.
+    readAnswer = "$";
+    dialogs.Clear();
+    PressEnter(w->Edit1);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{4, 3, 2, 1}));
+    EXPECT_EQ(last, 4);
+    w->close();
 }
 
 TEST_F(ChatWindow, SendingAgainAfterALostAnswerMakesNoSecondMessage) {

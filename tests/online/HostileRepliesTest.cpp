@@ -290,7 +290,7 @@ std::vector<Request> Requests() {
     return r;
 }
 
-// Tables: an empty body with the success status is a table without rows.
+// Tables: a lone "$" with the success status is a table without rows.
 const std::set<std::string> kTables = {"ReadTopTen", "ReadServerTable", "ReadServerTableNear",
                                        "ReadTourTables", "ReadTourTop10"};
 
@@ -308,13 +308,12 @@ TEST(HostileReplies, EveryRequestTakesOnlyTheServicesOwnForm) {
         server.SetPage("/service", req.honest);
         EXPECT_TRUE(req.run(http, url)) << "the honest reply " << req.honest;
 
-        std::vector<std::string> hostile = {kPortal, "x", "<html>ok</html>", "ok no is",
-                                            "This network uses cookies"};
+        // An empty body is no reply of the service's, for a table too.
+        std::vector<std::string> hostile = {
+            kPortal, "x", "<html>ok</html>", "ok no is", "This network uses cookies", ""};
         if (kTables.count(req.name)) {
-            server.SetPage("/service", "");
+            server.SetPage("/service", "$");
             EXPECT_TRUE(req.run(http, url)) << "an empty table";
-        } else {
-            hostile.push_back("");
         }
         if (req.truncated) hostile.push_back(*req.truncated);
         if (req.shortOfAField) hostile.push_back(*req.shortOfAField);

@@ -58,10 +58,12 @@ TEST(ServerTableRows, ReadsOnlyAWholeTable) {
         {"line breaks around", "ok\r\n$1 9 500 Ann 1-024 Rome W 5.7f 12:00 hi*\n", true, 1, full},
         {"a $ in a message", "ok$1 9 500 Ann 1-024 Rome W 5.7f 12:00 5$_each*", true, 1, dollar},
         {"empty table", "ok", true, 0, {}},
-        // The service's empty table: a lone "$", or nothing at all.
+        // The service's empty table is a lone "$"; an empty body is a reply
+        // that never came.
         {"final $ alone", "$", true, 0, {}},
         {"ok and a lone $", "ok$\r\n", true, 0, {}},
-        {"empty reply", "", true, 0, {}},
+        {"empty reply", "", false, 0, {}},
+        {"blank reply", "\r\n", false, 0, {}},
         // A "*" in a message cuts its row there; the rest of it up to its own
         // end mark is passed over, and the rows after it stand.
         {"a * in a message",

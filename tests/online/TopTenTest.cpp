@@ -384,12 +384,24 @@ TEST_F(TopTen, AVeryLongNickIsCutToItsColumn) {
     w->close();
 }
 
-// Without a service the tables say so and the count stays empty.
+// Without a service the tables say so and the count stays empty; an empty
+// body is no empty table but a reply that never came.
 TEST_F(TopTen, AFailedReadSaysNoConnect) {
     tables.SetMode(FakeQivTables::Mode::Fail);
-    for (TWindowLook look : {TWindowLook::Grey2, TWindowLook::Purple}) {
-        SCOPED_TRACE(int(look));
+    server.SetPage("/blank", "");
+    const struct {
+        TWindowLook look;
+        bool blank;
+    } cases[] = {
+        {TWindowLook::Grey2, false}, {TWindowLook::Purple, false}, {TWindowLook::Grey2, true}};
+    for (const auto& [look, blank] : cases) {
+        SCOPED_TRACE(int(look) + 10 * int(blank));
         if (look == TWindowLook::Purple) WriteLibrary();
+        if (blank) {
+            tables.SetMode(FakeQivTables::Mode::Normal);
+            ServeScores();
+            Core.TopTenServer = server.Url("/blank");
+        }
         SetLook(look);
         Online.TopTenTable = 3;
         QPointer<TFormServerRead> w = new TFormServerRead;

@@ -210,9 +210,11 @@ TEST(WebReplies, BlocksRowsAndNumbersInTheServicesForm) {
         {"$a*$b", std::nullopt},
         // What a "*" in a message leaves of its row is passed over.
         {"$a*b*", Rows{"a"}},
-        // A lone "$" and an empty body: a table without rows.
+        // A lone "$": a table without rows; an empty body is none.
         {"ok$", Rows{}},
-        {"", Rows{}},
+        {"$", Rows{}},
+        {"", std::nullopt},
+        {" \r\n", std::nullopt},
         {"no", std::nullopt},
         {"<p>$5 a day*</p>", std::nullopt},
     };
