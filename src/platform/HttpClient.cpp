@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/Folders.h"
 #include "platform/TransferRate.h"
 
 namespace {
@@ -581,7 +582,7 @@ HttpResponse HttpClient::DownloadNow(const std::string& url, const QString& path
         r.error =
             "got " + std::to_string(t.received) + " of " + std::to_string(announced) + " bytes";
     }
-    if (r.ok && !file.commit()) {
+    if (r.ok && !Folders::CommitSave(file)) {
         r.ok = false;
         r.failure = HttpFailure::Transport;
         r.error = "cannot write " + path.toStdString();
