@@ -398,6 +398,19 @@ void DrawSpanText(const TSpanText& t, TCanvas& canvas) {
     canvas.Font = own;
 }
 
+QImage StretchMiddle(const QImage& picture, int width, int keep) {
+    const int w = picture.width(), h = picture.height();
+    if (picture.isNull() || width <= w || 2 * keep >= w) return picture;
+    QImage out(width, h, picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), picture, QRect(0, 0, keep, h));
+    p.drawImage(QRect(keep, 0, width - 2 * keep, h), picture, QRect(keep, 0, w - 2 * keep, h));
+    p.drawImage(QPoint(width - keep, 0), picture, QRect(w - keep, 0, keep, h));
+    return out;
+}
+
 QString WholeWordsElided(const QFont& font, const QString& text, int width) {
     const QString dots = QStringLiteral("\u2026");
     const QFontMetrics fm(font);

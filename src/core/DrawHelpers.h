@@ -89,6 +89,9 @@ struct TSpanText {
 };
 // Draws it on the canvas; the canvas font is left as it was.
 void DrawSpanText(const TSpanText& t, TCanvas& canvas);
+// A picture made wider by stretching its middle: `keep` columns at each end
+// (the ornaments of a plate or banner) stay as they are.
+QImage StretchMiddle(const QImage& picture, int width, int keep);
 // The words of a text that fit the width with "…" after them; "…" alone
 // when the first word is too wide.
 QString WholeWordsElided(const QFont& font, const QString& text, int width);

@@ -49,6 +49,44 @@ QSize TShadedGrid::GridSize() const {
     return {last.Right + 1 + 2, last.Bottom + 1 + 2};
 }
 
+namespace {
+
+// The room a cell gives its text: column 0 from five pixels in to a pixel
+// before the edge, the others five pixels in from each side, of a cell
+// drawn 4 pixels wider on the left.
+int TextRoomWidth(int col, int colWidth) {
+    return col == 0 ? colWidth - 2 : colWidth - 6;
+}
+
+} // namespace
+
+void TShadedGrid::WidenForTexts(int col) {
+    if (col < 0 || size_t(col) >= shape_.ColWidths.size()) return;
+    auto widest = [this](int c, const QFont& f) {
+        const QFontMetrics fm(f);
+        int w = 0;
+        for (const QString& t : Cells[size_t(c)])
+            w = std::max(w, fm.horizontalAdvance(t));
+        return w;
+    };
+    std::vector<int>& widths = shape_.ColWidths;
+    // Start again from the widths the grid was made with.
+    if (givenWidths_.empty()) givenWidths_ = widths;
+    widths = givenWidths_;
+    const QFont floor = FitReadableFont(font(), QStringLiteral("M"), 0);
+    int more = widest(col, floor) - TextRoomWidth(col, widths[size_t(col)]);
+    // What the other columns spare with their texts full size, then what
+    // they spare drawn smaller down to the floor.
+    for (const QFont& theirs : {font(), floor})
+        for (size_t c = size_t(col) + 1; c < widths.size() && more > 0; ++c) {
+            const int spare = TextRoomWidth(int(c), widths[c]) - widest(int(c), theirs);
+            const int take = std::clamp(spare, 0, more);
+            widths[c] -= take;
+            widths[size_t(col)] += take;
+            more -= take;
+        }
+}
+
 void TShadedGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
     TRect r = CellRect(col, row);
     r.Left -= 4;

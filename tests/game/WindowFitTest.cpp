@@ -453,11 +453,20 @@ private:
                                            std::to_string(p.room.right()));
                     else if (const int word = WidestUnbreakable(t.Font, t.Text);
                              word > t.Room.width())
-                        Fault(s.owner, what + " is wrapped inside a word " +
-                                           std::to_string(word) + " px wide in " +
-                                           std::to_string(t.Room.width()));
+                        Fault(s.owner, what + " is wrapped inside a word " + std::to_string(word) +
+                                           " px wide in " + std::to_string(t.Room.width()));
                 }
                 if (!shown.contains(p.ink)) Fault(s.owner, what + " is cut by its picture's edge");
+                // Nor is it hidden under a picture stacked over its own.
+                if (const QWidget* parent = s.owner->parentWidget(); parent && s.owner != window_) {
+                    const QObjectList& stack = parent->children();
+                    for (qsizetype k = stack.indexOf(s.owner) + 1; k < stack.size(); ++k) {
+                        const auto* o = qobject_cast<const QWidget*>(stack[k]);
+                        if (o && o->isVisibleTo(window_) && IsPicture(o) &&
+                            InWindow(o, o->rect(), window_).intersects(p.ink))
+                            Fault(s.owner, what + " lies under " + Name(o));
+                    }
+                }
                 painted.push_back(p);
             }
         }
