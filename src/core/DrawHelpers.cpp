@@ -398,6 +398,11 @@ void DrawSpanText(const TSpanText& t, TCanvas& canvas) {
     canvas.Font = own;
 }
 
+int KeptBaselineDrop(const QFont& given, const QFont& fitted, int height) {
+    const QFontMetrics g(given), f(fitted);
+    return std::clamp(g.ascent() - f.ascent(), 0, std::max(0, height - f.height()));
+}
+
 QImage StretchMiddle(const QImage& picture, int width, int keep) {
     const int w = picture.width(), h = picture.height();
     if (picture.isNull() || width <= w || 2 * keep >= w) return picture;

@@ -89,6 +89,10 @@ struct TSpanText {
 };
 // Draws it on the canvas; the canvas font is left as it was.
 void DrawSpanText(const TSpanText& t, TCanvas& canvas);
+// How far a line drawn in `fitted` (a smaller size of `given`) goes down
+// from the top of its box to stand on the baseline it has in `given`, as
+// far as a box `height` high holds its line.
+int KeptBaselineDrop(const QFont& given, const QFont& fitted, int height);
 // A picture made wider by stretching its middle: `keep` columns at each end
 // (the ornaments of a plate or banner) stay as they are.
 QImage StretchMiddle(const QImage& picture, int width, int keep);
