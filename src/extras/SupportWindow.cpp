@@ -35,6 +35,8 @@ constexpr int BannerFrameInset = 13;
 // ornaments.
 constexpr int BannerWidth = 350;
 constexpr int BannerEnds = 40;
+// How far a line keeps from the inner frame where the ornaments stand.
+constexpr int BannerCornerAir = 18;
 
 struct TThankLayout {
     int Height;
@@ -191,14 +193,17 @@ void TFormThank::showEvent(QShowEvent* e) {
         f.setItalic(true);
         AddCjkFallback(f, CurrentLanguage());
         // A line too long for the banner even at the readable floor makes
-        // the banner wider, about its middle, as far as the window allows.
+        // the banner wider, about its middle, as far as the window allows,
+        // its lines then keeping clear of the corner ornaments too.
         const QStringList lines{W::SupportAppeal1(), W::SupportAppeal2()};
         int need = 0;
         for (const QString& line : lines)
             need = std::max(
                 need, QFontMetrics(FitReadableFont(f, line, BannerWidth - 2 * BannerFrameInset))
                           .horizontalAdvance(line));
-        const int banner = std::clamp(need + 2 * BannerFrameInset + 2, BannerWidth, width() - 10);
+        const bool grown = need > BannerWidth - 2 * BannerFrameInset;
+        const int inset = grown ? BannerFrameInset + BannerCornerAir : BannerFrameInset;
+        const int banner = std::clamp(need + 2 * inset + 2, BannerWidth, width() - 10);
         ImageBg->SetBounds(width() / 2 - banner / 2, ImageBg->y(), banner, ImageBg->height());
         FillBoxBackground(ImageBg);
         TCanvas canvas(&ImageBg->Picture());
@@ -211,8 +216,7 @@ void TFormThank::showEvent(QShowEvent* e) {
         // from each side, smaller down to a readable floor when it would
         // reach it.
         for (const auto& [text, y] : {std::pair{lines[0], 20}, std::pair{lines[1], 40}})
-            DrawTextInRoom(text, {BannerFrameInset, y, banner - BannerFrameInset, y + 25}, canvas,
-                           'c');
+            DrawTextInRoom(text, {inset, y, banner - inset, y + 25}, canvas, 'c');
         if (Look() == TWindowLook::Grey3) {
             QImage name;
             try {
