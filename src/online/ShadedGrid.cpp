@@ -51,11 +51,11 @@ QSize TShadedGrid::GridSize() const {
 
 namespace {
 
-// The room a cell gives its text: column 0 from five pixels in to a pixel
-// before the edge, the others five pixels in from each side, of a cell
-// drawn 4 pixels wider on the left.
-int TextRoomWidth(int col, int colWidth) {
-    return col == 0 ? colWidth - 2 : colWidth - 6;
+// The room a cell gives its text: five pixels in from each side of a cell
+// drawn 4 pixels wider on the left (so that the next cell, drawn as wide
+// over this one's end, leaves the text whole).
+int TextRoomWidth(int colWidth) {
+    return colWidth - 6;
 }
 
 } // namespace
@@ -74,12 +74,12 @@ void TShadedGrid::WidenForTexts(int col) {
     if (givenWidths_.empty()) givenWidths_ = widths;
     widths = givenWidths_;
     const QFont floor = FitReadableFont(font(), QStringLiteral("M"), 0);
-    int more = widest(col, floor) - TextRoomWidth(col, widths[size_t(col)]);
+    int more = widest(col, floor) - TextRoomWidth(widths[size_t(col)]);
     // What the other columns spare with their texts full size, then what
     // they spare drawn smaller down to the floor.
     for (const QFont& theirs : {font(), floor})
         for (size_t c = size_t(col) + 1; c < widths.size() && more > 0; ++c) {
-            const int spare = TextRoomWidth(int(c), widths[c]) - widest(int(c), theirs);
+            const int spare = TextRoomWidth(widths[c]) - widest(int(c), theirs);
             const int take = std::clamp(spare, 0, more);
             widths[c] -= take;
             widths[size_t(col)] += take;
@@ -100,12 +100,10 @@ void TShadedGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
     const QString& text = Cells[size_t(col)][size_t(row)];
     if (text.isEmpty()) return;
     // Column 0 from five pixels in, the others ending five pixels before
-    // the right edge; a text too long for its cell keeps to it.
+    // the right edge; a text too long for its cell keeps to it, clear of
+    // the next cell, which is drawn over this one's last pixels.
     const int top = r.Top + shape_.TextTop, bottom = top + QFontMetrics(font()).height();
-    if (col == 0)
-        DrawTextInRoom(text, {r.Left + 5, top, r.Right - 1, bottom}, canvas, 'l');
-    else
-        DrawTextInRoom(text, {r.Left + 5, top, r.Right - 5, bottom}, canvas, 'r');
+    DrawTextInRoom(text, {r.Left + 5, top, r.Right - 5, bottom}, canvas, col == 0 ? 'l' : 'r');
 }
 
 TShadedGrid::~TShadedGrid() {
