@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -397,6 +398,37 @@ void DrawSpanText(const TSpanText& t, TCanvas& canvas) {
     canvas.Font = own;
 }
 
+int KeptBaselineDrop(const QFont& given, const QFont& fitted, int height) {
+    const QFontMetrics g(given), f(fitted);
+    return std::clamp(g.ascent() - f.ascent(), 0, std::max(0, height - f.height()));
+}
+
+QImage StretchMiddle(const QImage& picture, int width, int keep) {
+    const int w = picture.width(), h = picture.height();
+    if (picture.isNull() || width <= w || 2 * keep >= w) return picture;
+    QImage out(width, h, picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), picture, QRect(0, 0, keep, h));
+    p.drawImage(QRect(keep, 0, width - 2 * keep, h), picture, QRect(keep, 0, w - 2 * keep, h));
+    p.drawImage(QPoint(width - keep, 0), picture, QRect(w - keep, 0, keep, h));
+    return out;
+}
+
+QString WholeWordsElided(const QFont& font, const QString& text, int width) {
+    const QString dots = QStringLiteral("\u2026");
+    const QFontMetrics fm(font);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString kept;
+    for (int to = breaks.toNextBoundary(); to != -1; to = breaks.toNextBoundary()) {
+        const QString head = text.left(to).trimmed();
+        if (fm.horizontalAdvance(head + dots) > width) break;
+        kept = head;
+    }
+    return kept + dots;
+}
+
 void DrawTextInSpan(const QString& text, int x1, int x2, int y, TCanvas& canvas, char align) {
     const int line = QFontMetrics(canvas.Font.Q()).height();
     DrawTextInRoom(text, {x1, y, x2, y + line}, canvas, align);
@@ -463,19 +495,25 @@ bool DrawTextInRoom(const QString& text, const TRect& room, TCanvas& canvas, cha
         canvas.DrawText(inner, text, flags);
         ink = fm.boundingRect(inner.ToQRect(), qtFlags, text);
     } else {
-        const int w = fm.horizontalAdvance(text);
-        // A text cut at its room shows its start.
+        const QString shown = fits ? text : WholeWordsElided(font, text, width);
+        const int w = fm.horizontalAdvance(shown);
         int x = room.Left;
-        if (fits && align == 'c') x = room.Left + (width - w) / 2;
-        if (fits && align == 'r') x = room.Right - more - w;
+        if (align == 'c') x = room.Left + (width - w) / 2;
+        if (align == 'r') x = room.Right - more - w;
+        // On the line of the given font, as its neighbours in the row
+        // stand, as far as the room's height lets the letters go down.
+        const QRect letters = fm.tightBoundingRect(shown);
+        const int drop = std::clamp(QFontMetrics(given).ascent() - fm.ascent(), 0,
+                                    std::max(0, height - 1 - (fm.ascent() + letters.bottom())));
+        const int y = room.Top + drop;
         if (shadow) {
             canvas.Font.Color = ShadowColour(colour);
-            canvas.TextOut(x + 1, room.Top + 1, text);
+            canvas.TextOut(x + 1, y + 1, shown);
             canvas.Font.Color = colour;
         }
-        canvas.TextOut(x, room.Top, text);
-        origin = QPoint(x, room.Top);
-        ink = fm.tightBoundingRect(text).translated(x, room.Top + fm.ascent());
+        canvas.TextOut(x, y, shown);
+        origin = QPoint(x, y);
+        ink = letters.translated(x, y + fm.ascent());
     }
     if (shadow) ink = ink.united(ink.translated(1, 1));
     if (!fits) ink = ink.intersected(box);

@@ -89,6 +89,16 @@ struct TSpanText {
 };
 // Draws it on the canvas; the canvas font is left as it was.
 void DrawSpanText(const TSpanText& t, TCanvas& canvas);
+// How far a line drawn in `fitted` (a smaller size of `given`) goes down
+// from the top of its box to stand on the baseline it has in `given`, as
+// far as a box `height` high holds its line.
+int KeptBaselineDrop(const QFont& given, const QFont& fitted, int height);
+// A picture made wider by stretching its middle: `keep` columns at each end
+// (the ornaments of a plate or banner) stay as they are.
+QImage StretchMiddle(const QImage& picture, int width, int keep);
+// The words of a text that fit the width with "…" after them; "…" alone
+// when the first word is too wide.
+QString WholeWordsElided(const QFont& font, const QString& text, int width);
 // A text in the span x1..x2 at top y, fitted to it as DrawTextInRoom fits
 // a line: align 'l' from x1, 'c' centred (DrawTextCentered), 'r' ending at
 // x2 (DrawTextRight). The canvas font is left as it was.
@@ -97,8 +107,10 @@ void DrawTextInSpan(const QString& text, int x1, int x2, int y, TCanvas& canvas,
 // colour: a text too wide is drawn smaller, a pixel at a time down to the
 // readable floor; one still too wide is wrapped at word breaks when the
 // room is high enough for its lines (in the largest size that lets them
-// fit), and else cut at the room's edge, showing its start. A line stands
-// at the room's top (a room lower than a line of the font holds its letters
+// fit), and else shows the whole words that fit with "…" after them (never
+// part of a word; the layout should give such a text a larger room). A line
+// stands on the baseline it has in the given font at the room's top, also
+// when drawn smaller (a room lower than a line of the font holds its letters
 // too); align 'l', 'c' or 'r' within the room. With `shadow`
 // it gets DrawShadowText's shadow, one pixel right and down in half the
 // colour, which the fitting leaves room for. The canvas font is left as it

@@ -318,6 +318,7 @@ void TSecondaryWindow::ApplyLook() {
             Image0->SetBounds(Image0->x(), Image0->y(), Image0->width(), h);
         }
         LayoutForLook(look);
+        if (look == TWindowLook::Grey2) PlaceCaptionPlate(CaptionArt());
         if (purple || DrawGreyCaption(look)) break;
         look = TWindowLook::Grey2; // the library lacked a picture: again in design 2
     }
@@ -357,11 +358,14 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
         canvas.Draw(at.x(), at.y(), png);
         return true;
     };
-    auto programPicture = [&](const QString& name, QPoint at, int resizeWidth = 0) {
+    auto programPicture = [&](const QString& name, QPoint at, int resizeWidth = 0,
+                              int stretchWidth = 0) {
         QImage png;
         try {
             if (!LoadPngFromModule(name, QString(), png)) return;
             if (resizeWidth > 0) ResizePngBilinear(png, resizeWidth, png.height());
+            if (stretchWidth > png.width())
+                png = StretchMiddle(png, stretchWidth, CaptionPlateEnd + CaptionPlateEnd / 2);
             canvas.Draw(at.x(), at.y(), png);
         } catch (const std::exception& e) {
             qCWarning(lcLooks) << e.what();
@@ -373,20 +377,15 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
         ok = libraryPicture(art.Design1Picture, art.Design1At);
         break;
     case TWindowLook::Grey2: {
-        programPicture(QStringLiteral("GCap") + QString::number(art.CapWidth), art.CapAt,
-                       art.CapResizeWidth);
-        QFont f(Core.FontSerif);
-        AddCjkFallback(f, CurrentLanguage());
-        canvas.Font.SetQ(f);
-        canvas.Font.SetHeight(SlotFontSize(art.CapFontSize, QStringLiteral("serif")));
-        canvas.Font.SetBold(true);
+        programPicture(QStringLiteral("GCap") + QString::number(art.CapWidth),
+                       QPoint(plateLeft_, art.CapAt.y()), art.CapResizeWidth, plateWidth_);
+        canvas.Font.SetQ(CaptionPlateFont(art));
         canvas.TransparentText = true;
         canvas.Brush.Style = TBrushStyle::bsClear;
         // Centred on the plate, where it stands in the caption area, and
         // inside its end diamonds (24 pixels in at each end).
-        const int plate = art.CapResizeWidth > 0 ? art.CapResizeWidth : art.CapWidth;
-        const TRect room{std::max(0, art.CapAt.x()) + CaptionPlateEnd, art.CapTextY,
-                         std::min(pic.width(), art.CapAt.x() + plate) - CaptionPlateEnd,
+        const TRect room{std::max(0, plateLeft_) + CaptionPlateEnd, art.CapTextY,
+                         std::min(pic.width(), plateLeft_ + plateWidth_) - CaptionPlateEnd,
                          pic.height()};
         canvas.Font.Color = clYellow;
         DrawTextInRoom(art.CapText.toUpper(), room, canvas, 'c', true);
@@ -401,6 +400,73 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
     }
     Image0->update();
     return ok;
+}
+
+QFont CaptionPlateFont(const TCaptionArt& art) {
+    QFont f(Core.FontSerif);
+    AddCjkFallback(f, CurrentLanguage());
+    TFont font(f);
+    font.SetHeight(SlotFontSize(art.CapFontSize, QStringLiteral("serif")));
+    font.SetBold(true);
+    return font.Q();
+}
+
+void TSecondaryWindow::PlaceCaptionPlate(const TCaptionArt& art) {
+    const int designed = art.CapResizeWidth > 0 ? art.CapResizeWidth : art.CapWidth;
+    plateLeft_ = art.CapAt.x();
+    plateWidth_ = designed;
+    const QString word = art.CapText.toUpper();
+    if (word.isEmpty()) return;
+    const int left = std::max(0, plateLeft_),
+              right = std::min(Image0->width(), plateLeft_ + designed);
+    // The word with its shadow and a pixel of air on each side.
+    const int room = right - left - 2 * CaptionPlateEnd - 3;
+    const QFont f = FitReadableFont(CaptionPlateFont(art), word, room);
+    const int plate = QFontMetrics(f).horizontalAdvance(word) + 3 + 2 * CaptionPlateEnd;
+    if (plate <= right - left) return;
+    // The plate grows about its middle, as far as the window's edge or the
+    // control beside it on the right (a button) and the caption area's
+    // start on the left (an icon may stand before it).
+    const int margin = 5, minX = Image0->x();
+    const QRect area = Image0->geometry();
+    auto beside = [&](const QWidget* w) {
+        const QRect g = w->geometry();
+        return w != Image0 && g.top() <= area.bottom() && g.bottom() >= area.top();
+    };
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    auto rightBound = [&] {
+        int r = width() - margin;
+        for (const QWidget* w : children)
+            if (!w->isWindow() && w->isVisibleTo(this) && beside(w) && w->x() > area.center().x())
+                r = std::min(r, w->x() - 2);
+        return r;
+    };
+    int maxX = rightBound();
+    if (const int short_ = plate - (maxX - minX); short_ > 0) {
+        // The window too: what stands right of the caption moves with the
+        // window's edge, the bars and buttons across the window grow with
+        // it, and the rest keeps to the middle.
+        const int oldWidth = width();
+        setFixedSize(oldWidth + short_, height());
+        for (QWidget* w : children) {
+            if (w->isWindow() || w == Image0) continue;
+            const QRect g = w->geometry();
+            if (beside(w))
+                w->move(g.x() > area.center().x() ? g.x() + short_ : g.x(), g.y());
+            else if (g.left() <= 2 * margin && g.right() >= oldWidth - 2 * margin)
+                w->setGeometry(g.adjusted(0, 0, short_, 0));
+            else
+                w->move(g.x() + short_ / 2, g.y());
+        }
+        maxX = rightBound();
+    }
+    const int from = Image0->x();
+    int spanLeft = from + (left + right) / 2 - plate / 2;
+    spanLeft = std::max(from, std::min(spanLeft, maxX - plate));
+    const int areaRight = std::max(from + Image0->width(), spanLeft + plate);
+    Image0->SetBounds(from, Image0->y(), areaRight - from, Image0->height());
+    plateLeft_ = spanLeft - from;
+    plateWidth_ = plate;
 }
 
 void TSecondaryWindow::RebuildCanvas() {

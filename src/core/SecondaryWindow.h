@@ -73,6 +73,9 @@ void SetTextColour(QWidget* w, TColor colour);
 
 // How far in from each end of a design-2 caption plate its words may begin.
 inline constexpr int CaptionPlateEnd = 24;
+struct TCaptionArt;
+// The font of a design-2 caption word, before it is fitted to its plate.
+QFont CaptionPlateFont(const TCaptionArt& art);
 
 // The caption of a window in the grey looks, drawn into its caption area
 // (Image0) after clearing it with the button face.
@@ -199,6 +202,10 @@ private:
     // Draws the caption of a grey look; false when a picture of the
     // graphics library was missing (the look has then fallen back).
     bool DrawGreyCaption(TWindowLook look);
+    // Design 2: makes the caption plate wide enough for its word at the
+    // readable floor between its end ornaments, widening the caption area
+    // and, where the window is too narrow for it, the window.
+    void PlaceCaptionPlate(const TCaptionArt& art);
     void RebuildCanvas();
 
     QString shortName_;
@@ -207,4 +214,6 @@ private:
     bool picturesMissing_ = false; // the library is there but lacks one
     uint8_t ownIconFrame_ = 0;
     uint8_t* iconFrame_ = &ownIconFrame_;
+    // Where design 2's plate lies on the caption area, and its width.
+    int plateLeft_ = 0, plateWidth_ = 0;
 };

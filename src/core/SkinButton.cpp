@@ -388,7 +388,22 @@ void TQivCardsButton::PaintSkin(TCanvas& canvas, TRect rect, const TOwnerDrawSta
     // Fitted as the button stands, so that pressing never changes the size.
     canvas.Font.SetQ(FitCaptionFont(ownFont, TextRect({0, 0, W, H})));
     canvas.Font.Color = state.Disabled ? (grayDis_ ? clSilver : fontColor_) : captionColour;
-    canvas.DrawText(tr, text(), format);
+    const QString shown = StripAccelerator(text());
+    if (TextCells(shown) > shown.size()) {
+        // Wide letters come from a fallback face whose line the caption's
+        // font does not measure: the letters themselves are centred.
+        const QFontMetrics fm(canvas.Font.Q());
+        const QRect ink = fm.tightBoundingRect(shown);
+        const int w = fm.horizontalAdvance(shown);
+        const int x = margin_ == -1 ? tr.Left + (tr.Width() - w) / 2 : tr.Left;
+        const int baseline = tr.Top + (tr.Height() - ink.height()) / 2 - ink.top();
+        const QRect oldClip = canvas.TextClip;
+        canvas.TextClip = tr.ToQRect();
+        canvas.TextOut(x, baseline - fm.ascent(), shown);
+        canvas.TextClip = oldClip;
+    } else {
+        canvas.DrawText(tr, text(), format);
+    }
     canvas.Font.SetQ(ownFont);
     // 13.
     canvas.TransparentText = oldTransparent;

@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 #include "words/Words.generated.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -30,6 +31,12 @@ namespace {
 
 // How far in from the banner's sides its inner frame lies.
 constexpr int BannerFrameInset = 13;
+// The banner as designed, and the columns at each end that hold its corner
+// ornaments.
+constexpr int BannerWidth = 350;
+constexpr int BannerEnds = 40;
+// How far a line keeps from the inner frame where the ornaments stand.
+constexpr int BannerCornerAir = 18;
 
 struct TThankLayout {
     int Height;
@@ -138,7 +145,7 @@ void TFormThank::LayoutForLook(TWindowLook look) {
         // further right).
         Image0->SetBounds(l.Image0Left, 5, std::min(420, 480 - l.Image0Left), l.Image0Height);
         Panel1->setGeometry(5, l.Panel1Top, 470, 6);
-        ImageBg->move(65, l.ImageBgTop);
+        ImageBg->SetBounds(65, l.ImageBgTop, BannerWidth, 80);
         Button1->SetFontColor(clYellow);
     }
     LabelBg->move(90, 140);
@@ -180,24 +187,36 @@ void TFormThank::showEvent(QShowEvent* e) {
     if (!purple) {
         FillBoxBackground(Image1);
         QPainter(&Image1->Picture()).drawImage(0, 0, OptionalPng(QStringLiteral("AdvGiftG")));
-        FillBoxBackground(ImageBg);
-        TCanvas canvas(&ImageBg->Picture());
-        canvas.Draw(0, 0, OptionalPng(QStringLiteral("AdvBar3")));
         QFont f(Core.FontDecor);
         f.setPixelSize(18);
         f.setBold(true);
         f.setItalic(true);
         AddCjkFallback(f, CurrentLanguage());
+        // A line too long for the banner even at the readable floor makes
+        // the banner wider, about its middle, as far as the window allows,
+        // its lines then keeping clear of the corner ornaments too.
+        const QStringList lines{W::SupportAppeal1(), W::SupportAppeal2()};
+        int need = 0;
+        for (const QString& line : lines)
+            need = std::max(
+                need, QFontMetrics(FitReadableFont(f, line, BannerWidth - 2 * BannerFrameInset))
+                          .horizontalAdvance(line));
+        const bool grown = need > BannerWidth - 2 * BannerFrameInset;
+        const int inset = grown ? BannerFrameInset + BannerCornerAir : BannerFrameInset;
+        const int banner = std::clamp(need + 2 * inset + 2, BannerWidth, width() - 10);
+        ImageBg->SetBounds(width() / 2 - banner / 2, ImageBg->y(), banner, ImageBg->height());
+        FillBoxBackground(ImageBg);
+        TCanvas canvas(&ImageBg->Picture());
+        canvas.Draw(0, 0,
+                    StretchMiddle(OptionalPng(QStringLiteral("AdvBar3")), banner, BannerEnds));
         canvas.Font.SetQ(f);
         canvas.Font.Color = clMaroon;
         canvas.Brush.Style = TBrushStyle::bsClear;
         // Each line inside the banner's inner (dashed) frame, 13 pixels in
         // from each side, smaller down to a readable floor when it would
         // reach it.
-        for (const auto& [text, y] :
-             {std::pair{W::SupportAppeal1(), 20}, std::pair{W::SupportAppeal2(), 40}})
-            DrawTextInRoom(text, {BannerFrameInset, y, 350 - BannerFrameInset, y + 25}, canvas,
-                           'c');
+        for (const auto& [text, y] : {std::pair{lines[0], 20}, std::pair{lines[1], 40}})
+            DrawTextInRoom(text, {inset, y, banner - inset, y + 25}, canvas, 'c');
         if (Look() == TWindowLook::Grey3) {
             QImage name;
             try {

@@ -15,6 +15,7 @@
 #include "words/Words.generated.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -287,10 +288,16 @@ void TFormEndGame::DrawSheet() {
     auto fontHeight = [](TCanvas& c, int nominal) {
         c.Font.SetHeight(ScaleFontSize(nominal, "serif"));
     };
-    for (const TSheetLine& line : sheet_.Lines) {
+    for (size_t i = 0; i < sheet_.Lines.size(); ++i) {
+        const TSheetLine& line = sheet_.Lines[i];
         fontHeight(canvas, line.Height);
         canvas.Font.Color = line.Colour;
-        DrawTextInSpan(line.Text, line.X1, line.X2, line.Y, canvas, 'c');
+        // A line too long for the sheet even at the readable floor wraps
+        // into the gap above the next line, where it is tall enough.
+        const int line1 = QFontMetrics(canvas.Font.Q()).height();
+        const int next = i + 1 < sheet_.Lines.size() ? sheet_.Lines[i + 1].Y : line.Y + line1;
+        DrawTextInRoom(line.Text, {line.X1, line.Y, line.X2, std::max(line.Y + line1, next - 2)},
+                       canvas, 'c');
     }
 
     TCanvas strip(&Image2->Picture());

@@ -95,6 +95,8 @@ void PaintCell(QPainter* p, const QRect& cell, const QString& text, bool leftAli
                TFHistory::CellColours colours) {
     const QRect r = cell.adjusted(-4, 0, 0, 0);
     p->save();
+    // A text drawn smaller stays on the row's line.
+    const int baseline = r.top() + 3 + QFontMetrics(p->font()).ascent();
     p->setFont(HistoryCellFont(p->font(), text, cell.width()));
     p->setClipping(false);
     p->fillRect(r, ToQColor(colours.Back));
@@ -104,7 +106,7 @@ void PaintCell(QPainter* p, const QRect& cell, const QString& text, bool leftAli
     const int x =
         leftAligned ? r.left() + 2 : r.left() + (r.width() - fm.horizontalAdvance(text)) / 2;
     p->setPen(ToQColor(colours.Text));
-    p->drawText(QPoint(x, r.top() + 3 + fm.ascent()), text);
+    p->drawText(QPoint(x, baseline), text);
     p->restore();
 }
 

@@ -266,11 +266,20 @@ void TFormCount::LayoutForLook(TWindowLook look) {
         // A title keeps left of the value column and above the next row; it
         // wraps where the gap below its row leaves room for a second line.
         const QSize box = CountTitleBox(l, i, titleLeft, valueLeft);
-        title->setFont(FitWrappedFont(title->font(), title->text(), box.width(), box.height()));
-        title->setGeometry(titleLeft, l.TitleTops[size_t(i - 1)], box.width(), box.height());
+        const QFont given = title->font();
+        title->setFont(FitWrappedFont(given, title->text(), box.width(), box.height()));
+        // A title drawn smaller on one line keeps the line it has at full
+        // size, beside its value.
+        const int drop = QFontMetrics(title->font()).horizontalAdvance(title->text()) <= box.width()
+                             ? KeptBaselineDrop(given, title->font(), box.height())
+                             : 0;
+        title->setGeometry(titleLeft, l.TitleTops[size_t(i - 1)] + drop, box.width(),
+                           box.height() - drop);
         QLabel* value = ValueLabels[i];
-        value->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)], 73, 25);
-        value->setFont(FitFont(value->font(), value->text(), value->width(), value->height()));
+        const QFont valueFont = value->font();
+        value->setFont(FitFont(valueFont, value->text(), 73, 25));
+        const int valueDrop = KeptBaselineDrop(valueFont, value->font(), 25);
+        value->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)] + valueDrop, 73, 25 - valueDrop);
         SetTextColour(title, purple ? clYellow : clWindowText);
         SetTextColour(value, purple ? clYellow : clWindowText);
     }

@@ -22,6 +22,7 @@
 #include "words/Words.generated.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QShowEvent>
@@ -242,9 +243,19 @@ void TFormServerWrite::DrawScoreCard() {
     canvas.Font.SetQ(SerifFont(24));
     canvas.TransparentText = true;
     canvas.Brush.Style = TBrushStyle::bsClear;
+    // The club animation stands over the card: a line that would run under
+    // it is centred in the room left of it instead.
+    const QRect gif = RxGIFAn1->geometry().translated(-Image2->pos());
     auto line = [&](const QString& text, int top, TColor colour) {
         canvas.Font.Color = colour;
-        DrawTextCentered(text, 0, CardWidth, top, canvas);
+        const QFontMetrics fm(canvas.Font.Q());
+        const int w = fm.horizontalAdvance(text);
+        const QRect ink =
+            fm.tightBoundingRect(text).translated((CardWidth - w) / 2, top + fm.ascent());
+        if (!RxGIFAn1->isVisibleTo(this) || !ink.intersects(gif))
+            DrawTextCentered(text, 0, CardWidth, top, canvas);
+        else
+            DrawTextInRoom(text, {0, top, gif.left() - 2, top + fm.height()}, canvas, 'c');
     };
     line(W::ServerWriteNick(), y.Nick, caption);
     line(CodePage::ToUnicode(Core.PassportNick), y.NickText, value);

@@ -49,6 +49,44 @@ QSize TShadedGrid::GridSize() const {
     return {last.Right + 1 + 2, last.Bottom + 1 + 2};
 }
 
+namespace {
+
+// The room a cell gives its text: five pixels in from each side of a cell
+// drawn 4 pixels wider on the left (so that the next cell, drawn as wide
+// over this one's end, leaves the text whole).
+int TextRoomWidth(int colWidth) {
+    return colWidth - 6;
+}
+
+} // namespace
+
+void TShadedGrid::WidenForTexts(int col) {
+    if (col < 0 || size_t(col) >= shape_.ColWidths.size()) return;
+    auto widest = [this](int c, const QFont& f) {
+        const QFontMetrics fm(f);
+        int w = 0;
+        for (const QString& t : Cells[size_t(c)])
+            w = std::max(w, fm.horizontalAdvance(t));
+        return w;
+    };
+    std::vector<int>& widths = shape_.ColWidths;
+    // Start again from the widths the grid was made with.
+    if (givenWidths_.empty()) givenWidths_ = widths;
+    widths = givenWidths_;
+    const QFont floor = FitReadableFont(font(), QStringLiteral("M"), 0);
+    int more = widest(col, floor) - TextRoomWidth(widths[size_t(col)]);
+    // What the other columns spare with their texts full size, then what
+    // they spare drawn smaller down to the floor.
+    for (const QFont& theirs : {font(), floor})
+        for (size_t c = size_t(col) + 1; c < widths.size() && more > 0; ++c) {
+            const int spare = TextRoomWidth(widths[c]) - widest(int(c), theirs);
+            const int take = std::clamp(spare, 0, more);
+            widths[c] -= take;
+            widths[size_t(col)] += take;
+            more -= take;
+        }
+}
+
 void TShadedGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
     TRect r = CellRect(col, row);
     r.Left -= 4;
@@ -62,12 +100,10 @@ void TShadedGrid::SGDrawCell(TCanvas& canvas, int col, int row) const {
     const QString& text = Cells[size_t(col)][size_t(row)];
     if (text.isEmpty()) return;
     // Column 0 from five pixels in, the others ending five pixels before
-    // the right edge; a text too long for its cell keeps to it.
+    // the right edge; a text too long for its cell keeps to it, clear of
+    // the next cell, which is drawn over this one's last pixels.
     const int top = r.Top + shape_.TextTop, bottom = top + QFontMetrics(font()).height();
-    if (col == 0)
-        DrawTextInRoom(text, {r.Left + 5, top, r.Right - 1, bottom}, canvas, 'l');
-    else
-        DrawTextInRoom(text, {r.Left + 5, top, r.Right - 5, bottom}, canvas, 'r');
+    DrawTextInRoom(text, {r.Left + 5, top, r.Right - 5, bottom}, canvas, col == 0 ? 'l' : 'r');
 }
 
 TShadedGrid::~TShadedGrid() {

@@ -45,6 +45,10 @@ public:
     TRect CellRect(int col, int row) const;
     // The size that shows every cell and the border.
     QSize GridSize() const;
+    // Gives a column the width its texts need at the readable floor of the
+    // grid's font (the others full size), taken from the columns to its
+    // right as far as their own texts allow; the grid keeps its width.
+    void WidenForTexts(int col);
     // The grid's face as drawn, without the border.
     QImage Render() const;
     // The face as last drawn, one pixel in from the grid's corner, with the
@@ -57,5 +61,6 @@ protected:
 private:
     void SGDrawCell(TCanvas& canvas, int col, int row) const;
     TShape shape_;
+    std::vector<int> givenWidths_;
     mutable QImage face_;
 };

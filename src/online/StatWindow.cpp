@@ -270,6 +270,8 @@ void TFStat::ReadAndShowStats() {
     }
     for (int k = 0; k < 10; ++k)
         PlaceFigureRow(k);
+    // A long caption takes what the figures leave of their column.
+    SG->WidenForTexts(0);
     SG->update();
 }
 

@@ -20,6 +20,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLoggingCategory>
 #include <QRadioButton>
@@ -211,6 +212,20 @@ void TFormTourTop10::ShowTourTopTen() {
     ReadTourTop10(SharedWebClient(), TourServerAddress(), OnlineGameId, TourTopTenKey(kind), rows,
                   ListReadOk);
     if (ListReadOk) {
+        // A nick too wide for its column even at the readable floor moves
+        // the city column right, into the room before the scores.
+        int nickRight = 305, scoreLeft = 530;
+        for (int n = 1; n <= 10; ++n) {
+            if (rows[n].Nick == "#") continue;
+            nickRight =
+                std::max(nickRight, 160 + 2 +
+                                        QFontMetrics(FitReadableFont(f, Text8(rows[n].Nick), 145))
+                                            .horizontalAdvance(Text8(rows[n].Nick)));
+            scoreLeft = std::min(
+                scoreLeft, 530 - QFontMetrics(f).horizontalAdvance(QString::number(rows[n].Score)));
+        }
+        const int cityLeft = nickRight + 5;
+        const int cityRight = std::max(470, std::min(cityLeft + 160, scoreLeft - 8));
         for (int n = 1; n <= 10; ++n) {
             const TQivRecord& row = rows[n];
             if (row.Nick == "#") continue;
@@ -218,10 +233,10 @@ void TFormTourTop10::ShowTourTopTen() {
             text(QString::number(row.Place) + QLatin1Char('.'), 72, y);
             DrawCountryFlag(row.Country, 100, y + 2, canvas);
             DrawSexIcon(row.R07, 130, y, canvas);
-            DrawTextInSpan(Text8(row.Nick), 160, 305, y, canvas, 'l');
+            DrawTextInSpan(Text8(row.Nick), 160, nickRight, y, canvas, 'l');
             Texts.push_back({Text8(row.Nick), 160, y});
-            DrawTextInSpan(Text8(row.City), 310, 470, y, canvas, 'l');
-            Texts.push_back({Text8(row.City), 310, y});
+            DrawTextInSpan(Text8(row.City), cityLeft, cityRight, y, canvas, 'l');
+            Texts.push_back({Text8(row.City), cityLeft, y});
             DrawTextRight(QString::number(row.Score), 530, y, canvas);
             Texts.push_back({QString::number(row.Score), 530, y});
         }

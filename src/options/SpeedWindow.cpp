@@ -201,7 +201,10 @@ void TFormSpeed::FitTexts() {
     } else {
         const TGreySpeedPlaces& g = GreyPlaces[GreyIndex(Look())];
         const int top = g.Panel1Top + 7;
-        Label0->setGeometry(140, top, width() - 145, g.TrackTop - 1 - top);
+        // Above the slider (further right when a long caption widened the
+        // window).
+        const int left = TrackBar1->x();
+        Label0->setGeometry(left, top, width() - 5 - left, g.TrackTop - 1 - top);
         if (FitTextToBox(Label0)) return;
         // Three lines under the tall caption of design 3: the slider gives
         // up the room it keeps above its scale.

@@ -536,3 +536,51 @@ TEST(CanvasTextTest, FallbackLettersKeepWholeInTheirLine) {
     EXPECT_LT(bottom, line.height() - 1);
     EXPECT_GE(bottom - top, freeBottom - freeTop - 1);
 }
+
+namespace {
+
+// The lowest row holding ink, on a white picture.
+int InkBottom(const QImage& img) {
+    for (int y = img.height() - 1; y >= 0; --y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)).lightness() < 128) return y;
+    return -1;
+}
+
+} // namespace
+
+// A text drawn smaller to fit its room stands on the line a text of the
+// full size stands on; one too long even at the floor shows whole words
+// only.
+TEST(TextInRoom, ShrunkTextKeepsItsBaselineAndNoWordIsCut) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(20);
+    auto draw = [&](const QString& text, int width) {
+        QImage img = Blank(width, 40, clWhite);
+        TCanvas canvas(&img);
+        canvas.Font.SetQ(f);
+        canvas.Font.Color = clBlack;
+        canvas.TransparentText = true;
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        const bool whole = DrawTextInRoom(text, {0, 5, width, 35}, canvas, 'l');
+        return std::pair{img, whole};
+    };
+    // Capitals only: their ink ends on the baseline.
+    const QString word = QStringLiteral("HEIGHT");
+    const int full = QFontMetrics(f).horizontalAdvance(word);
+    const auto [wide, wideWhole] = draw(word, full + 4);
+    const auto [narrow, narrowWhole] = draw(word, full * 9 / 10);
+    EXPECT_TRUE(wideWhole);
+    EXPECT_TRUE(narrowWhole);
+    EXPECT_EQ(InkBottom(narrow), InkBottom(wide));
+
+    // Too long at the floor in a one-line room: the words that fit and an
+    // ellipsis, never part of a word.
+    const QString words = QStringLiteral("ALPHA BETA GAMMA DELTA");
+    QFont floor = f;
+    floor.setPixelSize(ReadableFloorPixels(f));
+    const int room = QFontMetrics(floor).horizontalAdvance(QStringLiteral("ALPHA BETA G"));
+    EXPECT_EQ(WholeWordsElided(floor, words, room), QStringLiteral("ALPHA BETA\u2026"));
+    EXPECT_EQ(WholeWordsElided(floor, words, 5), QStringLiteral("\u2026"));
+    EXPECT_FALSE(draw(words, room).second);
+}

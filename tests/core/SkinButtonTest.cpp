@@ -2,6 +2,7 @@
 // other heights, pressed shift, caption colours, focus marks, and a real
 // button on a window grabbed to a PNG.
 #include "core/SkinButton.h"
+#include "core/CoreState.h"
 #include "core/DrawHelpers.h"
 #include "core/Resources.h"
 
@@ -240,6 +241,41 @@ TEST_F(SkinButton, CaptionColours) {
     button->SetGrayDis(false);
     img = Paint(disabled);
     EXPECT_TRUE(HasColour(img, clWhite, caption));
+}
+
+// Chinese, Japanese and Korean captions, whose letters come from a
+// fallback face, stand in the middle of the button as Latin ones do.
+TEST_F(SkinButton, WideLetterCaptionsAreCentred) {
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {{5, "确定"}, {8, "閉じる"}, {9, "확인"}, {0, "HOH"}};
+    for (const auto& c : cases)
+        for (int h : {30, 45}) {
+            SCOPED_TRACE(std::string(c.text) + " " + std::to_string(h));
+            Core.LanguageIndex = uint8_t(c.language);
+            QFont f(QStringLiteral("Comic Sans MS"));
+            f.setPixelSize(20);
+            f.setBold(true);
+            button->setFont(f);
+            button->resize(300, h);
+            button->setText(QString::fromUtf8(c.text));
+            button->SetFontColor(clYellow);
+            const QImage img = Paint();
+            int top = h, bottom = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor p = img.pixelColor(x, y);
+                    if (p.red() > 160 && p.green() > 160 && p.blue() < 110) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            ASSERT_GE(bottom, top);
+            // The face is the button less its last row.
+            EXPECT_LE(std::abs((top + bottom) - (h - 2)), 2) << top << ".." << bottom;
+        }
+    Core = CoreState{};
 }
 
 TEST_F(SkinButton, FocusMarks) {

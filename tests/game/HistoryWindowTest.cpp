@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPointer>
 #include <QTableWidget>
@@ -361,4 +362,44 @@ TEST_F(HistoryWindow, TheAnimationRunsWhileTheWindowIsOpen) {
     QPointer<TGifAnimator> animation = w->RxGIFAnimator1;
     w->close();
     EXPECT_TRUE(animation.isNull() || !animation->Animate());
+}
+
+// A heading or cell drawn smaller to fit its column stands on the line of
+// its row, as the full-size texts beside it do.
+TEST_F(HistoryWindow, ShrunkTextsKeepTheRowsLine) {
+    WriteFile(1, "LN");
+    QPointer<TFHistory> w = Open();
+    ASSERT_GE(w->RowCount(), 2);
+    // Capitals only, whose ink ends on the baseline: one too wide for the
+    // time column, one short.
+    w->SG->setHorizontalHeaderLabels({QStringLiteral("HHHHH"), QStringLiteral("H")});
+    w->SG->item(0, 0)->setText(QStringLiteral("EEEEE"));
+    w->SG->item(0, 1)->setText(QStringLiteral("E"));
+    auto inkBottom = [](const QImage& shot, int left, int width, int top, int height) {
+        int bottom = -1;
+        // The row's own line under it is grey, lighter than the letters.
+        for (int y = top; y < top + height - 1; ++y)
+            for (int x = left; x < left + width; ++x)
+                if (QColor(shot.pixel(x, y)).lightness() < 100) bottom = std::max(bottom, y);
+        return bottom;
+    };
+    QHeaderView* header = w->SG->horizontalHeader();
+    const QImage heads = header->grab().toImage();
+    const int h0 = inkBottom(heads, header->sectionViewportPosition(0) + 1,
+                             header->sectionSize(0) - 2, 0, heads.height());
+    const int h1 = inkBottom(heads, header->sectionViewportPosition(1) + 1,
+                             header->sectionSize(1) - 2, 0, heads.height());
+    ASSERT_GE(h0, 0);
+    EXPECT_NEAR(h0, h1, 1);
+    // (It had to be drawn smaller.)
+    EXPECT_GT(QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("HHHHH")),
+              header->sectionSize(0) - 4);
+    const QImage cells = w->SG->viewport()->grab().toImage();
+    const QRect c0 = w->SG->visualItemRect(w->SG->item(0, 0));
+    const QRect c1 = w->SG->visualItemRect(w->SG->item(0, 1));
+    const int r0 = inkBottom(cells, c0.left() + 1, c0.width() - 2, c0.top(), c0.height());
+    const int r1 = inkBottom(cells, c1.left() + 1, c1.width() - 2, c1.top(), c1.height());
+    ASSERT_GE(r0, 0);
+    EXPECT_NEAR(r0, r1, 1);
+    w->close();
 }

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -194,7 +195,13 @@ TEST_F(ResultWindowsTest, ScoreSheetPlacesItsRowsForEachLook) {
         EXPECT_EQ(w->size(), e.size);
         EXPECT_EQ(w->Label1->y(), e.label1Top);
         EXPECT_EQ(w->Label1->x(), purple ? 5 : 10);
-        EXPECT_EQ(w->TitleLabels[1]->pos(), QPoint(purple ? 55 : 63, e.title1Top));
+        // The first title, drawn smaller to fit, stands on the line it has
+        // at full size.
+        const QLabel* title1 = w->TitleLabels[1];
+        EXPECT_LT(title1->font().pixelSize(), ResultsFont(Core.FontSerif, 16, "serif").pixelSize());
+        EXPECT_EQ(title1->x(), purple ? 55 : 63);
+        EXPECT_EQ(title1->y() + QFontMetrics(title1->font()).ascent(),
+                  e.title1Top + QFontMetrics(ResultsFont(Core.FontSerif, 16, "serif")).ascent());
         EXPECT_EQ(w->TitleLabels[7]->y(), e.title7Top);
         EXPECT_EQ(w->ValueLabels[1]->geometry(), QRect(200, e.value1Top, 73, 25));
         EXPECT_EQ(w->ValueLabels[7]->y(), e.value7Top);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTextBoundaryFinder>
 
 #include "WindowTestState.h"
 #include "core/Canvas.h"
@@ -219,6 +220,14 @@ public:
         if (m.wrapped) {
             EXPECT_TRUE(WrappedTextFits(m.font, m.text, m.width, m.height))
                 << what << " wrapped in " << m.width << " x " << m.height;
+            // Lines break between words (or, in CJK, between characters),
+            // never inside one too wide for the box.
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, m.text);
+            const QFontMetrics fm(m.font);
+            for (int from = 0, to = breaks.toNextBoundary(); to != -1;
+                 from = to, to = breaks.toNextBoundary())
+                EXPECT_LE(fm.horizontalAdvance(m.text.mid(from, to - from).trimmed()), m.width)
+                    << what << " is wrapped inside a word";
         } else {
             const QFontMetrics fm(m.font);
             EXPECT_LE(fm.horizontalAdvance(m.text), m.width) << what;

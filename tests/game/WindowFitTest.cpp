@@ -30,6 +30,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QToolButton>
 #include <cmath>
@@ -118,6 +119,19 @@ bool IsObstacle(const QWidget* w) {
 // or a background), not partly.
 bool IsPicture(const QWidget* w) {
     return qobject_cast<const ImageControl*>(w) || qobject_cast<const TGifAnimator*>(w);
+}
+
+// The widest piece of a text that a line may not break inside: a word, or
+// in Chinese and Japanese a character with the marks that keep to it. A
+// wrapped text with a piece wider than its room is broken inside it.
+int WidestUnbreakable(const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int widest = 0;
+    for (int from = 0, to = breaks.toNextBoundary(); to != -1;
+         from = to, to = breaks.toNextBoundary())
+        widest = std::max(widest, fm.horizontalAdvance(text.mid(from, to - from).trimmed()));
+    return widest;
 }
 
 QString ButtonText(const QAbstractButton* b) {
@@ -265,6 +279,10 @@ private:
         if (need.width() > room.width() + 1)
             Fault(l, what.toStdString() + " is " + std::to_string(need.width()) + " px wide in " +
                          std::to_string(room.width()));
+        if (const int word = WidestUnbreakable(l->font(), text);
+            l->wordWrap() && word > room.width() + 1)
+            Fault(l, what.toStdString() + " is wrapped inside a word " + std::to_string(word) +
+                         " px wide in " + std::to_string(room.width()));
         // A line of letters may be taller than its label as long as its ink
         // is not.
         const int lines = std::max(1, int(std::lround(double(need.height()) / fm.lineSpacing())));
@@ -427,8 +445,28 @@ private:
                                            std::to_string(p.ink.left()) + ".." +
                                            std::to_string(p.ink.right()));
                     Readable(s.owner, t.Font, t.Given, t.Text);
+                    // Whole words only: neither cut at the room's edge nor
+                    // broken across lines.
+                    if (t.Cut)
+                        Fault(s.owner, what + " is cut at its room " +
+                                           std::to_string(p.room.left()) + ".." +
+                                           std::to_string(p.room.right()));
+                    else if (const int word = WidestUnbreakable(t.Font, t.Text);
+                             word > t.Room.width())
+                        Fault(s.owner, what + " is wrapped inside a word " + std::to_string(word) +
+                                           " px wide in " + std::to_string(t.Room.width()));
                 }
                 if (!shown.contains(p.ink)) Fault(s.owner, what + " is cut by its picture's edge");
+                // Nor is it hidden under a picture stacked over its own.
+                if (const QWidget* parent = s.owner->parentWidget(); parent && s.owner != window_) {
+                    const QObjectList& stack = parent->children();
+                    for (qsizetype k = stack.indexOf(s.owner) + 1; k < stack.size(); ++k) {
+                        const auto* o = qobject_cast<const QWidget*>(stack[k]);
+                        if (o && o->isVisibleTo(window_) && IsPicture(o) &&
+                            InWindow(o, o->rect(), window_).intersects(p.ink))
+                            Fault(s.owner, what + " lies under " + Name(o));
+                    }
+                }
                 painted.push_back(p);
             }
         }

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -197,6 +198,44 @@ TEST(StatGrid, CellsAreFramedGradientsOfTheirRowColours) {
     // Column 1 reaches four pixels into column 0: its frame stands there.
     EXPECT_EQ(face.pixelColor(244, 10), Rgb(clGray));
     EXPECT_EQ(face.pixelColor(246, 0), QColor(255, 204, 204));
+}
+
+// A caption too long for its column at the readable floor takes the room
+// the figures leave in theirs, and shows whole, clear of the figures' cell
+// (drawn four pixels over the caption's).
+TEST(StatGrid, ALongCaptionWidensItsColumnAndShowsWhole) {
+    RecordPaintedTexts(true);
+    TStatGrid grid;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(18);
+    grid.setFont(f);
+    QFont floor = f;
+    floor.setPixelSize(ReadableFloorPixels(f));
+    QString longCaption = QStringLiteral("Lost");
+    while (QFontMetrics(floor).horizontalAdvance(longCaption) < 260)
+        longCaption += QStringLiteral(" lost");
+    for (int k = 0; k < TStatGrid::RowCount; ++k) {
+        grid.Cells[0][size_t(k)] = QStringLiteral("Starts:");
+        grid.Cells[1][size_t(k)] = QStringLiteral("1873245");
+    }
+    grid.Cells[0][7] = longCaption;
+    grid.Cells[1][3] = QStringLiteral("Konstantin77");
+    grid.WidenForTexts(0);
+    const QSize size = grid.GridSize();
+    grid.Render();
+    EXPECT_EQ(size, QSize(400, 252));
+    int seen = 0;
+    for (const TPaintedText& t : PaintedTexts(&grid.Face())) {
+        SCOPED_TRACE(t.Text.toStdString());
+        ++seen;
+        EXPECT_FALSE(t.Cut);
+        EXPECT_GE(FontPixels(t.Font), ReadableFloorPixels(f));
+        if (t.Text == longCaption) {
+            EXPECT_LT(t.Ink.right(), grid.CellRect(1, 7).Left - 5);
+        }
+    }
+    EXPECT_EQ(seen, 2 * TStatGrid::RowCount);
+    RecordPaintedTexts(false);
 }
 
 // Every look once: its size and pictures, and the figures the service
