@@ -210,13 +210,18 @@ QString LanguageFace(const QString& family, int language) {
     return face;
 }
 
-QFont MatchedFace(const QFont& font, const QString& face) {
+namespace {
+
+// MatchedFace; with `nearestWeight` the stand-in's weight is whichever of
+// plain and bold comes nearest to the own face's darkness.
+QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight) {
     RegisterFontSubstitutes();
     const QString own = ResolvedFamily(font.families().value(0, font.family()));
     const int px = PixelsOf(font);
     const QString key = own + QLatin1Char('|') + face + QLatin1Char('|') + QString::number(px) +
                         QLatin1Char('|') + QString::number(font.weight()) +
-                        (font.italic() ? QLatin1String("|i") : QLatin1String(""));
+                        (font.italic() ? QLatin1String("|i") : QLatin1String("")) +
+                        (nearestWeight ? QLatin1String("|n") : QLatin1String(""));
     struct Match {
         int Pixels;
         bool Bold;
@@ -231,7 +236,13 @@ QFont MatchedFace(const QFont& font, const QString& face) {
         // A face whose plain letters are clearly heavier (the bitmap
         // Fixedsys) is stood in for by bold ones.
         bool bold = font.bold();
-        if (!bold) {
+        if (nearestWeight) {
+            QFont plain(stand), heavy(stand);
+            plain.setBold(false);
+            heavy.setBold(true);
+            bold = std::abs(LookOf(heavy).Weight - want.Weight) <
+                   std::abs(LookOf(plain).Weight - want.Weight);
+        } else if (!bold) {
             QFont plain(original);
             plain.setBold(false);
             QFont standPlain = InFace(plain, face);
@@ -267,6 +278,12 @@ QFont MatchedFace(const QFont& font, const QString& face) {
     return matched;
 }
 
+} // namespace
+
+QFont MatchedFace(const QFont& font, const QString& face) {
+    return MatchFace(font, face, false);
+}
+
 QFont TextFont(const QFont& font, const QString& text) {
     if (text.isEmpty()) return font;
     RegisterFontSubstitutes();
@@ -283,7 +300,8 @@ QFont TextFont(const QFont& font, const QString& text) {
             candidates << QString::fromLatin1(c);
     for (const QString& c : candidates) {
         if (c == own || !QFontDatabase::hasFamily(c) || !FaceHasLetters(c, text, true)) continue;
-        QFont f = MatchedFace(font, c);
+        // Among texts of the own face: as dark as they are, too.
+        QFont f = MatchFace(font, c, true);
         QStringList list = families;
         list[0] = c;
         f.setFamilies(list);

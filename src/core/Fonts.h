@@ -32,8 +32,9 @@ QFont MatchedFace(const QFont& font, const QString& face);
 // The font a text is drawn in among texts of `font`: the font itself when its
 // face has every letter of the text (wide letters come from its CJK family),
 // else the whole text in one face that has them all, matched to the font's
-// face (MatchedFace): the interface language's face, or a look-alike of the
-// face's pitch.
+// face (MatchedFace, the weight being whichever of plain and bold is nearer
+// the face's darkness): the interface language's face, or a look-alike of
+// the face's pitch.
 QFont TextFont(const QFont& font, const QString& text);
 // The same, in place.
 void AddCjkFallback(QFont& font, int language);

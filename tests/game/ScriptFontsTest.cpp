@@ -196,7 +196,10 @@ TEST_F(TopTenScripts, ACyrillicRowIsOneFaceAsHighAsTheLatinRows) {
             const QFont drawn = TextFont(rowFont, text);
             EXPECT_TRUE(FirstFaceHasEveryLetter(drawn, text)) << drawn.family().toStdString();
             EXPECT_EQ(FacesDrawing(drawn, text).join(", "), drawn.family());
-            EXPECT_EQ(drawn.bold(), rowFont.bold());
+            // As dark as the Latin rows: letters of the same shapes.
+            EXPECT_NEAR(InkOf(drawn, QStringLiteral("НОН")).Weight,
+                        InkOf(rowFont, QStringLiteral("HOH")).Weight,
+                        0.15 * InkOf(rowFont, QStringLiteral("HOH")).Weight);
         }
         w->close();
         delete w;
