@@ -213,15 +213,18 @@ QString LanguageFace(const QString& family, int language) {
 namespace {
 
 // MatchedFace; with `nearestWeight` the stand-in's weight is whichever of
-// plain and bold comes nearest to the own face's darkness.
-QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight) {
+// plain and bold comes nearest to the own face's darkness. The size asked for
+// stays while capitals and small letters are off by no more than a pixel or
+// the share `keep` of their height.
+QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight, double keep) {
     RegisterFontSubstitutes();
     const QString own = ResolvedFamily(font.families().value(0, font.family()));
     const int px = PixelsOf(font);
     const QString key = own + QLatin1Char('|') + face + QLatin1Char('|') + QString::number(px) +
                         QLatin1Char('|') + QString::number(font.weight()) +
                         (font.italic() ? QLatin1String("|i") : QLatin1String("")) +
-                        (nearestWeight ? QLatin1String("|n") : QLatin1String(""));
+                        (nearestWeight ? QLatin1String("|n") : QLatin1String("")) +
+                        QLatin1Char('|') + QString::number(keep);
     struct Match {
         int Pixels;
         bool Bold;
@@ -256,7 +259,10 @@ QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight) {
         };
         int best = px;
         const FaceLook asked = LookOf(stand);
-        if (std::abs(asked.Cap - want.Cap) > 1 || std::abs(asked.Small - want.Small) > 1) {
+        auto beyond = [&](int got, int wanted) {
+            return std::abs(got - wanted) > std::max(1.0, keep * wanted);
+        };
+        if (beyond(asked.Cap, want.Cap) || beyond(asked.Small, want.Small)) {
             int bestOff = off(asked);
             const int low = std::max(1, int(px * 0.6)), high = int(std::ceil(px * 1.6)) + 1;
             for (int p = low; p <= high; ++p) {
@@ -281,11 +287,15 @@ QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight) {
 } // namespace
 
 QFont MatchedFace(const QFont& font, const QString& face) {
-    return MatchFace(font, face, false);
+    // A face for a whole language keeps the size of the controls laid out
+    // for the own face unless it comes out clearly smaller or larger.
+    return MatchFace(font, face, false, 0.12);
 }
 
 QFont TextFont(const QFont& font, const QString& text) {
-    if (text.isEmpty()) return font;
+    // Plain ASCII, most texts drawn, is in every face.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return font;
     RegisterFontSubstitutes();
     const QStringList families =
         font.families().isEmpty() ? QStringList{font.family()} : font.families();
@@ -301,7 +311,7 @@ QFont TextFont(const QFont& font, const QString& text) {
     for (const QString& c : candidates) {
         if (c == own || !QFontDatabase::hasFamily(c) || !FaceHasLetters(c, text, true)) continue;
         // Among texts of the own face: as dark as they are, too.
-        QFont f = MatchFace(font, c, true);
+        QFont f = MatchFace(font, c, true, 0);
         QStringList list = families;
         list[0] = c;
         f.setFamilies(list);
@@ -330,17 +340,24 @@ QFont LanguageFont(const QFont& font, int language) {
     QStringList families{face};
     // A text of another script (a player's name) takes its letters from a
     // face as high as this one rather than from the CJK family.
-    static const QString cyrillic = QStringLiteral("Жж");
-    if (!FaceHasLetters(face, cyrillic)) {
-        const bool fixed = QFontInfo(InFace(font, face)).fixedPitch();
-        for (const char* candidate : fixed ? FixedCovering : ProportionalCovering) {
-            const QString c = QString::fromLatin1(candidate);
-            if (QFontDatabase::hasFamily(c) && FaceHasLetters(c, cyrillic)) {
-                families << c;
-                break;
+    static QHash<QString, QString> behind;
+    auto it = behind.constFind(face);
+    if (it == behind.constEnd()) {
+        static const QString cyrillic = QStringLiteral("Жж");
+        QString other;
+        if (!FaceHasLetters(face, cyrillic)) {
+            const bool fixed = QFontInfo(InFace(font, face)).fixedPitch();
+            for (const char* candidate : fixed ? FixedCovering : ProportionalCovering) {
+                const QString c = QString::fromLatin1(candidate);
+                if (QFontDatabase::hasFamily(c) && FaceHasLetters(c, cyrillic)) {
+                    other = c;
+                    break;
+                }
             }
         }
+        it = behind.insert(face, other);
     }
+    if (!it->isEmpty()) families << *it;
     families << CjkFamily(language);
     f.setFamilies(families);
     return f;
