@@ -289,7 +289,7 @@ QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight, doub
 QFont MatchedFace(const QFont& font, const QString& face) {
     // A face for a whole language keeps the size of the controls laid out
     // for the own face unless it comes out clearly smaller or larger.
-    return MatchFace(font, face, false, 0.12);
+    return MatchFace(font, face, false, 0.2);
 }
 
 QFont TextFont(const QFont& font, const QString& text) {

@@ -26,7 +26,7 @@ QString CjkFamily(int language);
 QFont LanguageFont(const QFont& font, int language);
 // `font` in `face`, at the pixel size at which the face's capitals and small
 // letters come out as high as those of the font's own face (the size asked
-// for when they are off by a pixel or an eighth at most), and bold when the
+// for when they are off by a pixel or a fifth at most), and bold when the
 // own face's plain letters are clearly heavier than the face's (the bitmap
 // Fixedsys).
 QFont MatchedFace(const QFont& font, const QString& face);
