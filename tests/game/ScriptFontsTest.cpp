@@ -164,45 +164,59 @@ protected:
 };
 
 TEST_F(TopTenScripts, ACyrillicRowIsOneFaceAsHighAsTheLatinRows) {
+    // Purple: yellow rows on the plain background, 31 pixels apart, the nick
+    // from x 105, the city from 255. Grey: red rows on the scroll, 20 apart,
+    // the nick from x 160, the city from 310.
     const auto yellow = [](QRgb c) { return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 110; };
-    for (int language : {0, 1, 7}) {
-        SCOPED_TRACE(language);
-        Core.LanguageIndex = uint8_t(language);
-        Core.PurpleDesign = true;
-        Online.TopTenTable = 3;
-        QPointer<TFormServerRead> w = new TFormServerRead;
-        w->show();
-        ASSERT_EQ(w->Look(), TWindowLook::Purple);
-        ASSERT_TRUE(w->TableReadOk);
-        const QImage& pic = w->Image1->Picture();
-        const QFont rowFont = SerifFont(20, true);
-        Keep(pic, QStringLiteral("topten-purple-%1").arg(LanguageCode(language)));
-        // Row n stands at 16 + 31n: the nick from x 105, the city from 255.
-        auto cell = [&](int n, int x1, int x2) {
-            return InkIn(pic, QRect(x1, 16 + 31 * n - 4, x2 - x1, 31), yellow);
-        };
-        const Ink anna = cell(1, 105, 250), ivan = cell(2, 105, 250);
-        const Ink rome = cell(1, 255, 440), kiev = cell(2, 255, 440);
-        ASSERT_GT(anna.Rows(), 5);
-        ASSERT_GT(ivan.Rows(), 5);
-        // Capitals and small letters only: the capitals' height, on the
-        // same line as the row above (31 pixels down).
-        EXPECT_NEAR(ivan.Rows(), anna.Rows(), 1);
-        EXPECT_NEAR(kiev.Rows(), rome.Rows(), 1);
-        EXPECT_NEAR(ivan.Bottom - anna.Bottom, 31, 1);
-        EXPECT_NEAR(kiev.Bottom - rome.Bottom, 31, 1);
-        // The Cyrillic texts come whole from a face that has their letters.
-        for (const QString& text : {QStringLiteral("Иван"), QStringLiteral("Киев")}) {
-            const QFont drawn = TextFont(rowFont, text);
-            EXPECT_TRUE(FirstFaceHasEveryLetter(drawn, text)) << drawn.family().toStdString();
-            EXPECT_EQ(FacesDrawing(drawn, text).join(", "), drawn.family());
-            // As dark as the Latin rows: letters of the same shapes.
-            EXPECT_NEAR(InkOf(drawn, QStringLiteral("НОН")).Weight,
-                        InkOf(rowFont, QStringLiteral("HOH")).Weight,
-                        0.15 * InkOf(rowFont, QStringLiteral("HOH")).Weight);
+    const auto red = [](QRgb c) { return qRed(c) > 170 && qGreen(c) < 90 && qBlue(c) < 90; };
+    for (const bool purple : {true, false}) {
+        for (int language : {0, 1, 7}) {
+            SCOPED_TRACE(testing::Message()
+                         << (purple ? "purple" : "grey 2") << " language " << language);
+            Core.LanguageIndex = uint8_t(language);
+            Core.PurpleDesign = purple;
+            Core.AuxDesign = 2;
+            Online.TopTenTable = 3;
+            Online.TopTenPeriod = 1;
+            QPointer<TFormServerRead> w = new TFormServerRead;
+            w->show();
+            ASSERT_EQ(w->Look(), purple ? TWindowLook::Purple : TWindowLook::Grey2);
+            ASSERT_TRUE(w->TableReadOk);
+            const QImage& pic = (purple ? w->Image1 : w->Image2)->Picture();
+            const QFont rowFont = SerifFont(20, true);
+            Keep(pic, QStringLiteral("topten-%1-%2")
+                          .arg(purple ? QStringLiteral("purple") : QStringLiteral("grey2"),
+                               LanguageCode(language)));
+            const int pitch = purple ? 31 : 20;
+            auto cell = [&](int n, int x1, int x2) {
+                const int y = purple ? 16 + 31 * n : 50 + 20 * n;
+                return purple ? InkIn(pic, QRect(x1, y - 4, x2 - x1, pitch), yellow)
+                              : InkIn(pic, QRect(x1, y - 2, x2 - x1, pitch), red);
+            };
+            const int nick = purple ? 105 : 160, city = purple ? 255 : 310;
+            const Ink anna = cell(1, nick, city - 5), ivan = cell(2, nick, city - 5);
+            const Ink rome = cell(1, city, city + 150), kiev = cell(2, city, city + 150);
+            ASSERT_GT(anna.Rows(), 5);
+            ASSERT_GT(ivan.Rows(), 5);
+            // Capitals and small letters only: the capitals' height, on the
+            // line of the row above.
+            EXPECT_NEAR(ivan.Rows(), anna.Rows(), 1);
+            EXPECT_NEAR(kiev.Rows(), rome.Rows(), 1);
+            EXPECT_NEAR(ivan.Bottom - anna.Bottom, pitch, 1);
+            EXPECT_NEAR(kiev.Bottom - rome.Bottom, pitch, 1);
+            // The Cyrillic texts come whole from a face that has their letters.
+            for (const QString& text : {QStringLiteral("Иван"), QStringLiteral("Киев")}) {
+                const QFont drawn = TextFont(rowFont, text);
+                EXPECT_TRUE(FirstFaceHasEveryLetter(drawn, text)) << drawn.family().toStdString();
+                EXPECT_EQ(FacesDrawing(drawn, text).join(", "), drawn.family());
+                // As dark as the Latin rows: letters of the same shapes.
+                EXPECT_NEAR(InkOf(drawn, QStringLiteral("НОН")).Weight,
+                            InkOf(rowFont, QStringLiteral("HOH")).Weight,
+                            0.15 * InkOf(rowFont, QStringLiteral("HOH")).Weight);
+            }
+            w->close();
+            delete w;
         }
-        w->close();
-        delete w;
     }
 }
 
