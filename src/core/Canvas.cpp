@@ -264,7 +264,7 @@ void TCanvas::Polygon(const std::vector<QPoint>& points) {
 }
 
 int TCanvas::TextWidth(const QString& text) const {
-    return QFontMetrics(Font.Q()).horizontalAdvance(text);
+    return QFontMetrics(TextFont(Font.Q(), text)).horizontalAdvance(text);
 }
 
 int TCanvas::TextHeight(const QString&) const {
@@ -275,30 +275,35 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     const int w = TextWidth(text);
     PenPos = QPoint(x + w, y);
     if (!target_ || target_->isNull() || text.isEmpty()) return;
-    QFontMetrics fm(Font.Q());
+    // A text of another script comes whole in a face that has its letters,
+    // standing on the line of the font asked for.
+    const QFontMetrics line(Font.Q());
+    const QFont drawn = TextFont(Font.Q(), text);
     if (!TransparentText && Brush.Style == TBrushStyle::bsSolid)
-        FillRect({x, y, x + w, y + fm.height()});
+        FillRect({x, y, x + w, y + line.height()});
     QPainter p(target_);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (!TextClip.isEmpty()) p.setClipRect(TextClip);
-    p.setFont(Font.Q());
+    p.setFont(drawn);
     p.setPen(ToQColor(Font.Color));
-    p.drawText(QPoint(x, y + fm.ascent()), text);
+    p.drawText(QPoint(x, y + line.ascent()), text);
     if (RecordTexts && RecordingPaintedTexts()) {
-        const QRect ink = fm.tightBoundingRect(text).translated(x, y + fm.ascent());
-        AddPaintedText(target_, {text, QPoint(x, y), ink, TextRoom, Font.Q(), Font.Q()});
+        const QRect ink =
+            QFontMetrics(drawn).tightBoundingRect(text).translated(x, y + line.ascent());
+        AddPaintedText(target_, {text, QPoint(x, y), ink, TextRoom, drawn, drawn});
     }
 }
 
 void TCanvas::DrawText(const TRect& r, const QString& text, int flags) {
     if (!target_ || target_->isNull() || text.isEmpty()) return;
-    QFontMetrics fm(Font.Q());
     const bool prefix = !(flags & DT_NOPREFIX);
     const QString shown = prefix ? StripAccelerator(text) : text;
+    const QFont drawn = TextFont(Font.Q(), shown);
+    QFontMetrics fm(drawn);
     QPainter p(target_);
     p.setRenderHint(QPainter::Antialiasing, false);
     if (!(flags & DT_NOCLIP)) p.setClipRect(r.ToQRect());
-    p.setFont(Font.Q());
+    p.setFont(drawn);
     p.setPen(ToQColor(Font.Color));
     const bool opaque = !TransparentText && Brush.Style == TBrushStyle::bsSolid;
     if (flags & DT_SINGLELINE) {
@@ -318,6 +323,15 @@ void TCanvas::DrawText(const TRect& r, const QString& text, int flags) {
         else if (flags & DT_BOTTOM)
             y = r.Bottom - h;
         if (opaque) p.fillRect(QRect(x, y, w, h), ToQColor(Brush.Color));
+        if (drawn != Font.Q() && !prefix) {
+            // A stand-in face keeps the line of the font asked for.
+            const QFontMetrics line(Font.Q());
+            const int top = flags & DT_VCENTER  ? r.Top + (r.Height() - line.height()) / 2
+                            : flags & DT_BOTTOM ? r.Bottom - line.height()
+                                                : r.Top;
+            p.drawText(QPoint(x, top + line.ascent()), text);
+            return;
+        }
         p.drawText(QRect(x, y, w + 1, h),
                    Qt::AlignLeft | Qt::AlignTop | (prefix ? Qt::TextShowMnemonic : 0), text);
         return;

@@ -1,13 +1,20 @@
 #include "core/Fonts.h"
 
+#include "core/Word.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QRawFont>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcFonts, "zorvak.core.fonts")
 
@@ -23,7 +30,9 @@ struct Substitute {
     const char* lookAlikes[2];
 };
 constexpr Substitute Substitutes[] = {
-    {"Comic Sans MS", {"Comic Neue", "DejaVu Sans"}},
+    // Behind a face Qt takes the letters it lacks from the substitutes:
+    // Liberation Sans is as high as Comic Neue, DejaVu Sans is not.
+    {"Comic Sans MS", {"Comic Neue", "Liberation Sans"}},
     {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
     {"Arial", {"Liberation Sans", "DejaVu Sans"}},
     {"Fixedsys", {"Liberation Mono", "DejaVu Sans Mono"}},
@@ -45,14 +54,25 @@ const char* const LanguageLetters[10] = {
     "",
 };
 
-// Look-alikes with Latin, Latin Extended and Cyrillic letters, by pitch.
+// Look-alikes with Latin, Latin Extended and Cyrillic letters, by pitch,
+// for the faces of a whole interface language: their lines are as high as
+// the faces they stand for, so that controls laid out for those keep their
+// text.
 constexpr const char* ProportionalCovering[] = {"Liberation Sans", "DejaVu Sans"};
 constexpr const char* FixedCovering[] = {"Liberation Mono", "DejaVu Sans Mono"};
+// For a single text drawn among texts of another face, where the line is
+// the neighbours' and only the letters count: Andika's plain, rounded
+// letters come nearest to Comic Neue's.
+constexpr const char* ProportionalTextCovering[] = {"Andika", "Liberation Sans", "DejaVu Sans"};
 
 QString ResolvedFamily(const QString& family) {
     // In a list of families Qt takes the first one installed and skips the
     // substitutes, so a family is resolved to its look-alike on its own.
-    return QFontInfo(QFont(family)).family();
+    static QHash<QString, QString> resolved;
+    if (auto it = resolved.constFind(family); it != resolved.constEnd()) return *it;
+    const QString face = QFontInfo(QFont(family)).family();
+    resolved.insert(family, face);
+    return face;
 }
 
 bool HasGlyph(const QRawFont& raw, char32_t c) {
@@ -61,11 +81,86 @@ bool HasGlyph(const QRawFont& raw, char32_t c) {
     return !glyphs.isEmpty() && glyphs.first() != 0;
 }
 
-bool FaceHasLetters(const QString& face, const QString& letters) {
-    const QRawFont raw = QRawFont::fromFont(QFont(face));
-    for (const char32_t c : letters.toUcs4())
+const QRawFont& RawFace(const QString& face) {
+    static QHash<QString, QRawFont> raws;
+    auto it = raws.find(face);
+    if (it == raws.end()) {
+        QFont f(face);
+        f.setFamilies({face});
+        it = raws.insert(face, QRawFont::fromFont(f));
+    }
+    return *it;
+}
+
+// Letters that the CJK family behind every face draws.
+bool IsWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
+}
+
+bool FaceHasLetters(const QString& face, const QString& letters, bool skipWide = false) {
+    const QRawFont& raw = RawFace(face);
+    for (const char32_t c : letters.toUcs4()) {
+        if (c < 0x20 || (skipWide && IsWide(c))) continue;
         if (!HasGlyph(raw, c)) return false;
+    }
     return true;
+}
+
+// ---- How a face comes out on the screen ----
+
+struct FaceLook {
+    int Cap = 0;       // rows of ink of a capital
+    int Small = 0;     // rows of ink of a small letter
+    double Weight = 0; // ink over the capitals' band of a sample line
+};
+
+FaceLook LookOf(const QFont& font) {
+    const QFontMetrics fm(font);
+    const QString sample = QStringLiteral("HIlmnoe");
+    const int width = fm.horizontalAdvance(sample) + 2 * fm.height() + 4;
+    QImage img(std::max(8, width), std::max(8, 3 * fm.height()), QImage::Format_Grayscale8);
+    auto rows = [&](const QString& text) {
+        img.fill(255);
+        QPainter p(&img);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(fm.height(), fm.height() + fm.ascent()), text);
+        p.end();
+        int top = -1, bottom = -1;
+        double ink = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            const uchar* line = img.constScanLine(y);
+            for (int x = 0; x < img.width(); ++x) {
+                ink += (255 - line[x]) / 255.0;
+                if (line[x] < 128) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            }
+        }
+        return std::pair<int, double>(top < 0 ? 0 : bottom - top + 1, ink);
+    };
+    FaceLook look;
+    look.Cap = rows(QStringLiteral("H")).first;
+    look.Small = rows(QStringLiteral("x")).first;
+    const double ink = rows(sample).second;
+    const int advance = std::max(1, fm.horizontalAdvance(sample));
+    look.Weight = ink / (double(advance) * std::max(1, look.Cap));
+    return look;
+}
+
+int PixelsOf(const QFont& font) {
+    if (font.pixelSize() > 0) return font.pixelSize();
+    return std::max(1, QFontInfo(font).pixelSize());
+}
+
+QFont InFace(const QFont& font, const QString& face) {
+    QFont f(font);
+    f.setFamilies({face});
+    return f;
 }
 
 int ClampLanguage(int language) {
@@ -115,6 +210,116 @@ QString LanguageFace(const QString& family, int language) {
     return face;
 }
 
+namespace {
+
+// MatchedFace; with `nearestWeight` the stand-in's weight is whichever of
+// plain and bold comes nearest to the own face's darkness. The size asked for
+// stays while capitals and small letters are off by no more than a pixel or
+// the share `keep` of their height.
+QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight, double keep) {
+    RegisterFontSubstitutes();
+    const QString own = ResolvedFamily(font.families().value(0, font.family()));
+    const int px = PixelsOf(font);
+    const QString key = own + QLatin1Char('|') + face + QLatin1Char('|') + QString::number(px) +
+                        QLatin1Char('|') + QString::number(font.weight()) +
+                        (font.italic() ? QLatin1String("|i") : QLatin1String("")) +
+                        (nearestWeight ? QLatin1String("|n") : QLatin1String("")) +
+                        QLatin1Char('|') + QString::number(keep);
+    struct Match {
+        int Pixels;
+        bool Bold;
+    };
+    static QHash<QString, Match> matches;
+    auto it = matches.constFind(key);
+    if (it == matches.constEnd()) {
+        QFont original = InFace(font, own);
+        original.setPixelSize(px);
+        const FaceLook want = LookOf(original);
+        QFont stand = InFace(original, face);
+        // A face whose plain letters are clearly heavier (the bitmap
+        // Fixedsys) is stood in for by bold ones.
+        bool bold = font.bold();
+        if (nearestWeight) {
+            QFont plain(stand), heavy(stand);
+            plain.setBold(false);
+            heavy.setBold(true);
+            bold = std::abs(LookOf(heavy).Weight - want.Weight) <
+                   std::abs(LookOf(plain).Weight - want.Weight);
+        } else if (!bold) {
+            QFont plain(original);
+            plain.setBold(false);
+            QFont standPlain = InFace(plain, face);
+            if (LookOf(plain).Weight > 1.15 * LookOf(standPlain).Weight) bold = true;
+        }
+        stand.setBold(bold);
+        // As high as the face: capitals and small letters within a pixel
+        // keep the size asked for, else the size that comes nearest.
+        auto off = [&](const FaceLook& l) {
+            return std::abs(l.Cap - want.Cap) + std::abs(l.Small - want.Small);
+        };
+        int best = px;
+        const FaceLook asked = LookOf(stand);
+        auto beyond = [&](int got, int wanted) {
+            return std::abs(got - wanted) > std::max(1.0, keep * wanted);
+        };
+        if (beyond(asked.Cap, want.Cap) || beyond(asked.Small, want.Small)) {
+            int bestOff = off(asked);
+            const int low = std::max(1, int(px * 0.6)), high = int(std::ceil(px * 1.6)) + 1;
+            for (int p = low; p <= high; ++p) {
+                QFont at(stand);
+                at.setPixelSize(p);
+                const int o = off(LookOf(at));
+                if (o < bestOff || (o == bestOff && std::abs(p - px) < std::abs(best - px))) {
+                    best = p;
+                    bestOff = o;
+                }
+            }
+        }
+        it = matches.insert(key, {best, bold});
+    }
+    QFont matched(font);
+    matched.setFamilies({face});
+    matched.setPixelSize(it->Pixels);
+    matched.setBold(it->Bold);
+    return matched;
+}
+
+} // namespace
+
+QFont MatchedFace(const QFont& font, const QString& face) {
+    // A face for a whole language keeps the size of the controls laid out
+    // for the own face unless it comes out clearly smaller or larger.
+    return MatchFace(font, face, false, 0.2);
+}
+
+QFont TextFont(const QFont& font, const QString& text) {
+    // Plain ASCII, most texts drawn, is in every face.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return font;
+    RegisterFontSubstitutes();
+    const QStringList families =
+        font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    const QString own = ResolvedFamily(families.value(0));
+    if (FaceHasLetters(own, text, true)) return font;
+    QStringList candidates{LanguageFace(families.value(0), CurrentLanguage())};
+    if (QFontInfo(InFace(font, own)).fixedPitch())
+        for (const char* c : FixedCovering)
+            candidates << QString::fromLatin1(c);
+    else
+        for (const char* c : ProportionalTextCovering)
+            candidates << QString::fromLatin1(c);
+    for (const QString& c : candidates) {
+        if (c == own || !QFontDatabase::hasFamily(c) || !FaceHasLetters(c, text, true)) continue;
+        // Among texts of the own face: as dark as they are, too.
+        QFont f = MatchFace(font, c, true, 0);
+        QStringList list = families;
+        list[0] = c;
+        f.setFamilies(list);
+        return f;
+    }
+    return font;
+}
+
 QString CjkFamily(int language) {
     switch (ClampLanguage(language)) {
     case 8:
@@ -127,9 +332,34 @@ QString CjkFamily(int language) {
 }
 
 QFont LanguageFont(const QFont& font, int language) {
-    QFont f(font);
     const QString own = font.families().value(0, font.family());
-    f.setFamilies({LanguageFace(own, language), CjkFamily(language)});
+    const QString face = LanguageFace(own, language);
+    // A face standing in for the family's own is matched to its height and
+    // weight, so that the language reads as large as the others.
+    QFont f = face == ResolvedFamily(own) ? QFont(font) : MatchedFace(font, face);
+    QStringList families{face};
+    // A text of another script (a player's name) takes its letters from a
+    // face as high as this one rather than from the CJK family.
+    static QHash<QString, QString> behind;
+    auto it = behind.constFind(face);
+    if (it == behind.constEnd()) {
+        static const QString cyrillic = QStringLiteral("Жж");
+        QString other;
+        if (!FaceHasLetters(face, cyrillic)) {
+            const bool fixed = QFontInfo(InFace(font, face)).fixedPitch();
+            for (const char* candidate : fixed ? FixedCovering : ProportionalCovering) {
+                const QString c = QString::fromLatin1(candidate);
+                if (QFontDatabase::hasFamily(c) && FaceHasLetters(c, cyrillic)) {
+                    other = c;
+                    break;
+                }
+            }
+        }
+        it = behind.insert(face, other);
+    }
+    if (!it->isEmpty()) families << *it;
+    families << CjkFamily(language);
+    f.setFamilies(families);
     return f;
 }
 

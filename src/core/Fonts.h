@@ -20,9 +20,23 @@ QString LanguageFace(const QString& family, int language);
 // ("Noto Sans CJK SC/JP/KR"); the Chinese one for the other languages.
 QString CjkFamily(int language);
 // The font in the faces of a language: LanguageFace of its own family, with
-// the language's CJK family behind it for wide characters. Size, weight and
-// pitch stay.
+// a face for the letters of other scripts and the language's CJK family
+// behind it. Pitch stays; a face that stands in for the family's own is
+// matched to it (MatchedFace), else size and weight stay.
 QFont LanguageFont(const QFont& font, int language);
+// `font` in `face`, at the pixel size at which the face's capitals and small
+// letters come out as high as those of the font's own face (the size asked
+// for when they are off by a pixel or a fifth at most), and bold when the
+// own face's plain letters are clearly heavier than the face's (the bitmap
+// Fixedsys).
+QFont MatchedFace(const QFont& font, const QString& face);
+// The font a text is drawn in among texts of `font`: the font itself when its
+// face has every letter of the text (wide letters come from its CJK family),
+// else the whole text in one face that has them all, matched to the font's
+// face as MatchedFace does, but to the pixel, and in whichever of plain and
+// bold is nearer the face's darkness: the interface language's face, or a
+// look-alike of the face's pitch.
+QFont TextFont(const QFont& font, const QString& text);
 // The same, in place.
 void AddCjkFallback(QFont& font, int language);
 

@@ -7,7 +7,6 @@
 #include "platform/Checked.h"
 
 #include <QPainter>
-#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -59,15 +58,19 @@ public:
         overlay_.repaint(SpriteRect(sprite_));
     }
 
-    // Moves the card to (x, y) and shows the change at once: only the
-    // places the card leaves and enters go to the screen.
+    // Moves the card to (x, y) and shows the change at once: the one
+    // rectangle round the places the card leaves and enters goes to the
+    // screen. A step moves a pixel or two, so the rectangle is hardly larger
+    // than the card, and every picture under it is drawn through a plain
+    // rectangle; the two places as a region would be three rectangles on a
+    // slanting step, which costs each picture far more.
     void Step(int32_t x, int32_t y) {
         const QRect old = SpriteRect(sprite_);
         sprite_.Left = x;
         sprite_.Top = y;
         Erase(old);
         DrawSprite();
-        overlay_.repaint(QRegion(old).united(SpriteRect(sprite_)));
+        overlay_.repaint(FlightStepRepaint(old, SpriteRect(sprite_)));
     }
 
     // Takes the card off the window at its last place.
@@ -123,6 +126,10 @@ std::vector<QPoint> FlightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     // that no rounding can ever leave a card short of it.
     path.back() = QPoint(x1, y1);
     return path;
+}
+
+QRect FlightStepRepaint(const QRect& from, const QRect& to) {
+    return from.united(to);
 }
 
 int FlightPause(int speed, uint8_t& counter) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QPoint>
+#include <QRect>
 
 #include "engine/Cards.h"
 #include "game/TableLayout.h"
@@ -28,6 +29,10 @@ class ImageControl;
 // rounded half to even. The last point is always the target; no points when
 // start and target are the same.
 std::vector<QPoint> FlightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+// What a step from the card's place `from` to `to` repaints: the one
+// rectangle round both.
+QRect FlightStepRepaint(const QRect& from, const QRect& to);
 
 // The pause in milliseconds after a drawn step at `speed` (1 slowest .. 6
 // fastest), advancing the shared step counter of speeds 3 and 4.

@@ -38,7 +38,7 @@ TEST(LanguageFaces, EveryLanguageGetsFacesWithItsLetters) {
         const QString own = family == QLatin1String("Fixedsys") ? fixedsys : comic;
         EXPECT_EQ(font.families().value(0) == own, c.keepsOwnFace)
             << font.families().value(0).toStdString();
-        EXPECT_EQ(font.families().value(1), CjkFamily(c.language));
+        EXPECT_EQ(font.families().last(), CjkFamily(c.language));
         EXPECT_TRUE(FontCoversText(font, QString::fromUtf8(c.text)));
         // A substitute keeps the pitch of the family it stands for.
         EXPECT_EQ(QFontInfo(QFont(font.families().value(0))).fixedPitch(),

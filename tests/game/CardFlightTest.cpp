@@ -2,6 +2,11 @@
 // over a window with its overlay (offscreen), watched at every pause.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWindow>
+
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -234,6 +239,58 @@ TEST_F(CardFlightWindow, ControlsUnderTheOverlayShowAroundTheCardAndTheFlightEnd
     // Flying again works on the overlay left in place.
     FlyCard(window, *overlay, nullptr, 220, 160, 20, 10, "00", true);
     EXPECT_EQ(Shown(window), before);
+}
+
+// Each step of a slanting, level or upright flight, either way, repaints the
+// one rectangle round the card's old and new places: every picture under it
+// is drawn through a plain rectangle, never a region of several.
+TEST_F(CardFlightWindow, EachStepRepaintsOneRectangleRoundBothPlaces) {
+    struct PaintWatch : QObject {
+        std::vector<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                regions.push_back(static_cast<QPaintEvent*>(e)->region());
+            return false;
+        }
+    } watch;
+    overlay->installEventFilter(&watch);
+    // Repaints reach the overlay once the window is on the screen.
+    for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    Core.CardSpeed = 5;
+    const TSprite card = MakeCardSprite("00", 0, 0);
+    const struct {
+        QPoint from, to;
+    } flights[] = {{{20, 10}, {220, 160}},
+                   {{220, 160}, {20, 10}},
+                   {{20, 100}, {300, 100}},
+                   {{150, 10}, {150, 190}},
+                   {{10, 190}, {300, 20}}};
+    for (const auto& f : flights) {
+        SCOPED_TRACE(testing::Message()
+                     << f.from.x() << "," << f.from.y() << " to " << f.to.x() << "," << f.to.y());
+        watch.regions.clear();
+        FlyCard(window, *overlay, nullptr, f.from.x(), f.from.y(), f.to.x(), f.to.y(), "00", true);
+        EXPECT_EQ(std::count_if(watch.regions.begin(), watch.regions.end(),
+                                [](const QRegion& r) { return r.rectCount() != 1; }),
+                  0);
+        // Each step's places, both inside what it repainted.
+        QRect at(f.from, QSize(card.Width, card.Height));
+        size_t painted = 0;
+        for (const QPoint& p : FlightPath(f.from.x(), f.from.y(), f.to.x(), f.to.y())) {
+            const QRect next(p, at.size());
+            const QRect want = at.united(next) & window.rect();
+            const bool shown =
+                std::any_of(watch.regions.begin(), watch.regions.end(),
+                            [&](const QRegion& r) { return r.boundingRect().contains(want); });
+            if (shown) ++painted;
+            at = next;
+        }
+        EXPECT_EQ(painted, FlightPath(f.from.x(), f.from.y(), f.to.x(), f.to.y()).size());
+    }
+    overlay->removeEventFilter(&watch);
+    EXPECT_EQ(FlightStepRepaint(QRect(0, 0, 71, 96), QRect(1, 1, 71, 96)), QRect(0, 0, 72, 97));
 }
 
 TEST_F(CardFlightWindow, FlightToItsOwnPlaceReturnsAtOnce) {
