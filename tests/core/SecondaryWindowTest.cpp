@@ -11,6 +11,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ImageBytes.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -26,14 +27,6 @@
 namespace {
 
 using PeWriter::Key;
-
-QByteArray Encode(const QImage& img, const char* format) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format, 100);
-    return b;
-}
 
 std::vector<uint8_t> V(const QByteArray& b) {
     return {b.begin(), b.end()};

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/ResourceModules.h"
 #include "support/FakeDialogs.h"
+#include "support/ImageBytes.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -30,14 +31,6 @@
 namespace {
 
 using PeWriter::Key;
-
-QByteArray Encode(const QImage& img, const char* format) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format, 100);
-    return b;
-}
 
 const QColor BackgroundBlue(20, 40, 200);
 const QColor CaptionGreen(0, 255, 0);

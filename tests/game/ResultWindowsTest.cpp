@@ -17,6 +17,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ImageBytes.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -38,14 +39,6 @@ using RT = ResourceModules::Type;
 
 const TWindowLook AllLooks[] = {TWindowLook::Grey1, TWindowLook::Grey2, TWindowLook::Grey3,
                                 TWindowLook::Purple};
-
-QByteArray Encode(const QImage& img, const char* format) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format, 100);
-    return b;
-}
 
 // A GIF of `frames` 1 x 1 frames, 100 ms each.
 QByteArray TestGif(int frames) {

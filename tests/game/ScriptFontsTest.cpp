@@ -36,6 +36,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ImageBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestLibrary.h"
 
@@ -109,14 +110,6 @@ QStringList FacesDrawing(const QFont& font, const QString& text) {
     for (const QGlyphRun& run : layout.glyphRuns())
         if (!faces.contains(run.rawFont().familyName())) faces << run.rawFont().familyName();
     return faces;
-}
-
-QByteArray Encode(const QImage& img, const char* format) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format, 100);
-    return b;
 }
 
 // ---- The world top ten ----

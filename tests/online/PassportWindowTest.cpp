@@ -13,6 +13,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ImageBytes.h"
 #include "support/TempFolder.h"
 #include "support/TestLibrary.h"
 
@@ -31,14 +32,6 @@ namespace {
 const QColor BackgroundBlue(20, 40, 200);
 const QColor Design1Magenta(255, 0, 255);
 const QColor TitleCyan(0, 255, 255);
-
-QByteArray Encode(const QImage& img, const char* format) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format, 100);
-    return b;
-}
 
 bool Near(QColor a, QColor b, int tol = 40) {
     return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&

@@ -26,6 +26,7 @@
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/ImageBytes.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
 #include "support/TestLibrary.h"
@@ -38,14 +39,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QByteArray Encode(const QImage& img, const char* format) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format, 100);
-    return b;
-}
 
 // The form fields of the requests a fake received, one map per request.
 std::vector<std::map<std::string, std::string>> Forms(const FakeHttpServer& server) {
