@@ -113,13 +113,13 @@ bool ParseHandshakeAnswer(std::string_view message, std::string& name) {
 
 // ---- Framing ----
 
-void StreamFramer::Add(std::string_view bytes, bool newRun, qint64 ms) {
+void StreamFramer::Add(std::string_view bytes, bool newPiece, bool gap, qint64 ms) {
     if (bytes.empty()) return;
-    if (runs_.empty() || buffer_.empty()) {
-        runs_.clear();
-        runs_.push_back({0, ms});
-    } else if (newRun) {
-        runs_.push_back({buffer_.size(), ms});
+    if (pieces_.empty() || buffer_.empty()) {
+        pieces_.clear();
+        pieces_.push_back({0, ms, false});
+    } else if (newPiece) {
+        pieces_.push_back({buffer_.size(), ms, gap});
     }
     buffer_.append(bytes);
     if (buffer_.size() > cap_) {
@@ -131,25 +131,34 @@ void StreamFramer::Add(std::string_view bytes, bool newRun, qint64 ms) {
 }
 
 void StreamFramer::Append(std::string_view bytes) {
-    Add(bytes, false, lastMs_);
+    Add(bytes, false, false, lastMs_);
 }
 
 void StreamFramer::Append(std::string_view bytes, qint64 arrivalMs) {
     const bool gap = !buffer_.empty() && arrivalMs - lastMs_ >= gapMs_;
-    Add(bytes, gap, arrivalMs);
+    Add(bytes, true, gap, arrivalMs);
     lastMs_ = std::max(lastMs_, arrivalMs);
 }
 
 size_t StreamFramer::RunEnd(size_t from) const {
-    for (const Run& r : runs_)
-        if (r.start > from) return r.start;
+    for (const Piece& p : pieces_)
+        if (p.gap && p.start > from) return p.start;
     return buffer_.size();
+}
+
+bool StreamFramer::ArrivedAlone(size_t offset, size_t length) const {
+    for (size_t i = 0; i < pieces_.size(); ++i)
+        if (pieces_[i].start == offset) {
+            const size_t end = i + 1 < pieces_.size() ? pieces_[i + 1].start : buffer_.size();
+            return end == offset + length;
+        }
+    return false;
 }
 
 bool StreamFramer::GapAt(size_t offset) const {
     if (offset == 0 || offset >= buffer_.size()) return false;
-    for (const Run& r : runs_)
-        if (r.start == offset) return true;
+    for (const Piece& p : pieces_)
+        if (p.start == offset) return p.gap;
     return false;
 }
 
@@ -157,23 +166,24 @@ void StreamFramer::Erase(size_t n) {
     n = std::min(n, buffer_.size());
     if (n == 0) return;
     buffer_.erase(0, n);
-    while (runs_.size() > 1 && runs_[1].start <= n)
-        runs_.pop_front();
-    for (size_t i = 1; i < runs_.size(); ++i)
-        runs_[i].start -= n;
-    if (buffer_.empty()) runs_.clear();
+    while (pieces_.size() > 1 && pieces_[1].start <= n)
+        pieces_.pop_front();
+    if (!pieces_.empty()) pieces_[0].gap = false;
+    for (size_t i = 1; i < pieces_.size(); ++i)
+        pieces_[i].start -= n;
+    if (buffer_.empty()) pieces_.clear();
 }
 
 void StreamFramer::PutBack(const std::string& message) {
     if (message.empty()) return;
     buffer_.insert(0, message);
-    if (runs_.empty()) {
-        runs_.push_back({0, lastMs_});
+    if (pieces_.empty()) {
+        pieces_.push_back({0, lastMs_, false});
         return;
     }
-    for (Run& r : runs_)
-        r.start += message.size();
-    runs_.push_front({0, runs_.front().ms});
+    for (Piece& p : pieces_)
+        p.start += message.size();
+    pieces_.push_front({0, pieces_.front().ms, false});
 }
 
 size_t StreamFramer::Front() {

@@ -106,15 +106,19 @@ public:
     void PutBack(const std::string& message);
     // The bytes not yet handed out.
     const std::string& Buffer() const { return buffer_; }
-    // Whether the peer wrote the byte at `offset` apart from the one before.
+    // Whether the byte at `offset` came a gap after the one before (the peer
+    // wrote them apart).
     bool GapAt(size_t offset) const;
+    // Whether the `length` bytes at `offset` arrived by themselves, apart
+    // from the bytes around them however soon.
+    bool ArrivedAlone(size_t offset, size_t length) const;
     // When the last bytes arrived (0 before any with a moment).
     qint64 LastArrivalMs() const { return lastMs_; }
     qint64 GapMs() const { return gapMs_; }
     void SetGapMs(qint64 ms) { gapMs_ = ms; }
     void Clear() {
         buffer_.clear();
-        runs_.clear();
+        pieces_.clear();
     }
     size_t Pending() const { return buffer_.size(); }
     size_t Cap() const { return cap_; }
@@ -128,18 +132,20 @@ private:
     // the front, or 0.
     size_t Front();
     size_t RunEnd(size_t from) const;
-    void Add(std::string_view bytes, bool newRun, qint64 ms);
+    void Add(std::string_view bytes, bool newPiece, bool gap, qint64 ms);
 
-    struct Run {
+    // Bytes that arrived together; `gap`: after a pause, so a new run.
+    struct Piece {
         size_t start;
         qint64 ms;
+        bool gap;
     };
     MessagePeeler peeler_;
     size_t cap_;
     qint64 gapMs_;
     std::string buffer_;
-    // Where each run of the buffer begins (the first at 0), oldest first.
-    std::deque<Run> runs_;
+    // Where each piece of the buffer begins (the first at 0), oldest first.
+    std::deque<Piece> pieces_;
     qint64 lastMs_ = 0;
     size_t dropped_ = 0;
     size_t overflows_ = 0;

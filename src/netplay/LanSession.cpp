@@ -253,13 +253,21 @@ std::vector<std::string> LanSession::FrontMessages(Inbox& in, qint64 nowMs, qint
     }
     // A deal waits for the round's end (LanDealMustWait).
     if (m[0] == 'b' && LanDealMustWait()) return {};
-    const bool lineAndStep = m[0] == 's' && m.size() >= 3 && m.back() == 'o' && RemoteStepDue();
-    if (lineAndStep) {
-        // A line ending in "o" while the peer owes us its "o". What came
-        // after it tells the two apart: bytes written apart from it (after
-        // a gap) mean the line was whole, and its step, if any, is among
-        // them; bytes on its heels are the rest of one write, so the "o"
-        // was glued to it. With nothing after it, it waits a while.
+    const bool stepDue = m[0] == 's' && RemoteStepDue();
+    // An "o" that arrived by itself after the start of a line, while the
+    // peer owes us one, is the step: the line ends before it.
+    for (size_t i = 1; stepDue && i < m.size(); ++i)
+        if (m[i] == 'o' && framer.ArrivedAlone(i, 1)) {
+            framer.Erase(i + 1);
+            return {m.substr(0, i), Lan::YourStep};
+        }
+    if (stepDue && m.size() >= 3 && m.back() == 'o') {
+        // A line ending in "o", in one piece, while the peer owes us its
+        // "o". What came after it tells the two apart: bytes written apart
+        // from it (after a gap) mean the line was whole, and its step, if
+        // any, is among them; bytes on its heels are the rest of one write,
+        // so the "o" was glued to it. With nothing after it, it waits a
+        // while for the step.
         const bool more = framer.Pending() > m.size();
         if (!more && nowMs - framer.LastArrivalMs() < limits_.StepInLineMs) {
             dueMs = framer.LastArrivalMs() + limits_.StepInLineMs;

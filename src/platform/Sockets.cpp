@@ -56,8 +56,10 @@ public:
     ~ArrivalWatch() override { Stop(); }
 
     static ArrivalWatch* Of(QTcpSocket* socket) {
-        return socket ? socket->findChild<ArrivalWatch*>(QString(), Qt::FindDirectChildrenOnly)
-                      : nullptr;
+        if (!socket) return nullptr;
+        for (QObject* child : socket->children())
+            if (auto* w = dynamic_cast<ArrivalWatch*>(child)) return w;
+        return nullptr;
     }
 
     // Cuts what the socket just read (the next bytes of the stream) at the

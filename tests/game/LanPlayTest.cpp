@@ -195,7 +195,9 @@ TEST_F(LanPlayTest, AShortChatReadTogetherWithTheStepLetsTheRoundGoOn) {
     ASSERT_TRUE(Until([] { return Game.Phase == 3; }));
     ASSERT_EQ(Game.Leader, "me");
     EXPECT_FALSE(form.Button7->isEnabled());
-    // The client's "ок" and its "o" arrive in one read.
+    // The client's "ок" and its "o" arrive in one write: after a while
+    // with no step written apart, the line's last letter is the step.
+    MainLanSession()->Limits().StepInLineMs = 300;
     peer.write("s\xEE\xEA"
                "o");
     ASSERT_TRUE(Until([&] { return form.Button7->isEnabled(); }));

@@ -206,12 +206,19 @@ TEST_F(LanSessionTest, AShortChatGluedToEveryStepLeavesTheGamePlaying) {
     // "ок" and "да" in the code page, each sent in one write with the "o"
     // behind it, at every moment the other side waits for that "o".
     const std::string ok = "s\xEE\xEA", yes = "s\xE4\xE0";
+    // Nothing tells such a write from a line that ends in "o" but time: the
+    // reader waits a while for a step written apart before it takes the
+    // line's last letter as the step. A short wait keeps the game quick.
+    for (Side* side : {&host, &guest})
+        side->session->Limits().StepInLineMs = 200;
     host.chatBeforeStep = {ok, yes};
     guest.chatBeforeStep = {yes, ok};
-    const bool finished = Until([&] {
-        host.Act(rnd) || guest.Act(rnd);
-        return host.game.GameSummedUp && guest.game.GameSummedUp;
-    });
+    const bool finished = Until(
+        [&] {
+            host.Act(rnd) || guest.Act(rnd);
+            return host.game.GameSummedUp && guest.game.GameSummedUp;
+        },
+        60000);
     ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
                           << int(guest.game.Phase);
     EXPECT_EQ(Mirrored(host.played), guest.played);
