@@ -34,6 +34,8 @@ set(_slow_tests
     # netplay
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"
+    "^LanSessionTest\\.(AShortChatGluedToEveryStepLeavesTheGamePlaying|WritesApartStayApartWhileTheWindowIsBusy)$"
+    "^PartPeer/LanPeerGapTest\\."
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
 )
 
