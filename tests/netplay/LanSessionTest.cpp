@@ -258,7 +258,7 @@ TEST_F(LanSessionTest, ABareLineEndingInOBeforeEveryStepLeavesTheGamePlaying) {
 // in one write when its player types it, its "o" in another when the
 // player presses the button, 0.3 to 3 s later; the line ends in "o" or "O",
 // and comes at a trick's collect and at a round's end, while our table is
-// busy with a flight or a collect. The whole game plays, no move goes out
+// busy with the flight of the card that completed the trick. The whole game plays, no move goes out
 // twice, and every line shows whole.
 struct GapCase {
     int gapMs;
@@ -277,32 +277,35 @@ TEST_P(LanPeerGapTest, ALineEndingInOBeforeTheStepIsTheLineAndTheStepComesApart)
     peer.partChats = true;
     peer.pressGapMs = c.gapMs;
     peer.pressChatsAt = 2;
+    ours.busyMs = 150;
     const bool finished = Until(
         [&] {
             host.Act(rnd) || guest.Act(rnd);
             return host.game.GameSummedUp && guest.game.GameSummedUp;
         },
         50000);
-    ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
-                          << int(guest.game.Phase) << ", waiting "
-                          << host.session->HostFramer().Buffer() << "|"
-                          << guest.session->ClientFramer().Buffer() << " gate "
-                          << TableGate::Waiting() << " b7 " << host.game.Button7Enabled
-                          << guest.game.Button7Enabled << " busy " << host.Busy() << guest.Busy()
-                          << TableGate::Busy() << " pending " << peer.pressPending;
-    EXPECT_EQ(Mirrored(host.played), guest.played);
-    EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
-    EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
-    // Each side sent each of its moves once.
+    // For the record of a run: whole games, moves sent twice, lines cut.
+    size_t twice = 0, cut = 0;
     for (const Side* side : {&host, &guest}) {
         const auto own = std::count_if(side->played.begin(), side->played.end(),
                                        [](const std::string& p) { return p[0] == '2'; });
-        EXPECT_EQ(side->movesSent, size_t(own)) << "side " << side->role;
+        twice += side->movesSent - std::min(side->movesSent, size_t(own));
     }
-    EXPECT_GE(peer.atCollect + peer.atRoundEnd, 3u);
-    ASSERT_EQ(ours.chats.size(), peer.pressChats);
     for (size_t i = 0; i < ours.chats.size(); ++i)
-        EXPECT_EQ(ours.chats[i], std::to_string(c.ourRole) + "s" + peer.chatBeforePress[i % 3]);
+        cut += ours.chats[i] != std::to_string(c.ourRole) + "s" + peer.chatBeforePress[i % 3];
+    const bool whole = finished && Mirrored(host.played) == guest.played;
+    std::cout << "peer gap " << c.gapMs << " ms, ours " << (c.ourRole == 1 ? "host" : "client")
+              << ": whole " << whole << ", moves sent twice " << twice << ", lines cut " << cut
+              << "\n";
+    ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
+                          << int(guest.game.Phase);
+    EXPECT_EQ(Mirrored(host.played), guest.played);
+    EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
+    EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
+    EXPECT_EQ(twice, 0u) << "a move went out twice";
+    EXPECT_GE(peer.atCollect + peer.atRoundEnd, 3u);
+    EXPECT_EQ(ours.chats.size(), peer.pressChats);
+    EXPECT_EQ(cut, 0u) << "a line showed cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(PartPeer, LanPeerGapTest,

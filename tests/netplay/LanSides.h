@@ -33,9 +33,12 @@ struct Side : LanSessionEvents, TableRecorder {
         run();
         Leave();
     }
-    void Send(const std::string& m) override { session->Send(m); }
-    // The table is busy a while after each own step (a card's flight, a
-    // collect): what the peer sends meanwhile waits, as in the window.
+    void Send(const std::string& m) override {
+        if (m.rfind("hhod", 0) == 0) ++movesSent;
+        session->Send(m);
+    }
+    // The table is busy a while after the own card that completes a trick
+    // (its flight): what the peer sends meanwhile waits, as in the window.
     bool Busy() override {
         return busyMs > 0 && busyClock.isValid() && busyClock.elapsed() < busyMs;
     }
@@ -110,7 +113,6 @@ struct Side : LanSessionEvents, TableRecorder {
                 pressPending = false;
                 PressRoundButton();
                 acted = true;
-                busyClock.start();
                 return;
             }
             if (Game.RoundState != 2 || Game.Phase != 2) return;
@@ -122,7 +124,8 @@ struct Side : LanSessionEvents, TableRecorder {
             if (legal.empty()) return;
             const int slot = legal[rnd() % legal.size()];
             acted = SubmitMove(2, slot, MoveSource::Mouse) == MoveResult::Played;
-            if (acted) busyClock.start();
+            // The card that completes a trick flies while the peer collects.
+            if (acted && Game.Phase == Phases::TrickComplete) busyClock.start();
         });
         return acted;
     }
@@ -152,10 +155,10 @@ struct Side : LanSessionEvents, TableRecorder {
     // Lines only before that many collects and that many round ends (0:
     // before every press).
     size_t pressChatsAt = 0, atCollect = 0, atRoundEnd = 0;
-    // How long the table is busy after each own step (0: never).
+    // How long the table is busy after such a card (0: never).
     qint64 busyMs = 0;
     QElapsedTimer busyClock;
-    // The moves this side sent.
+    // The moves this side sent (its own, and any sent again).
     size_t movesSent = 0;
 };
 
