@@ -280,6 +280,8 @@ TEST_P(LanPeerGapTest, ALineEndingInOBeforeTheStepIsTheLineAndTheStepComesApart)
     ours.busyMs = 150;
     const bool finished = Until(
         [&] {
+            // The line comes where our side waits for the peer's "o".
+            ours.Around([&] { peer.chatNow = RemoteStepDue(); });
             host.Act(rnd) || guest.Act(rnd);
             return host.game.GameSummedUp && guest.game.GameSummedUp;
         },

@@ -95,8 +95,9 @@ struct Side : LanSessionEvents, TableRecorder {
                 const bool collect = Game.Phase == Phases::TrickComplete;
                 const bool roundEnd =
                     Game.Phase == Phases::RoundScored || Game.Phase == Phases::GameOver;
-                const bool chatHere = pressChatsAt == 0 || (collect && atCollect < pressChatsAt) ||
-                                      (roundEnd && atRoundEnd < pressChatsAt);
+                const bool chatHere =
+                    chatNow && (pressChatsAt == 0 || (collect && atCollect < pressChatsAt) ||
+                                (roundEnd && atRoundEnd < pressChatsAt));
                 if (!chatBeforePress.empty() && !pressPending && chatHere) {
                     if (collect) ++atCollect;
                     if (roundEnd) ++atRoundEnd;
@@ -155,6 +156,8 @@ struct Side : LanSessionEvents, TableRecorder {
     // Lines only before that many collects and that many round ends (0:
     // before every press).
     size_t pressChatsAt = 0, atCollect = 0, atRoundEnd = 0;
+    // Whether a line may come before this press (a test sets it).
+    bool chatNow = true;
     // How long the table is busy after such a card (0: never).
     qint64 busyMs = 0;
     QElapsedTimer busyClock;
