@@ -36,6 +36,7 @@ set(_slow_tests
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"
     "^LanSessionTest\\.(AShortChatGluedToEveryStepLeavesTheGamePlaying|WritesApartStayApartWhileTheWindowIsBusy)$"
     "^PartPeer/LanPeerGapTest\\."
+    "^LanPlayTest\\.ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep$"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
 )
 
