@@ -298,6 +298,7 @@ TEST_P(LanPeerGapTest, ALineEndingInOBeforeTheStepIsTheLineAndTheStepComesApart)
     const bool whole = finished && Mirrored(host.played) == guest.played;
     std::cout << "peer gap " << c.gapMs << " ms, ours " << (c.ourRole == 1 ? "host" : "client")
               << ": whole " << whole << ", moves sent twice " << twice << ", lines cut " << cut
+              << ", at collects " << peer.atCollect << ", at round ends " << peer.atRoundEnd
               << "\n";
     ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
                           << int(guest.game.Phase);
@@ -305,7 +306,8 @@ TEST_P(LanPeerGapTest, ALineEndingInOBeforeTheStepIsTheLineAndTheStepComesApart)
     EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
     EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
     EXPECT_EQ(twice, 0u) << "a move went out twice";
-    EXPECT_GE(peer.atCollect + peer.atRoundEnd, 3u);
+    EXPECT_GE(peer.atCollect, 1u);
+    EXPECT_GE(peer.atRoundEnd, 1u);
     EXPECT_EQ(ours.chats.size(), peer.pressChats);
     EXPECT_EQ(cut, 0u) << "a line showed cut";
 }

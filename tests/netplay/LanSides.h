@@ -92,9 +92,14 @@ struct Side : LanSessionEvents, TableRecorder {
                 // The player types a line first, then presses a moment later.
                 // The line comes at a trick's collect or at a round's end
                 // only, when `pressChatsAt` is set, as many as it says.
-                const bool collect = Game.Phase == Phases::TrickComplete;
-                const bool roundEnd =
-                    Game.Phase == Phases::RoundScored || Game.Phase == Phases::GameOver;
+                bool handLeft = false;
+                for (int s = 1; s <= 6; ++s)
+                    handLeft = handLeft || Cards::IsCard(Game.Hands[2][s]);
+                // The last trick's collect closes the round.
+                const bool collect = Game.Phase == Phases::TrickComplete && handLeft;
+                const bool roundEnd = Game.Phase == Phases::RoundScored ||
+                                      Game.Phase == Phases::GameOver ||
+                                      (Game.Phase == Phases::TrickComplete && !handLeft);
                 const bool chatHere =
                     chatNow && (pressChatsAt == 0 || (collect && atCollect < pressChatsAt) ||
                                 (roundEnd && atRoundEnd < pressChatsAt));
