@@ -34,6 +34,9 @@ set(_slow_tests
     # netplay
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"
+    "^LanSessionTest\\.(AShortChatGluedToEveryStepLeavesTheGamePlaying|WritesApartStayApartWhileTheWindowIsBusy)$"
+    "^PartPeer/LanPeerGapTest\\."
+    "^LanPlayTest\\.ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep$"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
 )
 

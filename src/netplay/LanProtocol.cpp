@@ -113,51 +113,141 @@ bool ParseHandshakeAnswer(std::string_view message, std::string& name) {
 
 // ---- Framing ----
 
-void StreamFramer::Append(std::string_view bytes) {
+void StreamFramer::Add(std::string_view bytes, bool newPiece, bool gap, qint64 ms) {
+    if (bytes.empty()) return;
+    if (pieces_.empty() || buffer_.empty()) {
+        pieces_.clear();
+        pieces_.push_back({0, ms, false});
+    } else if (newPiece) {
+        pieces_.push_back({buffer_.size(), ms, gap});
+    }
     buffer_.append(bytes);
     if (buffer_.size() > cap_) {
         qCWarning(lcLan) << "dropping" << buffer_.size() << "bytes of unread messages";
         dropped_ += buffer_.size();
         ++overflows_;
-        buffer_.clear();
+        Clear();
     }
 }
 
-bool StreamFramer::Next(std::string& message) {
+void StreamFramer::Append(std::string_view bytes) {
+    Add(bytes, false, false, lastMs_);
+}
+
+void StreamFramer::Append(std::string_view bytes, qint64 arrivalMs) {
+    const bool gap = !buffer_.empty() && arrivalMs - lastMs_ >= gapMs_;
+    Add(bytes, true, gap, arrivalMs);
+    lastMs_ = std::max(lastMs_, arrivalMs);
+}
+
+size_t StreamFramer::RunEnd(size_t from) const {
+    for (const Piece& p : pieces_)
+        if (p.gap && p.start > from) return p.start;
+    return buffer_.size();
+}
+
+bool StreamFramer::ArrivedAlone(size_t offset, size_t length) const {
+    for (size_t i = 0; i < pieces_.size(); ++i)
+        if (pieces_[i].start == offset) {
+            const size_t end = i + 1 < pieces_.size() ? pieces_[i + 1].start : buffer_.size();
+            return end == offset + length;
+        }
+    return false;
+}
+
+bool StreamFramer::GapAt(size_t offset) const {
+    if (offset == 0 || offset >= buffer_.size()) return false;
+    for (const Piece& p : pieces_)
+        if (p.start == offset) return p.gap;
+    return false;
+}
+
+void StreamFramer::Erase(size_t n) {
+    n = std::min(n, buffer_.size());
+    if (n == 0) return;
+    buffer_.erase(0, n);
+    while (pieces_.size() > 1 && pieces_[1].start <= n)
+        pieces_.pop_front();
+    if (!pieces_.empty()) pieces_[0].gap = false;
+    for (size_t i = 1; i < pieces_.size(); ++i)
+        pieces_[i].start -= n;
+    if (buffer_.empty()) pieces_.clear();
+}
+
+void StreamFramer::PutBack(const std::string& message) {
+    if (message.empty()) return;
+    buffer_.insert(0, message);
+    if (pieces_.empty()) {
+        pieces_.push_back({0, lastMs_, false});
+        return;
+    }
+    for (Piece& p : pieces_)
+        p.start += message.size();
+    pieces_.push_front({0, pieces_.front().ms, false});
+}
+
+size_t StreamFramer::Front() {
     // Garbage is stepped over a byte at a time (a known form may begin right
     // after it) and erased at once, so a long run of it costs no more than
     // one pass.
-    size_t start = 0;
-    bool got = false;
+    size_t start = 0, length = 0;
     while (start < buffer_.size()) {
         const std::string_view rest = std::string_view(buffer_).substr(start);
-        const PeelResult r = peeler_(rest);
+        const size_t end = RunEnd(start) - start;
+        PeelResult r = peeler_(rest.substr(0, end));
+        if (end < rest.size()) {
+            if (r.kind == PeelResult::Held)
+                r.kind = PeelResult::Message;
+            else if (r.kind == PeelResult::Wait)
+                r = peeler_(rest);
+        }
         if (r.kind == PeelResult::Wait || r.kind == PeelResult::Held) break;
         if (r.kind == PeelResult::Garbage || r.length == 0 || r.length > rest.size()) {
             ++dropped_;
             ++start;
             continue;
         }
-        message = std::string(rest.substr(0, r.length));
-        start += r.length;
-        got = true;
+        length = r.length;
         break;
     }
-    buffer_.erase(0, start);
-    return got;
+    Erase(start);
+    return length;
 }
 
-bool StreamFramer::Holding() const {
-    return !buffer_.empty() && peeler_(buffer_).kind == PeelResult::Held;
+bool StreamFramer::Peek(std::string& message) {
+    const size_t n = Front();
+    if (n == 0) return false;
+    message = buffer_.substr(0, n);
+    return true;
+}
+
+bool StreamFramer::Next(std::string& message) {
+    if (!Peek(message)) return false;
+    Erase(message.size());
+    return true;
+}
+
+bool StreamFramer::Holding() {
+    return !buffer_.empty() && RunEnd(0) == buffer_.size() &&
+           peeler_(buffer_).kind == PeelResult::Held;
+}
+
+bool StreamFramer::PeekHeld(std::string& message, qint64 nowMs) {
+    if (!Holding() || nowMs - lastMs_ < gapMs_) return false;
+    const PeelResult r = peeler_(buffer_);
+    if (r.length == 0 || r.length > buffer_.size()) return false;
+    message = buffer_.substr(0, r.length);
+    return true;
+}
+
+bool StreamFramer::TakeHeld(std::string& message, qint64 nowMs) {
+    if (!PeekHeld(message, nowMs)) return false;
+    Erase(message.size());
+    return true;
 }
 
 bool StreamFramer::TakeHeld(std::string& message) {
-    if (buffer_.empty()) return false;
-    const PeelResult r = peeler_(buffer_);
-    if (r.kind != PeelResult::Held || r.length == 0 || r.length > buffer_.size()) return false;
-    message = buffer_.substr(0, r.length);
-    buffer_.erase(0, r.length);
-    return true;
+    return TakeHeld(message, lastMs_ + gapMs_);
 }
 
 PeelResult PeelLanMessage(std::string_view b) {
@@ -198,28 +288,15 @@ void TakeMove(const std::string& m, LanPeerEvents& events) {
         qCInfo(lcLan) << "ignoring the move" << QByteArray::fromStdString(m);
         return;
     }
-    events.splitStep = {};
     events.RoundChanged();
 }
 
 void TakeStep(LanPeerEvents& events) {
-    if (TakeRemoteStep()) {
-        events.splitStep = {};
-        events.RoundChanged();
-        return;
-    }
-    if (!events.splitStep.inDoubt) {
+    if (!TakeRemoteStep()) {
         qCInfo(lcLan) << "ignoring a step where none is due";
         return;
     }
-    // The chat line read as a line and a step was a whole line: the peer
-    // stepped only now, and dropped what this side sent meanwhile.
-    const std::vector<std::string> again = std::move(events.splitStep.sentSince);
-    events.splitStep = {};
-    qCInfo(lcLan) << "a step read from a chat line was the line's own: sending" << again.size()
-                  << "messages again";
-    for (const std::string& m : again)
-        events.Send(m);
+    events.RoundChanged();
 }
 
 void TakeRoundStart(LanPeerEvents& events) {
@@ -227,7 +304,6 @@ void TakeRoundStart(LanPeerEvents& events) {
         qCInfo(lcLan) << "ignoring a round start out of place";
         return;
     }
-    events.splitStep = {};
     events.RoundChanged();
 }
 
@@ -267,7 +343,6 @@ void ClientMessage(const std::string& m, LanPeerEvents& events) {
             qCInfo(lcLan) << "ignoring a deal of" << m.size() << "bytes";
             return;
         }
-        events.splitStep = {};
         events.DealReceived();
         return;
     }
@@ -290,17 +365,6 @@ void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events)
     }
     if (m[0] == 's') {
         if (m.size() > Lan::ChatMessageMax) return;
-        // Chat has no length: an "o" sent after a short line may arrive
-        // glued to it. While the peer owes us that "o", a trailing one is
-        // taken as its own message, or the round would wait for ever; the
-        // line may have been whole all the same (see SplitStepDoubt).
-        if (m.size() >= 3 && m.back() == 'o' && RemoteStepDue()) {
-            events.ChatReceived(role, m.substr(0, m.size() - 1));
-            TakeRemoteStep();
-            events.splitStep = {true, {}};
-            events.RoundChanged();
-            return;
-        }
         events.ChatReceived(role, m);
         return;
     }
@@ -309,16 +373,6 @@ void DispatchLanMessage(const std::string& m, int gameId, LanPeerEvents& events)
         HostMessage(m, gameId, events);
     else
         ClientMessage(m, events);
-}
-
-void NoteSentToPeer(LanPeerEvents& events, const std::string& m) {
-    if (!events.splitStep.inDoubt) return;
-    // Only what a peer drops out of turn: its moves and steps. A deal waits
-    // at the peer for its round's end.
-    // A round leaves this side few of them before the peer must answer.
-    constexpr size_t Most = 8;
-    if (m == Lan::YourStep || (StartsWith(m, MoveHead) && m.size() == Lan::MoveSize))
-        if (events.splitStep.sentSince.size() < Most) events.splitStep.sentSince.push_back(m);
 }
 
 bool LanDealMustWait() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <QString>
+#include <QtGlobal>
 
 #include "engine/Cards.h"
 
@@ -75,23 +76,50 @@ using MessagePeeler = std::function<PeelResult(std::string_view buffer)>;
 // peeler knows the protocol's forms; a front that begins no form is dropped
 // with the rest of the buffer (a peer that speaks no known form gets
 // nothing acted on), and so is a buffer that grows past the cap.
+//
+// Bytes may come with the moment they arrived. Bytes that come `gapMs` or
+// more after the ones before begin a new run: the peer wrote them apart, so
+// a message without a length of its own (a held one) ends where its run
+// does. Bytes without a moment continue the run before them.
 class StreamFramer {
 public:
-    explicit StreamFramer(MessagePeeler peeler, size_t cap = 4096)
-        : peeler_(std::move(peeler)), cap_(cap) {}
+    explicit StreamFramer(MessagePeeler peeler, size_t cap = 4096, qint64 gapMs = 100)
+        : peeler_(std::move(peeler)), cap_(cap), gapMs_(gapMs) {}
 
     void Append(std::string_view bytes);
+    void Append(std::string_view bytes, qint64 arrivalMs);
     // The next whole message, or false when none is complete yet.
     bool Next(std::string& message);
-    // True when the front is a held message (see PeelResult::Held).
-    bool Holding() const;
+    // As Next, leaving the message at the front (garbage before it goes).
+    bool Peek(std::string& message);
+    // True when the front is a held message (see PeelResult::Held) that
+    // reaches the end of what has arrived.
+    bool Holding();
     // The stream went quiet: takes the held message at the front as whole.
     bool TakeHeld(std::string& message);
+    // The same once no byte has come for gapMs by `nowMs`.
+    bool TakeHeld(std::string& message, qint64 nowMs);
+    bool PeekHeld(std::string& message, qint64 nowMs);
+    // Drops the first `n` bytes (a message taken with Peek).
+    void Erase(size_t n);
     // Puts a message taken with Next back at the front (it must wait).
-    void PutBack(const std::string& message) { buffer_.insert(0, message); }
+    void PutBack(const std::string& message);
     // The bytes not yet handed out.
     const std::string& Buffer() const { return buffer_; }
-    void Clear() { buffer_.clear(); }
+    // Whether the byte at `offset` came a gap after the one before (the peer
+    // wrote them apart).
+    bool GapAt(size_t offset) const;
+    // Whether the `length` bytes at `offset` arrived by themselves, apart
+    // from the bytes around them however soon.
+    bool ArrivedAlone(size_t offset, size_t length) const;
+    // When the last bytes arrived (0 before any with a moment).
+    qint64 LastArrivalMs() const { return lastMs_; }
+    qint64 GapMs() const { return gapMs_; }
+    void SetGapMs(qint64 ms) { gapMs_ = ms; }
+    void Clear() {
+        buffer_.clear();
+        pieces_.clear();
+    }
     size_t Pending() const { return buffer_.size(); }
     size_t Cap() const { return cap_; }
     // Bytes dropped so far (garbage and overflow).
@@ -100,9 +128,25 @@ public:
     size_t Overflows() const { return overflows_; }
 
 private:
+    // Drops garbage at the front; the length of the whole message then at
+    // the front, or 0.
+    size_t Front();
+    size_t RunEnd(size_t from) const;
+    void Add(std::string_view bytes, bool newPiece, bool gap, qint64 ms);
+
+    // Bytes that arrived together; `gap`: after a pause, so a new run.
+    struct Piece {
+        size_t start;
+        qint64 ms;
+        bool gap;
+    };
     MessagePeeler peeler_;
     size_t cap_;
+    qint64 gapMs_;
     std::string buffer_;
+    // Where each piece of the buffer begins (the first at 0), oldest first.
+    std::deque<Piece> pieces_;
+    qint64 lastMs_ = 0;
     size_t dropped_ = 0;
     size_t overflows_ = 0;
 };
@@ -120,23 +164,11 @@ public:
 
 // ---- Acting on a message ----
 
-// A step taken from the end of a chat line ("s…o" while the peer owed its
-// "o") may have been the line's own last letter. Until the peer shows
-// otherwise, the moves and steps sent to it are kept: a step of the peer
-// that then comes where none is owed shows that the line was whole, that
-// the peer had not stepped, and that it dropped them; they go again.
-struct SplitStepDoubt {
-    bool inDoubt = false;
-    std::vector<std::string> sentSince;
-};
-
 // What a message asks of the table around the engine. Every call may do
 // nothing (a test records them).
 class LanPeerEvents {
 public:
     virtual ~LanPeerEvents() = default;
-    // This side's doubt about a step read from a chat line.
-    SplitStepDoubt splitStep;
     // Sends a message to the peer.
     virtual void Send(const std::string& /*message*/) {}
     // Host: a client shook hands (the waiting window's second-player line,
@@ -159,13 +191,9 @@ public:
 // messages, moves of cards player 1 does not hold or out of turn, steps
 // where none is due, messages out of their stage, and everything but the
 // handshake (or its answer) before the handshake are ignored. A chat line
-// ending in "o" while the peer owes this side its "o" is read as the line
-// and that step (the two were sent apart and read together), in doubt (see
-// SplitStepDoubt).
+// is shown as it came: where its last letter is a step glued to it, the
+// reader splits the two first (LanSession).
 void DispatchLanMessage(const std::string& message, int gameId, LanPeerEvents& events);
-
-// A message that went to the peer, for the doubt above.
-void NoteSentToPeer(LanPeerEvents& events, const std::string& message);
 
 // A client's deal that comes while its round still runs (its player has
 // not collected the last trick) waits until that round is closed: the host

@@ -23,10 +23,7 @@ LanSession::LanSession(TServerSocket* server, TClientSocket* client, LanSessionE
     : server_(server), client_(client), events_(events), gameId_(gameId) {
     for (Inbox* in : {&fromClient_, &fromHost_}) {
         in->quietTimer.setSingleShot(true);
-        QObject::connect(&in->quietTimer, &QTimer::timeout, this, [this, in] {
-            in->quiet = true;
-            Pump();
-        });
+        QObject::connect(&in->quietTimer, &QTimer::timeout, this, [this] { Pump(); });
     }
     handshakeTimer_.setSingleShot(true);
     QObject::connect(&handshakeTimer_, &QTimer::timeout, this, [this] { HandshakeTimedOut(); });
@@ -86,26 +83,26 @@ void LanSession::ForgetClosedPeer() {
 void LanSession::Inbox::Clear() {
     framer.Clear();
     quietTimer.stop();
-    quiet = false;
     floodClock.invalidate();
     floodBytes = 0;
 }
 
-bool LanSession::Take(Inbox& in, const std::string& bytes) {
+bool LanSession::Take(Inbox& in, const std::vector<TArrival>& arrivals) {
     if (!in.floodClock.isValid() || in.floodClock.elapsed() >= limits_.FloodWindowMs) {
         in.floodClock.start();
         in.floodBytes = 0;
     }
-    in.floodBytes += bytes.size();
     const size_t overflows = in.framer.Overflows();
-    in.framer.Append(bytes);
-    in.quiet = false;
+    in.framer.SetGapMs(limits_.ChatQuietMs);
+    for (const TArrival& a : arrivals) {
+        in.floodBytes += a.bytes.size();
+        in.framer.Append(a.bytes, a.ms);
+    }
     return in.floodBytes <= limits_.FloodBytes && in.framer.Overflows() == overflows;
 }
 
 bool LanSession::Send(const std::string& message) {
     qCDebug(lcLan) << "send" << QByteArray::fromStdString(message);
-    NoteSentToPeer(events_, message);
     if (Game.NetRole == NetRoles::Host) {
         ForgetClosedPeer();
         if (!peer_) {
@@ -145,9 +142,9 @@ void LanSession::ClientConnected(TCustomWinSocket* peer) {
 }
 
 void LanSession::ServerSocket1ClientRead(TCustomWinSocket* peer) {
-    const std::string bytes = ReceiveText(peer);
+    const std::vector<TArrival> arrivals = ReceiveArrivals(peer);
     if (peer != peer_) return;
-    if (!Take(fromClient_, bytes)) return DropClient(peer, "it floods");
+    if (!Take(fromClient_, arrivals)) return DropClient(peer, "it floods");
     Pump();
 }
 
@@ -198,7 +195,7 @@ void LanSession::ClientSocket1Write() {
 }
 
 void LanSession::ClientSocket1Read() {
-    if (!Take(fromHost_, client_->ReceiveText())) {
+    if (!Take(fromHost_, client_->ReceiveArrivals())) {
         qCWarning(lcLan) << "dropping the host: it floods";
         // As a broken connection: the game ends, or the connection failed.
         return ClientSocket1Error();
@@ -247,29 +244,65 @@ void LanSession::Pump() {
     pumping_ = false;
 }
 
-void LanSession::PumpInbox(Inbox& in) {
+std::vector<std::string> LanSession::FrontMessages(Inbox& in, qint64 nowMs, qint64& dueMs) {
     LanFramer& framer = in.framer;
+    std::string m;
+    if (!framer.Peek(m) && !framer.PeekHeld(m, nowMs)) {
+        if (framer.Holding()) dueMs = framer.LastArrivalMs() + framer.GapMs();
+        return {};
+    }
+    // A deal waits for the round's end (LanDealMustWait).
+    if (m[0] == 'b' && LanDealMustWait()) return {};
+    const bool stepDue = m[0] == 's' && RemoteStepDue();
+    // An "o" that arrived by itself after the start of a line, while the
+    // peer owes us one, is the step: the line ends before it.
+    for (size_t i = 1; stepDue && i < m.size(); ++i)
+        if (m[i] == 'o' && framer.ArrivedAlone(i, 1)) {
+            framer.Erase(i + 1);
+            return {m.substr(0, i), Lan::YourStep};
+        }
+    if (stepDue && m.size() >= 3 && m.back() == 'o') {
+        // A line ending in "o", in one piece, while the peer owes us its
+        // "o". What came after it tells the two apart: bytes written apart
+        // from it (after a gap) mean the line was whole, and its step, if
+        // any, is among them; bytes on its heels are the rest of one write,
+        // so the "o" was glued to it. With nothing after it, it waits a
+        // while for the step.
+        const bool more = framer.Pending() > m.size();
+        if (!more && nowMs - framer.LastArrivalMs() < limits_.StepInLineMs) {
+            dueMs = framer.LastArrivalMs() + limits_.StepInLineMs;
+            return {};
+        }
+        if (more && framer.GapAt(m.size())) {
+            framer.Erase(m.size());
+            return {m};
+        }
+        framer.Erase(m.size());
+        qCInfo(lcLan) << "a line and the step came in one write";
+        return {m.substr(0, m.size() - 1), Lan::YourStep};
+    }
+    framer.Erase(m.size());
+    return {m};
+}
+
+void LanSession::PumpInbox(Inbox& in) {
     for (;;) {
-        bool wait = false, got = false;
-        std::string message;
+        bool wait = false;
+        qint64 dueMs = 0;
+        std::vector<std::string> messages;
         events_.Around([&] {
             wait = events_.Busy();
             if (wait) return;
-            // A held chat line that ends in "o" while the peer owes us one
-            // need not wait for the quiet: that "o" is the step.
-            const std::string& held = framer.Buffer();
-            const bool stepAtEnd = held.size() >= 3 && held.size() <= Lan::ChatMessageMax &&
-                                   held.back() == 'o' && RemoteStepDue();
-            got = framer.Next(message) || ((in.quiet || stepAtEnd) && framer.TakeHeld(message));
-            if (!got) return;
-            if (message[0] == 'b' && LanDealMustWait()) {
-                framer.PutBack(message);
-                wait = true;
-                return;
+            messages = FrontMessages(in, ArrivalMs(), dueMs);
+            // A deal before its round's end waits as the table does.
+            const std::string& front = in.framer.Buffer();
+            wait = messages.empty() && dueMs == 0 && !front.empty() && front[0] == 'b' &&
+                   PeelLanMessage(front).kind == PeelResult::Message && LanDealMustWait();
+            for (const std::string& message : messages) {
+                qCDebug(lcLan) << "received" << QByteArray::fromStdString(message);
+                // As a click: no click or tick acts while a window it opens shows.
+                TableGate::Remote([&] { DispatchLanMessage(message, gameId_, events_); });
             }
-            qCDebug(lcLan) << "received" << QByteArray::fromStdString(message);
-            // As a click: no click or tick acts while a window it opens shows.
-            TableGate::Remote([&] { DispatchLanMessage(message, gameId_, events_); });
         });
         if (wait) {
             // What arrived stays in the buffer; the table gate pumps again
@@ -285,11 +318,12 @@ void LanSession::PumpInbox(Inbox& in) {
             }
             return;
         }
-        if (!got) break;
+        if (!messages.empty()) continue;
+        // A held line waits for its quiet, or for the step written apart.
+        if (dueMs > 0)
+            in.quietTimer.start(int(std::clamp<qint64>(dueMs - ArrivalMs() + 1, 1, 60000)));
+        else
+            in.quietTimer.stop();
+        return;
     }
-    // A chat line waits for its tail until the stream has been quiet a while.
-    if (framer.Holding() && !in.quiet)
-        in.quietTimer.start(limits_.ChatQuietMs);
-    else
-        in.quietTimer.stop();
 }

@@ -50,9 +50,16 @@ public:
 struct LanLimits {
     // A client that has not shaken hands this long after connecting is dropped.
     int HandshakeTimeoutMs = 10000;
-    // A chat line shorter than its longest form is taken as whole once no
-    // further byte has come for this long (its tail may be in a later read).
+    // Bytes that arrive this long or longer after the ones before were
+    // written apart (a peer writes each message at a user's action): a chat
+    // line ends there, and one shorter than its longest form at the end of
+    // what has arrived is whole once the stream has been quiet this long.
     int ChatQuietMs = 100;
+    // A line that ends in "o" while the peer owes this side its "o" may be
+    // the line and the step written together. It waits this long for an "o"
+    // written apart from it (the line was whole); with none, its last letter
+    // is the step.
+    int StepInLineMs = 8000;
     // More than FloodBytes within FloodWindowMs is a flood. An honest peer
     // sends a few hundred bytes at a user's action.
     size_t FloodBytes = 32 * 1024;
@@ -89,15 +96,18 @@ private:
     // What one connection has sent and not been acted on yet.
     struct Inbox {
         LanFramer framer;
+        // Pumps again when a held line is due (its quiet, or StepInLineMs).
         QTimer quietTimer;
-        // No byte came for ChatQuietMs: a held chat line is whole.
-        bool quiet = false;
         QElapsedTimer floodClock;
         size_t floodBytes = 0;
         void Clear();
     };
     // Takes a read into the inbox; false when the peer floods.
-    bool Take(Inbox& in, const std::string& bytes);
+    bool Take(Inbox& in, const std::vector<TArrival>& arrivals);
+    // The message at the front of the inbox that the table may take now,
+    // as one or two messages (a line and the step written with it); empty
+    // when it must wait. `dueMs` is set when it waits for the clock.
+    std::vector<std::string> FrontMessages(Inbox& in, qint64 nowMs, qint64& dueMs);
     void DropClient(TCustomWinSocket* peer, const char* why);
     void HandshakeTimedOut();
 

@@ -5,6 +5,18 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Traffic is logged at debug level, off unless the logging rules ask for it.
 Q_LOGGING_CATEGORY(lcSockets, "zorvak.platform.sockets", QtInfoMsg)
@@ -19,7 +31,136 @@ bool UsablePort(int port, bool zeroAllowed) {
     return port >= (zeroAllowed ? 0 : 1) && port <= 65535;
 }
 
+// Notes, on a thread of its own, how many bytes have come on a connection
+// and when, while the window's thread may be busy elsewhere. It reads
+// nothing: the socket's own reads stay the UI thread's, and the kernel's
+// count of bytes received says where each arrival ends. Lives as a child of
+// its socket; it stops when the socket leaves the connected state, so its
+// copy of the descriptor never keeps a closed connection open.
+class ArrivalWatch : public QObject {
+public:
+    explicit ArrivalWatch(QTcpSocket* socket) : QObject(socket) {
+        const qintptr sd = socket->socketDescriptor();
+        if (sd >= 0) fd_ = ::fcntl(int(sd), F_DUPFD_CLOEXEC, 0);
+        if (fd_ >= 0 && ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0) {
+            thread_ = std::thread([this] { Run(); });
+        } else {
+            qCWarning(lcSockets) << "no arrival watch for" << PeerName(socket);
+            Close();
+        }
+        connect(socket, &QAbstractSocket::stateChanged, this,
+                [this](QAbstractSocket::SocketState s) {
+                    if (s != QAbstractSocket::ConnectedState) Stop();
+                });
+    }
+    ~ArrivalWatch() override { Stop(); }
+
+    static ArrivalWatch* Of(QTcpSocket* socket) {
+        if (!socket) return nullptr;
+        for (QObject* child : socket->children())
+            if (auto* w = dynamic_cast<ArrivalWatch*>(child)) return w;
+        return nullptr;
+    }
+
+    // Cuts what the socket just read (the next bytes of the stream) at the
+    // arrivals noted so far. Bytes the watch has not seen yet came just now.
+    std::vector<TArrival> Split(const std::string& bytes) {
+        std::vector<TArrival> out;
+        const quint64 from = read_, to = read_ + bytes.size();
+        quint64 at = from;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            while (!stamps_.empty() && at < to) {
+                const Stamp s = stamps_.front();
+                if (s.total <= at) {
+                    stamps_.pop_front();
+                    continue;
+                }
+                const quint64 end = std::min(s.total, to);
+                out.push_back({bytes.substr(size_t(at - from), size_t(end - at)), s.ms});
+                at = end;
+                if (s.total <= to) stamps_.pop_front();
+            }
+        }
+        if (at < to) out.push_back({bytes.substr(size_t(at - from)), ArrivalMs()});
+        read_ = to;
+        return out;
+    }
+
+    void Stop() {
+        if (thread_.joinable()) {
+            const char c = 1;
+            [[maybe_unused]] const ssize_t n = ::write(wake_[1], &c, 1);
+            thread_.join();
+        }
+        Close();
+    }
+
+private:
+    struct Stamp {
+        quint64 total;
+        qint64 ms;
+    };
+
+    void Close() {
+        for (int* fd : {&fd_, &wake_[0], &wake_[1]}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
+
+    quint64 Received() const {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return last_;
+        return info.tcpi_bytes_received;
+    }
+
+    void Run() {
+        for (;;) {
+            pollfd p[2] = {{fd_, POLLIN | POLLRDHUP, 0}, {wake_[0], POLLIN, 0}};
+            // The bound only keeps a lost wake-up from holding the thread.
+            const int r = ::poll(p, 2, 200);
+            if (r < 0 && errno != EINTR) return;
+            if (p[1].revents) return;
+            const quint64 total = Received();
+            if (total != last_) {
+                last_ = total;
+                std::lock_guard<std::mutex> lock(mutex_);
+                stamps_.push_back({total, ArrivalMs()});
+            }
+            // The peer's end is closed: nothing more can come.
+            if (p[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) return;
+            // Unread bytes keep the socket readable: look again shortly.
+            if (p[0].revents & POLLIN) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    int fd_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::deque<Stamp> stamps_;
+    quint64 last_ = 0; // the watch thread's
+    quint64 read_ = 0; // the UI thread's: bytes handed out so far
+};
+
 } // namespace
+
+qint64 ArrivalMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<TArrival> ReceiveArrivals(TCustomWinSocket* socket) {
+    if (!socket) return {};
+    const QByteArray got = socket->readAll();
+    if (got.isEmpty()) return {};
+    qCDebug(lcSockets) << "from" << PeerName(socket) << got;
+    const std::string bytes = got.toStdString();
+    if (ArrivalWatch* w = ArrivalWatch::Of(socket)) return w->Split(bytes);
+    return {{bytes, ArrivalMs()}};
+}
 
 bool SendText(TCustomWinSocket* socket, const std::string& bytes) {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState) return false;
@@ -33,10 +174,10 @@ bool SendText(TCustomWinSocket* socket, const std::string& bytes) {
 }
 
 std::string ReceiveText(TCustomWinSocket* socket) {
-    if (!socket) return {};
-    const QByteArray got = socket->readAll();
-    if (!got.isEmpty()) qCDebug(lcSockets) << "from" << PeerName(socket) << got;
-    return got.toStdString();
+    std::string all;
+    for (const TArrival& a : ReceiveArrivals(socket))
+        all += a.bytes;
+    return all;
 }
 
 // ---- Server ----
@@ -95,6 +236,7 @@ void TServerSocket::AcceptPending() {
         // goes out at once rather than waiting for the last one's
         // acknowledgement.
         peer->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        new ArrivalWatch(peer);
         peers_.push_back(peer);
         connect(peer, &QTcpSocket::readyRead, this, [this, peer] {
             if (OnClientRead) OnClientRead(peer);
@@ -125,6 +267,8 @@ void TServerSocket::DropPeer(TCustomWinSocket* peer) {
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
     connect(socket_, &QTcpSocket::connected, this, [this] {
         socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        delete ArrivalWatch::Of(socket_);
+        new ArrivalWatch(socket_);
         qCDebug(lcSockets) << "connected to" << PeerName(socket_);
         if (OnConnect) OnConnect();
     });
@@ -169,6 +313,7 @@ bool TClientSocket::Open() {
 void TClientSocket::Close() {
     active_ = false;
     socket_->abort();
+    delete ArrivalWatch::Of(socket_);
 }
 
 bool TClientSocket::Active() const {
@@ -185,4 +330,8 @@ bool TClientSocket::SendText(const std::string& bytes) {
 
 std::string TClientSocket::ReceiveText() {
     return ::ReceiveText(socket_);
+}
+
+std::vector<TArrival> TClientSocket::ReceiveArrivals() {
+    return ::ReceiveArrivals(socket_);
 }

@@ -4,6 +4,12 @@
 // are and ReceiveText returns everything that has arrived, with no framing:
 // splitting the stream into messages is the protocol's business. Events
 // arrive through the callbacks, from the event loop of the UI thread.
+//
+// The window's thread reads only when it is free (a card's flight or a
+// waited sound runs no event loop), so one read may hold what the peer
+// wrote apart. Each connection therefore has a watch on a thread of its own
+// that notes, as bytes arrive, how many have come and when;
+// ReceiveArrivals hands a read out in those pieces with their moments.
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -22,6 +28,17 @@ using TCustomWinSocket = QTcpSocket;
 bool SendText(TCustomWinSocket* socket, const std::string& bytes);
 // Everything that has arrived on the socket and not been read yet.
 std::string ReceiveText(TCustomWinSocket* socket);
+
+// Bytes that arrived together, and when (ArrivalMs).
+struct TArrival {
+    std::string bytes;
+    qint64 ms = 0;
+};
+// The steady clock of the arrival moments, in milliseconds.
+qint64 ArrivalMs();
+// As ReceiveText, in the pieces the bytes arrived in, oldest first. Pieces
+// that came within a millisecond or two of each other may be one.
+std::vector<TArrival> ReceiveArrivals(TCustomWinSocket* socket);
 
 class TServerSocket : public QObject {
     Q_OBJECT
@@ -86,6 +103,7 @@ public:
 
     bool SendText(const std::string& bytes);
     std::string ReceiveText();
+    std::vector<TArrival> ReceiveArrivals();
     TCustomWinSocket* Socket() const { return socket_; }
 
     std::function<void()> OnConnect;

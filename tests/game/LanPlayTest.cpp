@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTcpSocket>
+#include <QThread>
 #include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 #include "LanWindowTest.h"
 #include "WindowTestState.h"
@@ -72,6 +75,7 @@ protected:
         received.clear();
     }
     void ReadPeer() { received += peer.readAll().toStdString(); }
+    void HostWinsATrick(TForm1& form);
 
     StateAtMessage dialogs;
     QTcpSocket peer;
@@ -145,8 +149,9 @@ TEST_F(LanPlayTest, TheOwnMoveIsOnTheWireBeforeItsCardFlies) {
     ASSERT_TRUE(Until([&] { return received == Lan::BuildMove(card); }));
 }
 
-TEST_F(LanPlayTest, AShortChatReadTogetherWithTheStepLetsTheRoundGoOn) {
-    TForm1 form;
+// The host's window has dealt and won the first trick: it waits for the
+// client's "o" once the client has collected it.
+void LanPlayTest::HostWinsATrick(TForm1& form) {
     HostDealt(form);
     ASSERT_FALSE(HasFatalFailure());
     form.Button7->click();
@@ -195,7 +200,15 @@ TEST_F(LanPlayTest, AShortChatReadTogetherWithTheStepLetsTheRoundGoOn) {
     ASSERT_TRUE(Until([] { return Game.Phase == 3; }));
     ASSERT_EQ(Game.Leader, "me");
     EXPECT_FALSE(form.Button7->isEnabled());
-    // The client's "ок" and its "o" arrive in one read.
+}
+
+TEST_F(LanPlayTest, AShortChatReadTogetherWithTheStepLetsTheRoundGoOn) {
+    TForm1 form;
+    HostWinsATrick(form);
+    ASSERT_FALSE(HasFatalFailure());
+    // The client's "ок" and its "o" arrive in one write: after a while
+    // with no step written apart, the line's last letter is the step.
+    MainLanSession()->Limits().StepInLineMs = 300;
     peer.write("s\xEE\xEA"
                "o");
     ASSERT_TRUE(Until([&] { return form.Button7->isEnabled(); }));
@@ -203,6 +216,46 @@ TEST_F(LanPlayTest, AShortChatReadTogetherWithTheStepLetsTheRoundGoOn) {
     // The host collects and leads on.
     form.Button7->click();
     EXPECT_EQ(Game.Phase, 2);
+}
+
+// The client's player types "Bravo" and presses the button a moment
+// later: two writes. The line shows whole and is no step; the "o" is. Also
+// while the window is blocked (as in a card's flight) across both writes.
+TEST_F(LanPlayTest, ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "window blocked" : "window free");
+        TForm1 form;
+        HostWinsATrick(form);
+        ASSERT_FALSE(HasFatalFailure());
+        if (!blocked) {
+            peer.write("sBravo");
+            peer.flush();
+            // Past the quiet of a line, it steps nothing (it waits for an
+            // "o" written apart before it shows).
+            QDeadlineTimer settle(400);
+            while (!settle.hasExpired())
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_FALSE(form.Button7->isEnabled());
+            peer.write("o");
+            peer.flush();
+        } else {
+            const int fd = int(peer.socketDescriptor());
+            std::thread writer([fd] {
+                EXPECT_EQ(::write(fd, "sBravo", 6), 6);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                EXPECT_EQ(::write(fd, "o", 1), 1);
+            });
+            QThread::msleep(700);
+            writer.join();
+        }
+        ASSERT_TRUE(Until([&] { return form.Button7->isEnabled(); }));
+        EXPECT_EQ(TableView.MemoLines[1], QStringLiteral("Bravo"));
+        form.Button7->click();
+        EXPECT_EQ(Game.Phase, 2);
+        peer.abort();
+        ServerSocket1().Close();
+        received.clear();
+    }
 }
 
 TEST_F(LanPlayTest, HostWindowChatsPlaysAndEndsWhenItsClientLeaves) {

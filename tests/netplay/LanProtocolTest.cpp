@@ -404,7 +404,7 @@ TEST(LanProtocolTest, FaceUpSwitchReadsTheWholeNumber) {
     EXPECT_EQ(toggles, 1);
 }
 
-TEST_F(LanDispatchTest, AStepReadFromAWholeLineSendsAgainWhatThePeerDropped) {
+TEST_F(LanDispatchTest, ALineEndingInOIsShownWholeAndTakesNoStep) {
     for (int role : {1, 2}) {
         RoundForPlayer1(role);
         // This side won the trick and waits for the peer to collect it.
@@ -413,23 +413,68 @@ TEST_F(LanDispatchTest, AStepReadFromAWholeLineSendsAgainWhatThePeerDropped) {
         Game.Button7Enabled = false;
         rec.log.clear();
         Dispatch("sBravo");
-        EXPECT_EQ(rec.log,
-                  (std::vector<std::string>{"chat " + std::to_string(role) + " sBrav", "round"}));
+        EXPECT_EQ(rec.log, std::vector<std::string>{"chat " + std::to_string(role) + " sBravo"});
+        EXPECT_FALSE(Game.Button7Enabled);
+        Dispatch("o");
         EXPECT_TRUE(Game.Button7Enabled);
-        // The player collects and leads; the peer, still collecting, drops
-        // the lead. Its real "o" then comes where none is owed.
-        const std::string lead = Lan::BuildMove(C("Jh"));
-        NoteSentToPeer(rec, lead);
-        NoteSentToPeer(rec, "sHi");
+        // A stray step where none is owed sends nothing and changes nothing.
         Game.Button7Enabled = false;
         Game.Phase = Phases::Player1ToPlay;
         rec.log.clear();
         Dispatch("o");
-        EXPECT_EQ(rec.log, std::vector<std::string>{"send " + lead});
-        EXPECT_FALSE(Game.Button7Enabled);
-        // Once only: a further stray step changes nothing.
-        rec.log.clear();
-        Dispatch("o");
         EXPECT_TRUE(rec.log.empty());
+        EXPECT_FALSE(Game.Button7Enabled);
     }
+}
+
+// Reads as the socket hands them out: each piece with the moment it
+// arrived. What came 100 ms or more after the bytes before was written
+// apart, whatever read it came in.
+TEST(LanProtocolTest, PiecesWrittenApartAreApartWhateverReadTheyCameIn) {
+    using Pieces = std::vector<std::pair<std::string, qint64>>;
+    const std::string move = Lan::BuildMove(C("As"));
+    const struct {
+        Pieces pieces;
+        qint64 readAt;
+        std::vector<std::string> want;
+    } cases[] = {
+        // The peer's line, then its step written 0.3 to 3 s later.
+        {{{"sBravo", 1000}, {"o", 1300}}, 1400, {"sBravo", "o"}},
+        {{{"sBRAVO", 1000}, {"o", 4000}}, 4200, {"sBRAVO", "o"}},
+        {{{"sno", 1000}, {"o", 1500}, {move, 2600}}, 2700, {"sno", "o", move}},
+        // A line cut by the link within a moment is one line.
+        {{{"sHel", 1000}, {"lo", 1003}}, 1200, {"sHello"}},
+        // A line written alone ends where its write does, even one that
+        // the next write could continue.
+        {{{"shi", 1000}, {"there", 1250}}, 1400, {"shi"}},
+        // A fixed form goes on across a pause of the link.
+        {{{"hho", 1000}, {move.substr(3), 1400}}, 1500, {move}},
+        // One write of line and step is one run: the line takes the "o"
+        // (the reader splits it where the step is owed).
+        {{{"s\xEE\xEAo", 1000}}, 1200, {"s\xEE\xEAo"}},
+        // Not yet quiet: the line may still grow.
+        {{{"sBrav", 1000}}, 1050, {}},
+    };
+    for (const auto& c : cases) {
+        LanFramer f;
+        for (const auto& [bytes, ms] : c.pieces)
+            f.Append(bytes, ms);
+        std::vector<std::string> out;
+        std::string m;
+        while (f.Next(m) || f.TakeHeld(m, c.readAt))
+            out.push_back(m);
+        EXPECT_EQ(out, c.want) << c.pieces[0].first;
+    }
+    // Peek leaves the message and the gap behind it in place.
+    LanFramer f;
+    f.Append("sBravo", 0);
+    f.Append("o", 500);
+    std::string m;
+    ASSERT_TRUE(f.Peek(m));
+    EXPECT_EQ(m, "sBravo");
+    EXPECT_TRUE(f.GapAt(6));
+    EXPECT_FALSE(f.GapAt(5));
+    f.Erase(m.size());
+    ASSERT_TRUE(f.Next(m));
+    EXPECT_EQ(m, "o");
 }

@@ -9,8 +9,16 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QThread>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <iostream>
 #include <memory>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -206,12 +214,19 @@ TEST_F(LanSessionTest, AShortChatGluedToEveryStepLeavesTheGamePlaying) {
     // "ок" and "да" in the code page, each sent in one write with the "o"
     // behind it, at every moment the other side waits for that "o".
     const std::string ok = "s\xEE\xEA", yes = "s\xE4\xE0";
+    // Nothing tells such a write from a line that ends in "o" but time: the
+    // reader waits a while for a step written apart before it takes the
+    // line's last letter as the step. A short wait keeps the game quick.
+    for (Side* side : {&host, &guest})
+        side->session->Limits().StepInLineMs = 20;
     host.chatBeforeStep = {ok, yes};
     guest.chatBeforeStep = {yes, ok};
-    const bool finished = Until([&] {
-        host.Act(rnd) || guest.Act(rnd);
-        return host.game.GameSummedUp && guest.game.GameSummedUp;
-    });
+    const bool finished = Until(
+        [&] {
+            host.Act(rnd) || guest.Act(rnd);
+            return host.game.GameSummedUp && guest.game.GameSummedUp;
+        },
+        60000);
     ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
                           << int(guest.game.Phase);
     EXPECT_EQ(Mirrored(host.played), guest.played);
@@ -237,4 +252,122 @@ TEST_F(LanSessionTest, ALineEndingInOBeforeEveryStepOfOurSenderLeavesTheGamePlay
 
 TEST_F(LanSessionTest, ABareLineEndingInOBeforeEveryStepLeavesTheGamePlaying) {
     PlayWithLinesBeforeEveryPress(true);
+}
+
+// A peer that sends as the protocol's own sender does: its line "s" + text
+// in one write when its player types it, its "o" in another when the
+// player presses the button, 0.3 to 3 s later; the line ends in "o" or "O",
+// and comes at a trick's collect and at a round's end, while our table is
+// busy with the flight of the card that completed the trick. The whole game plays, no move goes out
+// twice, and every line shows whole.
+struct GapCase {
+    int gapMs;
+    int ourRole;
+};
+
+class LanPeerGapTest : public LanSessionTest, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(LanPeerGapTest, ALineEndingInOBeforeTheStepIsTheLineAndTheStepComesApart) {
+    const GapCase c = GetParam();
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    Side& ours = c.ourRole == 1 ? host : guest;
+    Side& peer = c.ourRole == 1 ? guest : host;
+    peer.chatBeforePress = {"Bravo", "BRAVO", "no"};
+    peer.partChats = true;
+    peer.pressGapMs = c.gapMs;
+    peer.pressChatsAt = 2;
+    ours.busyMs = 150;
+    const bool finished = Until(
+        [&] {
+            // The line comes where our side waits for the peer's "o".
+            ours.Around([&] { peer.chatNow = RemoteStepDue(); });
+            host.Act(rnd) || guest.Act(rnd);
+            return host.game.GameSummedUp && guest.game.GameSummedUp;
+        },
+        50000);
+    // For the record of a run: whole games, moves sent twice, lines cut.
+    size_t twice = 0, cut = 0;
+    for (const Side* side : {&host, &guest}) {
+        const auto own = std::count_if(side->played.begin(), side->played.end(),
+                                       [](const std::string& p) { return p[0] == '2'; });
+        twice += side->movesSent - std::min(side->movesSent, size_t(own));
+    }
+    for (size_t i = 0; i < ours.chats.size(); ++i)
+        cut += ours.chats[i] != std::to_string(c.ourRole) + "s" + peer.chatBeforePress[i % 3];
+    const bool whole = finished && Mirrored(host.played) == guest.played;
+    std::cout << "peer gap " << c.gapMs << " ms, ours " << (c.ourRole == 1 ? "host" : "client")
+              << ": whole " << whole << ", moves sent twice " << twice << ", lines cut " << cut
+              << ", at collects " << peer.atCollect << ", at round ends " << peer.atRoundEnd
+              << "\n";
+    ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
+                          << int(guest.game.Phase);
+    EXPECT_EQ(Mirrored(host.played), guest.played);
+    EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
+    EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
+    EXPECT_EQ(twice, 0u) << "a move went out twice";
+    EXPECT_GE(peer.atCollect, 1u);
+    EXPECT_GE(peer.atRoundEnd, 1u);
+    EXPECT_EQ(ours.chats.size(), peer.pressChats);
+    EXPECT_EQ(cut, 0u) << "a line showed cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(PartPeer, LanPeerGapTest,
+                         ::testing::Values(GapCase{300, 1}, GapCase{500, 1}, GapCase{1000, 1},
+                                           GapCase{2000, 1}, GapCase{3000, 1}, GapCase{300, 2},
+                                           GapCase{500, 2}, GapCase{1000, 2}, GapCase{2000, 2},
+                                           GapCase{3000, 2}),
+                         [](const ::testing::TestParamInfo<GapCase>& param) {
+                             return std::string(param.param.ourRole == 1 ? "Host" : "Client") +
+                                    "Gap" + std::to_string(param.param.gapMs) + "ms";
+                         });
+
+// The window's thread blocked as in a card's flight (no event loop) while
+// the peer writes its line and, a while later, its "o": one read brings
+// both, and the arrivals noted meanwhile keep them apart.
+TEST_F(LanSessionTest, WritesApartStayApartWhileTheWindowIsBusy) {
+    // The test reads the connection itself.
+    host.session.reset();
+    for (const int gapMs : {300, 1000}) {
+        SCOPED_TRACE(gapMs);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(quint16(server.ListeningPort()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        ASSERT_TRUE(Until([&] { return !server.Connections().empty(); }));
+        TCustomWinSocket* peer = server.Connections().back();
+        qint64 sent[2] = {0, 0};
+        std::thread writer([&] {
+            sent[0] = ArrivalMs();
+            EXPECT_EQ(::write(fd, "sBravo", 6), 6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+            sent[1] = ArrivalMs();
+            EXPECT_EQ(::write(fd, "o", 1), 1);
+        });
+        // Busy past both writes.
+        QThread::msleep(gapMs + 300);
+        writer.join();
+        std::vector<TArrival> got;
+        ASSERT_TRUE(Until([&] {
+            for (TArrival& a : ReceiveArrivals(peer))
+                got.push_back(std::move(a));
+            return got.size() >= 2;
+        }));
+        const qint64 readMs = ArrivalMs();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].bytes, "sBravo");
+        EXPECT_EQ(got[1].bytes, "o");
+        EXPECT_GE(got[1].ms - got[0].ms, gapMs / 2);
+        // A measure, not a bound: how late each arrival was noted, against
+        // how late the busy window's thread read it.
+        const qint64 noted = std::max(got[0].ms - sent[0], got[1].ms - sent[1]);
+        std::cout << "gap " << gapMs << " ms: noted within " << noted << " ms of the write, read "
+                  << readMs - sent[0] << " ms after it\n";
+        ::close(fd);
+        server.Close();
+        ASSERT_TRUE(server.Open());
+    }
 }

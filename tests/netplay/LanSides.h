@@ -33,7 +33,15 @@ struct Side : LanSessionEvents, TableRecorder {
         run();
         Leave();
     }
-    void Send(const std::string& m) override { session->Send(m); }
+    void Send(const std::string& m) override {
+        if (m.rfind("hhod", 0) == 0) ++movesSent;
+        session->Send(m);
+    }
+    // The table is busy a while after the own card that completes a trick
+    // (its flight): what the peer sends meanwhile waits, as in the window.
+    bool Busy() override {
+        return busyMs > 0 && busyClock.isValid() && busyClock.elapsed() < busyMs;
+    }
     void HandshakeAccepted() override { accepted = true; }
     void HandshakeAnswered() override { answered = true; }
     void DealReceived() override { StartRound(1); }
@@ -48,6 +56,7 @@ struct Side : LanSessionEvents, TableRecorder {
     // ---- the engine's messages ----
     void SendMessage(MessageChannel c, const std::string& m) override {
         if (c != MessageChannel::Lan) return;
+        if (m.rfind("hhod", 0) == 0) ++movesSent;
         // A player who chats right before the step: both leave in one write.
         if (m == Lan::YourStep && !chatBeforeStep.empty()) {
             session->Send(chatBeforeStep[stepsGlued++ % chatBeforeStep.size()] + m);
@@ -77,10 +86,26 @@ struct Side : LanSessionEvents, TableRecorder {
     bool Act(std::mt19937& rnd) {
         bool acted = false;
         Around([&] {
+            if (Busy()) return;
             if (!Game.TableActive || Game.GameSummedUp) return;
             if (Game.Button7Enabled) {
                 // The player types a line first, then presses a moment later.
-                if (!chatBeforePress.empty() && !pressPending) {
+                // The line comes at a trick's collect or at a round's end
+                // only, when `pressChatsAt` is set, as many as it says.
+                bool handLeft = false;
+                for (int s = 1; s <= 6; ++s)
+                    handLeft = handLeft || Cards::IsCard(Game.Hands[2][s]);
+                // The last trick's collect closes the round.
+                const bool collect = Game.Phase == Phases::TrickComplete && handLeft;
+                const bool roundEnd = Game.Phase == Phases::RoundScored ||
+                                      Game.Phase == Phases::GameOver ||
+                                      (Game.Phase == Phases::TrickComplete && !handLeft);
+                const bool chatHere =
+                    chatNow && (pressChatsAt == 0 || (collect && atCollect < pressChatsAt) ||
+                                (roundEnd && atRoundEnd < pressChatsAt));
+                if (!chatBeforePress.empty() && !pressPending && chatHere) {
+                    if (collect) ++atCollect;
+                    if (roundEnd) ++atRoundEnd;
                     const std::string& text =
                         chatBeforePress[pressChats++ % chatBeforePress.size()];
                     session->Send(partChats ? "s" + text
@@ -90,7 +115,7 @@ struct Side : LanSessionEvents, TableRecorder {
                     acted = true;
                     return;
                 }
-                if (pressPending && pressClock.elapsed() < 40) return;
+                if (pressPending && pressClock.elapsed() < pressGapMs) return;
                 pressPending = false;
                 PressRoundButton();
                 acted = true;
@@ -105,6 +130,8 @@ struct Side : LanSessionEvents, TableRecorder {
             if (legal.empty()) return;
             const int slot = legal[rnd() % legal.size()];
             acted = SubmitMove(2, slot, MoveSource::Mouse) == MoveResult::Played;
+            // The card that completes a trick flies while the peer collects.
+            if (acted && Game.Phase == Phases::TrickComplete) busyClock.start();
         });
         return acted;
     }
@@ -129,6 +156,18 @@ struct Side : LanSessionEvents, TableRecorder {
     size_t pressChats = 0;
     bool pressPending = false;
     QElapsedTimer pressClock;
+    // How long after its line the player presses the button.
+    qint64 pressGapMs = 40;
+    // Lines only before that many collects and that many round ends (0:
+    // before every press).
+    size_t pressChatsAt = 0, atCollect = 0, atRoundEnd = 0;
+    // Whether a line may come before this press (a test sets it).
+    bool chatNow = true;
+    // How long the table is busy after such a card (0: never).
+    qint64 busyMs = 0;
+    QElapsedTimer busyClock;
+    // The moves this side sent (its own, and any sent again).
+    size_t movesSent = 0;
 };
 
 // Played cards as "player card", in the other side's numbering.
