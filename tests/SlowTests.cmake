@@ -11,6 +11,8 @@ set(_slow_tests
     "^StreamPlayerTest\\."
     # sound
     "^SoundOnANullSink\\."
+    "^SoundServerFaults\\."
+    "^SoundFormats\\."
     # core
     "^BuiltCardLibraries\\."
     "^CorpusReplay\\."

@@ -32,6 +32,8 @@ set(_sources
     Ports.h
     ProgramState.cpp
     ProgramState.h
+    PulseOutput.cpp
+    PulseOutput.h
     ResourceModules.cpp
     ResourceModules.h
     Shell.cpp
