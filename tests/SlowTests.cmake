@@ -13,6 +13,7 @@ set(_slow_tests
     "^SoundOnANullSink\\."
     "^SoundServerFaults\\."
     "^SoundFormats\\."
+    "^MusicOnAHangingServer\\."
     # core
     "^BuiltCardLibraries\\."
     "^CorpusReplay\\."

@@ -2,9 +2,15 @@
 // while sounds play. A program of the player's own (SoundChild in
 // SoundTestMain.cpp) plays on this test program's server: its window's
 // thread is never held long, its sounds come out of the output again once
-// the server is back, and it ends promptly when it quits.
+// the server is back, and it ends promptly when it quits. The same for the
+// music, played here.
+#include "platform/MidiPlayer.h"
+#include "platform/ResourceModules.h"
 #include "sound/SoundServer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
@@ -189,6 +195,76 @@ TEST(SoundFormats, EightFormatsThroughThePlayerThenExitTenTimes) {
         EXPECT_LT(ms, 2000) << "run " << run;
         EXPECT_TRUE(EndedWell(status)) << "run " << run << ": status " << status;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program's own song through the player's audio output, as on a desktop.
+class MusicOnAHangingServer : public SoundServerFaults {
+protected:
+    void SetUp() override {
+        SoundServerFaults::SetUp();
+        if (HasFatalFailure()) return;
+        QByteArray song;
+        ASSERT_TRUE(ResourceModules::Load(QString(), ResourceModules::Type::Rcdata,
+                                          QStringLiteral("MidiSong"), song));
+        QFile f(dir.filePath(QStringLiteral("song.mid")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(song);
+        f.close();
+        player.SetFileName(f.fileName());
+        player.Open();
+        ASSERT_EQ(player.Error(), MidiPlayer::NoError);
+    }
+    // Runs the window's loop until the song is heard; the ms it took, or -1.
+    long LoopUntilHeard(int boundMs) {
+        const long from = recording->Size();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < boundMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (recording->WaitForSound(from, 0) >= 0) return long(t.elapsed());
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return -1;
+    }
+    // How long a call held the window's thread.
+    template <class F> static long Held(F f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        return long(t.elapsed());
+    }
+
+    QTemporaryDir dir;
+    MidiPlayer player;
+};
+
+TEST_F(MusicOnAHangingServer, StopAndPlayNeverWaitAndTheSongComesBackAfterAKill) {
+    player.Play();
+    ASSERT_GE(LoopUntilHeard(20000), 0) << "the song was not heard";
+    server->Freeze();
+    std::this_thread::sleep_for(milliseconds(300));
+    // A new game stops the music and the end of one starts it: on a hanging
+    // server neither waits for it.
+    EXPECT_LT(Held([&] { player.Stop(); }), 500);
+    EXPECT_LT(Held([&] { player.Play(); }), 500);
+    EXPECT_LT(Held([&] { player.Stop(); }), 500);
+    EXPECT_LT(Held([&] { player.Play(); }), 500);
+    QElapsedTimer frozen;
+    frozen.start();
+    while (frozen.elapsed() < 2000)
+        EXPECT_LT(Held([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }), 500);
+    recording.reset();
+    server->Kill();
+    std::this_thread::sleep_for(milliseconds(500));
+    Restart();
+    const long ms = LoopUntilHeard(20000);
+    EXPECT_GE(ms, 0) << "the song did not come back";
+    EXPECT_LT(ms, 5000) << "back only after " << ms << " ms";
+    EXPECT_LT(Held([&] { player.Close(); }), 500);
 }
 
 } // namespace
