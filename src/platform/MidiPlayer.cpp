@@ -1,5 +1,6 @@
 #include "platform/MidiPlayer.h"
 
+#include "platform/AudioThreads.h"
 #include "platform/SteadyClock.h"
 
 #include <QElapsedTimer>
@@ -325,7 +326,11 @@ struct MidiPlayer::Link {
         return ok;
     }
     void LetGo() {
-        if (thread.joinable()) thread.detach();
+        if (!thread.joinable()) return;
+        thread.detach();
+        qCWarning(lcMidi) << "the music output's thread is stuck in the audio library; it is left "
+                             "behind";
+        AudioThreads::LeftOneBehind();
     }
 };
 

@@ -19,6 +19,7 @@
 //   sound and kept to the end; its source buffer goes with each new sound.
 #include "platform/SoundPlayer.h"
 
+#include "platform/AudioThreads.h"
 #include "platform/PulseOutput.h"
 
 #include <QAudioFormat>
@@ -331,6 +332,7 @@ void LeaveBehind(Engine* e) {
     if (!g_leftBehind) g_leftBehind = new std::vector<Engine*>;
     g_leftBehind->push_back(e);
     ++g_threadsGivenUp;
+    AudioThreads::LeftOneBehind();
     qCWarning(lcSound) << "the sound thread is stuck in the audio library; it is left behind";
 }
 

@@ -4,6 +4,8 @@ set(_sources
     Application.cpp
     Application.h
     Array1.h
+    AudioThreads.cpp
+    AudioThreads.h
     Checked.h
     ClickRipple.cpp
     ClickRipple.h

@@ -3,6 +3,7 @@
 // sound player finds is its null sink. ctest runs each test as a program of
 // its own, each with its own server.
 #include "platform/Application.h"
+#include "platform/AudioThreads.h"
 #include "platform/SoundPlayer.h"
 #include "sound/SoundServer.h"
 #include "sound/Tones.h"
@@ -62,10 +63,16 @@ int SoundChild(int argc, char** argv, const QByteArray& stats, int formats) {
     return app.exec();
 }
 
+// As the program's main() ends.
+int EndSoundChild(int argc, char** argv, const QByteArray& stats, int formats) {
+    return AudioThreads::EndProcess(SoundChild(argc, argv, stats, formats));
+}
+
 int main(int argc, char** argv) {
     const QByteArray child = qgetenv("ZORVAK_SOUND_CHILD");
     if (!child.isEmpty())
-        return SoundChild(argc, argv, child, qEnvironmentVariableIntValue("ZORVAK_SOUND_FORMATS"));
+        return EndSoundChild(argc, argv, child,
+                             qEnvironmentVariableIntValue("ZORVAK_SOUND_FORMATS"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime;
     if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
