@@ -328,8 +328,7 @@ struct MidiPlayer::Link {
     void LetGo() {
         if (!thread.joinable()) return;
         thread.detach();
-        qCWarning(lcMidi) << "the music output's thread is stuck in the audio library; it is left "
-                             "behind";
+        qCInfo(lcMidi) << "the music output has not closed yet; its thread is left to it";
         AudioThreads::LeftOneBehind();
     }
 };
@@ -338,7 +337,7 @@ struct MidiPlayer::Link {
 constexpr int OutputWaitMs = 100;
 // An open output that has not asked for sound for this long while the song
 // plays has lost its sound server.
-constexpr int SilentOutputMs = 1500;
+constexpr int SilentOutputMs = 2500;
 
 MidiPlayer::MidiPlayer(Output output)
     : shared_(std::make_shared<Shared>()), lock_(shared_->lock), output_(output) {
