@@ -13,12 +13,16 @@ void LeftOneBehind() {
     ++g_leftBehind;
 }
 
+void CameBack() {
+    --g_leftBehind;
+}
+
 int LeftBehind() {
     return g_leftBehind;
 }
 
 int EndProcess(int code) {
-    if (g_leftBehind == 0) return code;
+    if (g_leftBehind <= 0) return code;
     // Everything of the program's own has been saved and closed by now.
     std::fflush(nullptr);
     _exit(code);

@@ -7,6 +7,8 @@
 namespace AudioThreads {
 
 void LeftOneBehind();
+// One left behind has ended after all.
+void CameBack();
 int LeftBehind();
 // The end of main(), after the application object has gone: returns `code`,
 // or, with a thread left behind, ends the process at once with it.

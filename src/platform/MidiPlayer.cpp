@@ -272,6 +272,7 @@ struct MidiPlayer::Link {
     enum class State { Opening, Open, Failed } state = State::Opening;
     bool wanted = true; // false: close and end
     bool ended = false;
+    bool detached = false; // left to end on its own
     std::thread thread;
     std::atomic<qint64> renderedMs{0}; // when it last asked for sound (SteadyNow)
 
@@ -311,6 +312,7 @@ struct MidiPlayer::Link {
         if (settings) delete_fluid_settings(settings);
         std::lock_guard lock(link->m);
         link->ended = true;
+        if (link->detached) AudioThreads::CameBack();
         link->changed.notify_all();
     }
 
@@ -327,9 +329,15 @@ struct MidiPlayer::Link {
     }
     void LetGo() {
         if (!thread.joinable()) return;
+        {
+            std::lock_guard lock(m);
+            if (!ended) {
+                detached = true;
+                AudioThreads::LeftOneBehind();
+            }
+        }
         thread.detach();
         qCInfo(lcMidi) << "the music output has not closed yet; its thread is left to it";
-        AudioThreads::LeftOneBehind();
     }
 };
 
