@@ -1,7 +1,7 @@
 #pragma once
 // Plays WAV sounds held in memory. The player lives on a thread of its own,
 // so a sound goes on playing while the user-interface thread waits for it
-// without running an event loop. A sound goes to Qt's audio output where it
+// without running an event loop. A sound goes to the sound server's output where it
 // can, else to the media player; where the system has no audio output at all
 // it goes nowhere and ends at once. Nothing ever hangs: the caller never
 // waits long on the sound system, and a sound thread stuck inside the audio
@@ -30,13 +30,13 @@ constexpr int StartWaitMs = 100;
 
 // Where a sound goes.
 enum class Route {
-    AudioOutput, // the samples straight to Qt's audio output: the light way
+    AudioOutput, // the samples straight to the sound server: the light way
     MediaPlayer, // the media player (GStreamer), for what the output cannot take
     Nowhere,     // nothing could hear it: the sound ends at once
 };
 // What the player knows when it chooses a sound's route.
 struct Situation {
-    bool OutputListed = false;     // Qt lists a default audio output
+    bool OutputListed = false;     // the sound server answers
     bool Pcm = false;              // 8- or 16-bit samples in one or two channels
     bool FormatSupported = false;  // the listed output takes the sound's format
     bool OutputFailed = false;     // the audio output failed to start this sound
@@ -45,7 +45,7 @@ struct Situation {
 };
 Route ChooseRoute(const Situation& s);
 // Whether the system has a playback device of its own, which the media
-// player may reach where Qt lists no output.
+// player may reach where no sound server answers.
 bool PlaybackHardwarePresent();
 
 // Tests: the route the latest sound took (once it is under way), and whether
