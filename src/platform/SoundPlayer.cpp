@@ -120,8 +120,9 @@ struct Request {
 class Worker : public QObject {
 public:
     // How long the worker waits for the sound server to answer a fresh
-    // connection: longer for the first, which the next sounds need.
-    static constexpr int FirstConnectMs = 1000;
+    // connection: longer for the first, which the next sounds need, and
+    // well under the time after which a thread counts as stuck.
+    static constexpr int FirstConnectMs = 500;
     static constexpr int ConnectMs = 100;
 
     std::atomic<uint64_t> started{0};
