@@ -160,12 +160,12 @@ bool PulseOutput::Play(const char* data, size_t size, int rate, int channels, in
     d_->StopStream();
     if (!d_->context || pa_context_get_state(d_->context) != PA_CONTEXT_READY || size == 0)
         return false;
-    pa_sample_spec spec;
-    spec.format = bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = uint32_t(rate);
-    spec.channels = uint8_t(channels);
-    if (!pa_sample_spec_valid(&spec)) return false;
-    d_->stream = pa_stream_new(d_->context, "sound", &spec, nullptr);
+    pa_sample_spec sample;
+    sample.format = bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sample.rate = uint32_t(rate);
+    sample.channels = uint8_t(channels);
+    if (!pa_sample_spec_valid(&sample)) return false;
+    d_->stream = pa_stream_new(d_->context, "sound", &sample, nullptr);
     if (!d_->stream) return false;
     d_->data = data;
     d_->size = size;
@@ -173,7 +173,7 @@ bool PulseOutput::Play(const char* data, size_t size, int rate, int channels, in
     pa_stream_set_write_callback(d_->stream, Impl::Write, d_.get());
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(BufferUs, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(BufferUs, &sample));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
