@@ -21,7 +21,20 @@ start_null_sink() {
   [ -S "$pulse/pulse/native" ] || { echo "$who: the null sink did not start" >&2; cat "$pulse/log" >&2; exit 1; }
 }
 
+# The server killed (or gone) and started again at the same address, as a
+# desktop's restarts: restart_null_sink SINK_NAME
+restart_null_sink() {
+  local sink="$1"
+  rm -f "$pulse/pulse/native"
+  HOME="$pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --load="module-null-sink sink_name=$sink" --load=module-native-protocol-unix \
+    --log-target=file:"$pulse/log" &
+  pulse_pid=$!
+  for _ in $(seq 100); do [ -S "$pulse/pulse/native" ] && break; sleep 0.1; done
+}
+
 stop_null_sink() {
+  [ -n "${pulse_pid:-}" ] && kill -CONT "$pulse_pid" 2>/dev/null
   [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
   [ -n "${pulse:-}" ] && rm -rf "$pulse"
 }

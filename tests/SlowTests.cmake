@@ -11,6 +11,9 @@ set(_slow_tests
     "^StreamPlayerTest\\."
     # sound
     "^SoundOnANullSink\\."
+    "^SoundServerFaults\\."
+    "^SoundFormats\\."
+    "^MusicOnAHangingServer\\."
     # core
     "^BuiltCardLibraries\\."
     "^CorpusReplay\\."

@@ -4,9 +4,15 @@
 // Xvfb with a sound server of the run's own.
 //
 //   zorvak_soak GAMES MENU_MINUTES
+//   zorvak_soak fault table|menu CUE DONE
 //
 // Prints the resident set, threads and open files at each game's end and
-// each minute on the menu.
+// each minute on the menu. The fault run plays at the table, or sits on the
+// menu with the music on and then starts a game; it creates the file CUE
+// for bench/soak.sh to befall the sound server, plays on until DONE exists
+// and 8 s more, then quits as the program does. It prints the window's
+// longest unanswered stretch from the cue to the quit, and the moment it
+// quit (epoch ms), from which the script counts the seconds to its end.
 #include "core/CoreState.h"
 #include "core/Resources.h"
 #include "engine/GameState.h"
@@ -20,14 +26,24 @@
 #include "support/MouseClick.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "../WholeProgram.h"
+
+#if __has_include("platform/AudioThreads.h")
+#include "platform/AudioThreads.h"
+#define ZORVAK_END_PROCESS(code) AudioThreads::EndProcess(code)
+#else
+#define ZORVAK_END_PROCESS(code) (code)
+#endif
 
 namespace {
 
@@ -67,9 +83,111 @@ bool PlayToTheEnd(TForm1& form, std::mt19937& human) {
     return Game.GameSummedUp;
 }
 
+// The longest stretch between two turns of the window's loop while it runs.
+class Stretches {
+public:
+    Stretches() {
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void Start() {
+        clock_.start();
+        last_ = 0;
+        longest_ = 0;
+        tick_.start(10);
+    }
+    qint64 Longest() const { return std::max(longest_, clock_.elapsed() - last_); }
+
+private:
+    QTimer tick_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
+};
+
+// At the table: plays for `ms`, a new game when one ends.
+void PlayAtTheTable(TForm1& form, std::mt19937& human, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (!Game.TableActive || Game.GameSummedUp) {
+            if (Game.GameSummedUp) Click(form.Button8);
+            StartLocalGame(form);
+        }
+        QApplication::processEvents();
+        if (form.Button7->isEnabled()) {
+            Click(form.Button7);
+            continue;
+        }
+        if (Game.TableActive && Game.RoundState == 2 && Game.Phase == 2) {
+            std::vector<int> legal;
+            for (int s = 1; s <= 6; ++s)
+                if (Cards::IsCard(Game.Hands[2][s]) && !(Game.Leader == "co" && MustFollowSuit(s)))
+                    legal.push_back(s);
+            if (!legal.empty()) {
+                const int s = legal[human() % legal.size()];
+                Click(form.ImageCards2, Qt::LeftButton,
+                      QPoint(Game.HandSlotX[2][s] + 4, Core.CardHeight / 2));
+                continue;
+            }
+        }
+        RunFor(20);
+    }
+}
+
+int FaultRun(int argc, char** argv) {
+    ZorvakApplication app(argc, argv);
+    const bool menu = std::string(argv[2]) == "menu";
+    const QString cue = QString::fromLocal8Bit(argv[3]), done = QString::fromLocal8Bit(argv[4]);
+    QTemporaryDir dir;
+    if (!PrepareRun(dir)) return 1;
+    FakeDialogs dialogs;
+    ModalAnswers modal;
+    Stretches stretches;
+    {
+        TForm1 form;
+        if (!StartUp(form)) return 2;
+        Core.SoundOn = true;
+        Core.MusicOn = true;
+        if (form.MediaPlayer1()) PlayMidi(true, *form.MediaPlayer1());
+        form.LeaveTitleScreen();
+        Core.FlyCardsOn = true;
+        Core.CardSpeed = 6;
+        std::mt19937 human(7);
+        StartNewPlayerGame(form, "Soak", "");
+        if (menu) {
+            Click(form.Button8);
+            RunFor(3000); // the song plays on the menu
+        } else {
+            PlayAtTheTable(form, human, 3000);
+        }
+        QFile(cue).open(QIODevice::WriteOnly);
+        stretches.Start();
+        if (menu) {
+            // A new game stops the song; its end starts it again.
+            RunFor(1500);
+            StartLocalGame(form);
+        }
+        QElapsedTimer bound;
+        bound.start();
+        while (!QFile::exists(done) && bound.elapsed() < 120000)
+            PlayAtTheTable(form, human, 200);
+        PlayAtTheTable(form, human, 8000);
+        std::printf("longest unanswered stretch: %lld ms\n", (long long)stretches.Longest());
+        std::printf("quit at %lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
+        std::fflush(stdout);
+        form.close();
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[1]) == "fault")
+        return ZORVAK_END_PROCESS(FaultRun(argc, argv));
     ZorvakApplication app(argc, argv);
     const int games = argc >= 2 ? std::atoi(argv[1]) : 10;
     const int minutes = argc >= 3 ? std::atoi(argv[2]) : 30;

@@ -2,13 +2,16 @@
 #include "game/StartUp.h"
 #include "netplay/WaitWindow.h"
 #include "platform/Application.h"
+#include "platform/AudioThreads.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     ZorvakApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvak"));
 
@@ -36,4 +39,10 @@ int main(int argc, char** argv) {
     FormWait();
     form.show();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return AudioThreads::EndProcess(Run(argc, argv));
 }

@@ -1,5 +1,6 @@
 #include "platform/MidiPlayer.h"
 
+#include "platform/AudioThreads.h"
 #include "platform/SteadyClock.h"
 
 #include <QElapsedTimer>
@@ -8,8 +9,12 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fluidsynth.h>
+#include <thread>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcMidi, "zorvak.platform.midi")
@@ -201,12 +206,10 @@ struct MidiPlayer::Impl {
     std::vector<float> scratch = std::vector<float>(size_t(2) * 1024);
 
     // The window's thread only.
-    fluid_audio_driver_t* driver = nullptr;
     std::unique_ptr<QTimer> clock;
     QElapsedTimer sinceRender;
 
     ~Impl() {
-        if (driver) delete_fluid_audio_driver(driver);
         if (player) delete_fluid_player(player);
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
@@ -255,12 +258,105 @@ struct MidiPlayer::Impl {
     }
 };
 
-MidiPlayer::MidiPlayer(Output output) : output_(output) {
+struct MidiPlayer::Shared {
+    std::mutex lock;
+    MidiPlayer* player = nullptr; // null once the player has gone
+};
+
+// One audio output, from its opening to its closing, on a thread of its own.
+struct MidiPlayer::Link {
+    std::shared_ptr<Shared> shared;
+    bool live = true; // renders the song (under the shared lock)
+    std::mutex m;
+    std::condition_variable changed;
+    enum class State { Opening, Open, Failed } state = State::Opening;
+    bool wanted = true; // false: close and end
+    bool ended = false;
+    bool detached = false; // left to end on its own
+    std::thread thread;
+    std::atomic<qint64> renderedMs{0}; // when it last asked for sound (SteadyNow)
+
+    static qint64 SteadyNow() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // The output's thread: opens, plays until it is no longer wanted, closes.
+    // It owns its settings, so that nothing of the player is needed here.
+    static void Run(std::shared_ptr<Link> link) {
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_audio_driver_t* driver = nullptr;
+        if (settings) {
+            fluid_settings_setnum(settings, "synth.sample-rate", SampleRate);
+            // Background music needs no low latency; larger periods wake the
+            // output's thread less often.
+            fluid_settings_setint(settings, "audio.period-size", 1024);
+            // Named drivers only: the library's default list also holds
+            // JACK, which may try to start a sound server.
+            for (const char* name : {"pulseaudio", "alsa"}) {
+                fluid_settings_setstr(settings, "audio.driver", name);
+                driver = new_fluid_audio_driver2(settings, RenderForOutput, link.get());
+                if (driver) break;
+            }
+        }
+        {
+            std::unique_lock lock(link->m);
+            link->renderedMs = SteadyNow();
+            link->state = driver ? State::Open : State::Failed;
+            link->changed.notify_all();
+            link->changed.wait(lock, [&] { return !driver || !link->wanted; });
+        }
+        // Waits for the library's own thread, which a hanging server holds.
+        if (driver) delete_fluid_audio_driver(driver);
+        if (settings) delete_fluid_settings(settings);
+        std::lock_guard lock(link->m);
+        link->ended = true;
+        if (link->detached) AudioThreads::CameBack();
+        link->changed.notify_all();
+    }
+
+    // The window's thread: waits at most `ms` for `done`; joins the thread
+    // once it has ended, and lets it go otherwise.
+    template <class Done> bool WaitFor(int ms, Done done) {
+        std::unique_lock lock(m);
+        const bool ok = changed.wait_for(lock, std::chrono::milliseconds(ms), done);
+        if (ended) {
+            lock.unlock();
+            if (thread.joinable()) thread.join();
+        }
+        return ok;
+    }
+    void LetGo() {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard lock(m);
+            if (!ended) {
+                detached = true;
+                AudioThreads::LeftOneBehind();
+            }
+        }
+        thread.detach();
+        qCInfo(lcMidi) << "the music output has not closed yet; its thread is left to it";
+    }
+};
+
+// The longest the window's thread waits for an output to open or close.
+constexpr int OutputWaitMs = 100;
+// An open output that has not asked for sound for this long while the song
+// plays has lost its sound server.
+constexpr int SilentOutputMs = 2500;
+
+MidiPlayer::MidiPlayer(Output output)
+    : shared_(std::make_shared<Shared>()), lock_(shared_->lock), output_(output) {
+    shared_->player = this;
     RouteFluidLogs();
 }
 
 MidiPlayer::~MidiPlayer() {
     Close();
+    std::lock_guard g(lock_);
+    shared_->player = nullptr;
 }
 
 QString MidiPlayer::SoundFontPath() {
@@ -343,11 +439,13 @@ void MidiPlayer::Close() {
     }
 }
 
-int MidiPlayer::RenderForOutput(void* self, int len, int nfx, float* fx[], int nout, float* out[]) {
-    auto* p = static_cast<MidiPlayer*>(self);
-    std::lock_guard g(p->lock_);
+int MidiPlayer::RenderForOutput(void* link, int len, int nfx, float* fx[], int nout, float* out[]) {
+    auto* l = static_cast<Link*>(link);
+    l->renderedMs = Link::SteadyNow();
+    std::lock_guard g(l->shared->lock);
     // The buffers come zeroed: without a song they stay silent.
-    if (!p->d_ || !p->d_->synth) return FLUID_OK;
+    MidiPlayer* p = l->shared->player;
+    if (!l->live || !p || !p->d_ || !p->d_->synth) return FLUID_OK;
     if (nfx == 0 && nout >= 2) {
         // The effects are mixed into the dry sound.
         float* mix[4] = {out[0], out[1], out[0], out[1]};
@@ -357,24 +455,54 @@ int MidiPlayer::RenderForOutput(void* self, int len, int nfx, float* fx[], int n
 }
 
 void MidiPlayer::OpenOutput() {
-    if (!d_ || d_->driver || d_->silent) return;
-    // Named drivers only: the library's default list also holds JACK, which
-    // may try to start a sound server.
-    for (const char* driver : {"pulseaudio", "alsa"}) {
-        fluid_settings_setstr(d_->settings, "audio.driver", driver);
-        d_->driver = new_fluid_audio_driver2(d_->settings, RenderForOutput, this);
-        if (d_->driver) return;
+    if (!d_ || link_ || d_->silent) return;
+    link_ = std::make_shared<Link>();
+    link_->shared = shared_;
+    link_->thread = std::thread(Link::Run, link_);
+    link_->WaitFor(OutputWaitMs,
+                   [l = link_.get()] { return l->state == Link::State::Open || l->ended; });
+    SettleOutput();
+}
+
+void MidiPlayer::SettleOutput() {
+    if (!link_) return;
+    Link::State state;
+    {
+        std::lock_guard g(link_->m);
+        state = link_->state;
     }
+    if (state == Link::State::Opening) return; // still on its way: looked at again later
+    if (state == Link::State::Open) {
+        hadOutput_ = true;
+        return;
+    }
+    link_->WaitFor(OutputWaitMs, [l = link_.get()] { return l->ended; });
+    link_->LetGo();
+    link_.reset();
+    // Once an output has worked, a failed one means its server is away for
+    // now: the next look tries again. Never one: the song plays silently.
+    if (hadOutput_ || !d_) return;
     qCInfo(lcMidi) << "no audio output; the song plays silently";
     std::lock_guard g(lock_);
     d_->GoSilent();
+    if (d_->playing && d_->Timed()) d_->playedAtMs = Clock::SteadyMs();
 }
 
 void MidiPlayer::CloseOutput() {
-    if (!d_ || !d_->driver) return;
-    // Waits for the output's thread; the lock must be free for it to finish.
-    delete_fluid_audio_driver(d_->driver);
-    d_->driver = nullptr;
+    if (!link_) return;
+    std::shared_ptr<Link> link = std::move(link_);
+    {
+        std::lock_guard g(lock_);
+        link->live = false;
+    }
+    {
+        std::lock_guard g(link->m);
+        link->wanted = false;
+        link->changed.notify_all();
+    }
+    // A hanging server holds the closing: the thread is then left to it.
+    link->WaitFor(OutputWaitMs, [l = link.get()] { return l->ended; });
+    link->LetGo();
 }
 
 void MidiPlayer::ClockTick() {
@@ -389,7 +517,16 @@ void MidiPlayer::ClockTick() {
     if (over) {
         CloseOutput();
         d_->clock->stop();
+        return;
     }
+    // An output still opening is looked at again; one that failed, or went
+    // silent while the song plays, is opened afresh.
+    SettleOutput();
+    if (HasOutput() && Link::SteadyNow() - link_->renderedMs > SilentOutputMs) {
+        qCInfo(lcMidi) << "the audio output went silent; it is opened again";
+        CloseOutput();
+    }
+    if (!link_) OpenOutput();
 }
 
 void MidiPlayer::Play() {
@@ -455,7 +592,9 @@ MidiPlayer::Mode MidiPlayer::GetMode() const {
 }
 
 bool MidiPlayer::HasOutput() const {
-    return d_ && d_->driver;
+    if (!link_) return false;
+    std::lock_guard g(link_->m);
+    return link_->state == Link::State::Open;
 }
 
 QString MidiPlayer::ErrorMessage() const {

@@ -8,6 +8,10 @@
 // song, there and here, holds the player's one lock, so a restart never
 // pulls the song from under the sound card. Nothing runs while no song
 // plays: the output is opened by Play and closed by Stop and at the end.
+// An output is opened and closed on a thread of its own, which the window's
+// thread waits for only briefly: a sound server that hangs holds that
+// thread, never the window, and one stuck so is left behind. An output that
+// stops rendering while the song plays (its server went away) is replaced.
 #include <QString>
 #include <memory>
 #include <mutex>
@@ -55,16 +59,24 @@ public:
 
 private:
     struct Impl;
-    static int RenderForOutput(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
+    struct Shared;
+    struct Link;
+    static int RenderForOutput(void* link, int len, int nfx, float* fx[], int nout, float* out[]);
     void OpenOutput();
     void CloseOutput();
+    // Takes in what the output's thread has found; the window's thread only.
+    void SettleOutput();
     void ClockTick();
 
-    // Guards d_ and everything inside it but the output itself, which only
-    // the window's thread opens and closes (never while holding the lock:
-    // closing waits for the output's thread, which may wait for the lock).
-    mutable std::mutex lock_;
+    // The lock and the way to the player that an output's thread holds on
+    // to, also after the player has gone.
+    std::shared_ptr<Shared> shared_;
+    // Guards d_ and everything inside it. The output (link_) is the window's
+    // thread's alone, opened and closed never while holding the lock.
+    std::mutex& lock_;
     std::unique_ptr<Impl> d_;
+    std::shared_ptr<Link> link_;
+    bool hadOutput_ = false; // an output has worked: a failed one is tried again
     Output output_;
     QString fileName_;
     int error_ = NoError;

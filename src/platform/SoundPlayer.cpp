@@ -1,45 +1,44 @@
 // The sound player's objects and how long each lives:
-// - The worker lives on the thread "sound" from the first sound to the
-//   application's end (a post routine stops it); every request reaches it
-//   queued, so all the objects below are made, used and deleted there.
-// - One audio output (QAudioSink) for each device and sample format, with the
-//   buffer it reads from, kept from one sound to the next: a new sound stops
-//   the output (its stream on the sound server closes) and starts it again
-//   on the new samples. An output is never deleted while its stream may still
-//   hear from the server: the PulseAudio backend calls into the output from
-//   its own thread, and deleting one just after stop() while its stream
-//   drains crashes. A fifth format lets the least used output go: stopped
-//   already, it is deleted (deleteLater) a few seconds later on this thread,
-//   never under one of its own calls or signals; the rest go at the end,
-//   after a short wait for the server's last answers.
-// - The drain timer closes the output once a sound's samples have all been
-//   handed over and its buffer has played out.
+// - A worker lives on a thread of its own ("sound") from its first sound to
+//   the application's end (a post routine stops it, with a bound); requests
+//   reach it through its queue, so all the objects below are made, used and
+//   deleted there, by the worker alone.
+// - The samples go to the sound server through a connection of the worker's
+//   own (PulseOutput), one stream a sound, which never waits on the server:
+//   a server that hangs or dies holds no thread, and the next sound connects
+//   afresh. (Qt's audio output waits for ever for a stream that does not
+//   connect, and deleting one runs the event loop in its destructor.)
+// - A worker whose thread stays inside a call all the same (the media
+//   player's backend may wait for a server) is given up: marked, its thread
+//   told to quit, and left behind with everything it owns, never waited for
+//   and never touched again. The next sound goes to a fresh worker on a
+//   fresh thread.
 // - The sound's bytes are held (data_) until the next sound or Stop; the
-//   output's buffer reads them in place and is emptied when it stops.
+//   connection reads them in place until it has handed them all over.
 // - The media player, for what the output cannot take, is made at its first
 //   sound and kept to the end; its source buffer goes with each new sound.
 #include "platform/SoundPlayer.h"
 
-#include <QAudioDevice>
+#include "platform/AudioThreads.h"
+#include "platform/PulseOutput.h"
+
 #include <QAudioFormat>
 #include <QAudioOutput>
-#include <QAudioSink>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMutex>
-#include <QPointer>
 #include <QThread>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -99,60 +98,118 @@ bool ReadPcmWav(const QByteArray& wav, PcmWav& out) {
 
 std::atomic<Route> g_lastRoute{Route::Nowhere};
 std::atomic<bool> g_mediaPlayerMade{false};
+std::atomic<int> g_threadsGivenUp{0};
 
-// One audio output for a device and a sample format, with the buffer it
-// reads the samples from. Both are kept from one sound to the next.
-struct Output {
-    QAudioSink* sink = nullptr;
-    QBuffer* pcm = nullptr; // a child of the sink
-    QByteArray deviceId;
-    QAudioFormat format;
-    uint64_t lastUse = 0;
+qint64 NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Request {
+    enum Kind { Play, Stop, Shutdown } kind = Play;
+    QByteArray wav;
+    uint64_t seq = 0;
 };
 
-// Owns the audio outputs and the media player on its own thread. Requests
-// come queued from the user-interface thread; `started` tells a waiting
-// caller that its sound is under way (or, going nowhere, already over).
+// Owns the sound server connection and the media player on its own thread.
+// Requests come through its queue from the user-interface thread; `started`
+// tells a waiting caller that its sound is under way (or, going nowhere,
+// already over); `busySince` and `waitingSince` tell it whether the thread
+// is stuck.
 class Worker : public QObject {
 public:
-    // Outputs kept for other formats; one past that lets the least used go.
-    static constexpr size_t MaxOutputs = 4;
-    // How long a stopped output is kept before it is deleted: the sound
-    // server's answers about its closed stream have arrived by then.
-    static constexpr int SettleMs = 2000;
-    // The same at the program's end, where nothing else is waiting.
-    static constexpr int ExitSettleMs = 300;
-    // The output's buffer: the sound's delay, and its cover for a late
-    // thread.
-    static constexpr qint64 BufferUs = 200000;
+    // How long the worker waits for the sound server to answer a fresh
+    // connection: longer for the first, which the next sounds need, and
+    // well under the time after which a thread counts as stuck.
+    static constexpr int FirstConnectMs = 500;
+    static constexpr int ConnectMs = 100;
 
     std::atomic<uint64_t> started{0};
+    // Sounds up to this one are skipped: their caller stopped waiting.
+    std::atomic<uint64_t> skipUpTo{0};
+    // When the call the thread is in began, and since when a request has
+    // waited for it (NowMs); -1 for none.
+    std::atomic<qint64> busySince{-1};
+    std::atomic<qint64> waitingSince{-1};
+    std::atomic<bool> givenUp{false};
+    std::atomic<bool> shutDown{false};
 
-    Worker() {
-        drain_.setSingleShot(true);
-        QObject::connect(&drain_, &QTimer::timeout, this, [this] {
-            if (current_) StopOutput(*current_);
-        });
+    // Any thread.
+    void Post(Request r) {
+        {
+            QMutexLocker lock(&queueMutex_);
+            queue_.push_back(std::move(r));
+            if (waitingSince.load() < 0) waitingSince = NowMs();
+        }
+        QMetaObject::invokeMethod(this, [this] { Run(); });
+    }
+
+private:
+    // Every entry into the worker. One that comes in under another (the
+    // media player may run the event loop inside its calls) is done once
+    // the first is over.
+    void Run() {
+        if (givenUp || shutDown) return;
+        if (inside_) {
+            again_ = true;
+            return;
+        }
+        inside_ = true;
+        busySince = NowMs();
+        do {
+            again_ = false;
+            Handle();
+        } while (again_ && !givenUp && !closed_);
+        busySince = -1;
+        inside_ = false;
+    }
+
+    void Handle() {
+        std::deque<Request> q;
+        {
+            QMutexLocker lock(&queueMutex_);
+            q.swap(queue_);
+            waitingSince = -1;
+        }
+        if (q.empty() || closed_) return;
+        // Only the latest request counts: each sound replaces the one before
+        // it, and a stop ends them all. The ones passed over are over.
+        uint64_t last = 0;
+        for (const Request& r : q)
+            last = std::max(last, r.seq);
+        const Request& r = q.back();
+        if (r.kind == Request::Shutdown) {
+            Shutdown();
+        } else if (r.kind == Request::Stop) {
+            StopNow();
+        } else if (r.seq <= skipUpTo) {
+            Release();
+        } else {
+            PlayOn(r.wav, r.seq);
+        }
+        if (started < last) started = last;
     }
 
     void PlayOn(const QByteArray& wav, uint64_t seq) {
-        if (closed_) return;
         Release();
         data_ = wav; // keeps the bytes alive while they play
         seq_ = seq;
         PcmWav pcm;
         Situation s;
         s.Pcm = ReadPcmWav(data_, pcm);
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        s.OutputListed = !device.isNull();
-        s.FormatSupported = s.OutputListed && s.Pcm && device.isFormatSupported(pcm.Format);
+        if (!out_) out_ = std::make_unique<PulseOutput>();
+        s.OutputListed = out_->Ready(connected_ ? ConnectMs : FirstConnectMs);
+        connected_ = connected_ || s.OutputListed;
+        s.FormatSupported = s.OutputListed && s.Pcm;
         // Only asked when it matters: it reads the device folder.
         s.PlaybackHardware = !s.OutputListed && PlaybackHardwarePresent();
         Route route = ChooseRoute(s);
-        // An output that failed is tried again with the next sound: the
-        // sound server may be back by then.
-        if (route == Route::AudioOutput && !PlayOnSink(device, pcm)) {
+        if (route == Route::AudioOutput &&
+            !out_->Play(data_.constData() + pcm.Offset, size_t(pcm.Length), pcm.Format.sampleRate(),
+                        pcm.Format.channelCount(), pcm.Format.bytesPerSample() * 8)) {
             s.OutputFailed = true;
+            s.OutputLost = true;
             route = ChooseRoute(s);
         }
         g_lastRoute = route;
@@ -163,108 +220,31 @@ public:
         if (route == Route::Nowhere) data_.clear();
         started = seq_;
     }
+
     void StopNow() {
-        if (current_) StopOutput(*current_);
+        if (out_) out_->Stop();
         if (player_) player_->stop();
     }
+
+    // At the end: everything goes, on this thread.
     void Shutdown() {
         closed_ = true;
         Release();
-        // A stream stopped a moment ago may still hear from the server.
-        const qint64 left = ExitSettleMs - sinceStop_.elapsed();
-        if (sinceStop_.isValid() && left > 0) QThread::msleep(ulong(left));
-        outputs_.clear();
-        // The kept outputs and those on their way out. A sink's destructor
-        // runs the event loop, so any of them may go under another's.
-        std::vector<QPointer<QAudioSink>> sinks;
-        for (QAudioSink* sink : findChildren<QAudioSink*>(Qt::FindDirectChildrenOnly))
-            sinks.emplace_back(sink);
-        for (const QPointer<QAudioSink>& sink : sinks)
-            delete sink.data();
+        out_.reset();
         delete player_;
         delete output_;
         player_ = nullptr;
         output_ = nullptr;
+        shutDown = true;
     }
 
-private:
     // Stops what plays and lets its bytes go; nothing may still read them.
     void Release() {
         StopNow();
-        current_ = nullptr;
         if (player_) player_->setSourceDevice(nullptr);
         delete buffer_;
         buffer_ = nullptr;
         data_.clear();
-    }
-
-    // Stopping closes the output's stream on the sound server; the output
-    // itself stays, ready for the next sound of its format.
-    void StopOutput(Output& o) {
-        drain_.stop();
-        if (o.sink->state() != QAudio::StoppedState) {
-            o.sink->stop();
-            sinceStop_.start();
-        }
-        o.pcm->close();
-        o.pcm->setData(QByteArray());
-    }
-
-    Output* OutputFor(const QAudioDevice& device, const QAudioFormat& format) {
-        for (const auto& o : outputs_)
-            if (o->deviceId == device.id() && o->format == format) return o.get();
-        if (outputs_.size() >= MaxOutputs) {
-            auto oldest = std::min_element(
-                outputs_.begin(), outputs_.end(),
-                [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-            // Stopped already; deleted on this thread's event loop once the
-            // server is done with its stream, never under one of its calls.
-            QAudioSink* old = (*oldest)->sink;
-            QTimer::singleShot(SettleMs, old, [old] { old->deleteLater(); });
-            outputs_.erase(oldest);
-        }
-        auto o = std::make_unique<Output>();
-        o->sink = new QAudioSink(device, format, this);
-        o->pcm = new QBuffer(o->sink);
-        o->deviceId = device.id();
-        o->format = format;
-        QAudioSink* sink = o->sink;
-        // Once the samples have all been handed over and the output's buffer
-        // has had time to drain, the output is closed, so that an idle one
-        // keeps no stream open on the sound server. Closing it at once would
-        // cut off the buffered end of the sound.
-        QObject::connect(sink, &QAudioSink::stateChanged, this, [this, sink](QAudio::State state) {
-            if (!current_ || current_->sink != sink || state != QAudio::IdleState) return;
-            if (!current_->pcm->isOpen() || !current_->pcm->atEnd() || drain_.isActive()) return;
-            drain_.start(int(sink->format().durationForBytes(int(sink->bufferSize())) / 1000) +
-                         100);
-        });
-        outputs_.push_back(std::move(o));
-        return outputs_.back().get();
-    }
-
-    bool PlayOnSink(const QAudioDevice& device, const PcmWav& pcm) {
-        Output* o = OutputFor(device, pcm.Format);
-        o->lastUse = seq_;
-        o->pcm->setData(QByteArray::fromRawData(data_.constData() + pcm.Offset, pcm.Length));
-        o->pcm->open(QIODevice::ReadOnly);
-        current_ = o;
-        // Asked for anew each time: the output would otherwise ask for what
-        // the server gave its stream before, which can shrink from one
-        // stream to the next until it holds less than the output hands over
-        // at once, and nothing more is played.
-        o->sink->setBufferSize(pcm.Format.bytesForDuration(BufferUs));
-        o->sink->start(o->pcm);
-        if (o->sink->error() == QAudio::NoError) {
-            outputFailing_ = false;
-            return true;
-        }
-        if (!outputFailing_)
-            qCInfo(lcSound) << "audio output unusable, sounds go through the media player";
-        outputFailing_ = true;
-        StopOutput(*o);
-        current_ = nullptr;
-        return false;
     }
 
     void PlayOnMediaPlayer() {
@@ -285,20 +265,21 @@ private:
                          [this](QMediaPlayer::MediaStatus s) {
                              if (s == QMediaPlayer::BufferedMedia ||
                                  s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
-                                 started = seq_;
+                                 started = std::max(started.load(), seq_);
                          });
         QObject::connect(player_, &QMediaPlayer::errorOccurred, this,
                          [this](QMediaPlayer::Error, const QString& why) {
                              qCWarning(lcSound) << "sound failed:" << why;
-                             started = seq_;
+                             started = std::max(started.load(), seq_);
                          });
     }
 
-    std::vector<std::unique_ptr<Output>> outputs_;
-    Output* current_ = nullptr; // the output of the latest sound, if it took one
-    QTimer drain_{this};
-    QElapsedTimer sinceStop_;
-    bool outputFailing_ = false;
+    QMutex queueMutex_;
+    std::deque<Request> queue_;
+    bool inside_ = false; // in an entry: one coming in under it waits
+    bool again_ = false;  // one came in meanwhile
+    std::unique_ptr<PulseOutput> out_;
+    bool connected_ = false; // the sound server has answered once
     bool closed_ = false;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
@@ -307,36 +288,101 @@ private:
     uint64_t seq_ = 0;
 };
 
+// A worker and its thread. One given up is kept here, never deleted.
 struct Engine {
-    QThread thread;
+    QThread* thread = nullptr;
     Worker* worker = nullptr;
-    uint64_t seq = 0;
+    // A waiting sound that did not start in time; later waiting sounds do
+    // not wait for this worker until it has come past it.
+    uint64_t unanswered = 0;
 };
+
+// A call into the audio library that lasts this long is stuck there.
+constexpr int GiveUpMs = 1000;
+// Given-up threads still stuck; with more no fresh one is made, and the
+// sounds are skipped until one comes back.
+constexpr int MostStuck = 3;
+// Bounds at the program's end: the worker's last turn, and its thread's.
+constexpr int ExitWorkerMs = 1000;
+constexpr int ExitThreadMs = 300;
 
 QMutex g_hookMutex;
 Hook g_hook;
 Engine* g_engine = nullptr;
+uint64_t g_seq = 0;
+// Reachable to the end, so that nothing is freed under a stuck thread.
+std::vector<Engine*>* g_leftBehind = nullptr;
 
-void ShutdownEngine() {
-    if (!g_engine) return;
-    QMetaObject::invokeMethod(
-        g_engine->worker, [w = g_engine->worker] { w->Shutdown(); }, Qt::BlockingQueuedConnection);
-    g_engine->thread.quit();
-    g_engine->thread.wait();
-    delete g_engine->worker;
-    delete g_engine;
-    g_engine = nullptr;
+bool Stuck(const Engine& e) {
+    const qint64 now = NowMs();
+    const qint64 busy = e.worker->busySince, waiting = e.worker->waitingSince;
+    return (busy >= 0 && now - busy > GiveUpMs) || (waiting >= 0 && now - waiting > GiveUpMs);
 }
 
+int StillStuck() {
+    int n = 0;
+    if (g_leftBehind)
+        for (const Engine* e : *g_leftBehind)
+            if (e->worker->busySince >= 0) ++n;
+    return n;
+}
+
+void LeaveBehind(Engine* e) {
+    e->worker->givenUp = true;
+    e->thread->quit();
+    if (!g_leftBehind) g_leftBehind = new std::vector<Engine*>;
+    g_leftBehind->push_back(e);
+    ++g_threadsGivenUp;
+    AudioThreads::LeftOneBehind();
+    qCWarning(lcSound) << "the sound thread is stuck in the audio library; it is left behind";
+}
+
+void ShutdownEngine() {
+    Engine* e = g_engine;
+    g_engine = nullptr;
+    if (!e) return;
+    if (Stuck(*e)) {
+        LeaveBehind(e);
+        return;
+    }
+    e->worker->Post({Request::Shutdown, {}, 0});
+    QElapsedTimer t;
+    t.start();
+    while (!e->worker->shutDown && t.elapsed() < ExitWorkerMs)
+        QThread::msleep(2);
+    if (!e->worker->shutDown) {
+        LeaveBehind(e);
+        return;
+    }
+    e->thread->quit();
+    if (!e->thread->wait(QDeadlineTimer(ExitThreadMs))) {
+        LeaveBehind(e);
+        return;
+    }
+    delete e->worker;
+    delete e->thread;
+    delete e;
+}
+
+// The current worker; a stuck one is given up for a fresh one. Null where
+// there is no application, or too many given-up threads are still stuck.
 Engine* TheEngine() {
-    if (g_engine) return g_engine;
     if (!QCoreApplication::instance()) return nullptr;
+    if (g_engine && Stuck(*g_engine)) {
+        LeaveBehind(g_engine);
+        g_engine = nullptr;
+    }
+    if (g_engine) return g_engine;
+    if (StillStuck() >= MostStuck) return nullptr;
+    static bool routine = false;
+    if (!routine) qAddPostRoutine(ShutdownEngine);
+    routine = true;
     g_engine = new Engine;
-    g_engine->thread.setObjectName(QStringLiteral("sound"));
-    g_engine->thread.start();
+    g_engine->thread = new QThread;
+    g_engine->thread->setObjectName(QStringLiteral("sound"));
+    g_engine->thread->start();
     g_engine->worker = new Worker;
-    g_engine->worker->moveToThread(&g_engine->thread);
-    qAddPostRoutine(ShutdownEngine);
+    g_engine->worker->moveToThread(g_engine->thread);
     return g_engine;
 }
 
@@ -344,6 +390,9 @@ Engine* TheEngine() {
 
 Route ChooseRoute(const Situation& s) {
     if (s.OutputListed && s.Pcm && s.FormatSupported && !s.OutputFailed) return Route::AudioOutput;
+    // An output that worked and now fails has lost its sound server; the
+    // media player would meet the same server, and may hang on it.
+    if (s.OutputFailed && s.OutputLost) return Route::Nowhere;
     // Where Qt lists no output the media player may still reach a device of
     // the system's own; where there is none, nothing could hear the sound and
     // the media player's libraries are not worth loading.
@@ -365,6 +414,10 @@ Route LastRoute() {
 
 bool MediaPlayerMade() {
     return g_mediaPlayerMade;
+}
+
+int ThreadsGivenUp() {
+    return g_threadsGivenUp;
 }
 
 int WavDurationMs(const QByteArray& wav) {
@@ -406,23 +459,36 @@ void Play(const QByteArray& wav, bool wait) {
         qCWarning(lcSound) << "not a PCM WAV sound," << wav.size() << "bytes";
         return;
     }
+    const ulong length = ulong(std::min(ms, MaxWaitMs));
     Engine* e = TheEngine();
-    if (!e) return;
-    const uint64_t seq = ++e->seq;
-    QMetaObject::invokeMethod(e->worker, [w = e->worker, wav, seq] { w->PlayOn(wav, seq); });
+    if (!e) {
+        // Nothing can play it now; the game keeps its pace all the same.
+        if (wait) QThread::msleep(length);
+        return;
+    }
+    const uint64_t seq = ++g_seq;
+    e->worker->Post({Request::Play, wav, seq});
     if (!wait) return;
-    // Wait for the player to start (it prepares in a few tens of ms), then
-    // for the sound's own length.
-    QElapsedTimer t;
-    t.start();
-    while (e->worker->started.load() < seq && t.elapsed() < 1000)
-        QThread::msleep(2);
-    QThread::msleep(ulong(std::min(ms, MaxWaitMs)));
+    // Wait for the player to start (it prepares in a few ms), with a short
+    // bound: a sound that does not start in time is skipped, and until the
+    // player has come past it no later sound waits for it. Then the sound's
+    // own length.
+    if (e->worker->started >= e->unanswered) {
+        QElapsedTimer t;
+        t.start();
+        while (e->worker->started.load() < seq && t.elapsed() < StartWaitMs)
+            QThread::msleep(1);
+        if (e->worker->started.load() < seq) {
+            e->worker->skipUpTo = seq;
+            e->unanswered = seq;
+        }
+    }
+    QThread::msleep(length);
 }
 
 void Stop() {
-    if (!g_engine) return;
-    QMetaObject::invokeMethod(g_engine->worker, [w = g_engine->worker] { w->StopNow(); });
+    if (!g_engine || Stuck(*g_engine)) return;
+    g_engine->worker->Post({Request::Stop, {}, 0});
 }
 
 void SetHook(Hook hook) {

@@ -4,6 +4,8 @@ set(_sources
     Application.cpp
     Application.h
     Array1.h
+    AudioThreads.cpp
+    AudioThreads.h
     Checked.h
     ClickRipple.cpp
     ClickRipple.h
@@ -32,6 +34,8 @@ set(_sources
     Ports.h
     ProgramState.cpp
     ProgramState.h
+    PulseOutput.cpp
+    PulseOutput.h
     ResourceModules.cpp
     ResourceModules.h
     Shell.cpp

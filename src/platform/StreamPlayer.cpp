@@ -1,9 +1,11 @@
 #include "platform/StreamPlayer.h"
 
+#include "platform/AudioThreads.h"
 #include "platform/HttpClient.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QMutex>
@@ -11,8 +13,10 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcStream, "zorvak.platform.stream")
 
@@ -24,37 +28,104 @@ namespace {
 // server); there it holds that thread, never the window's. Every call reaches
 // a player queued, in order, so a player is deleted only after the calls made
 // before; its reports come back to the StreamPlayer through queued signals.
+// A thread that stays inside one call for long (the backend waiting on a
+// sound server that hangs) is given up: left behind with its players, never
+// waited for nor touched again; the next stream gets a fresh thread.
 struct StreamThread {
     QThread thread;
-    QObject* anchor = nullptr; // lives on the thread; the players are its children
+    QObject* anchor = nullptr;         // lives on the thread; the players are its children
+    std::atomic<qint64> busySince{-1}; // when the call it is in began (SteadyNow)
+    std::atomic<bool> givenUp{false};
+    std::atomic<bool> ended{false}; // its players have all gone, at the end
+    bool closing = false;           // at the end: it takes no more calls
 };
+
+constexpr int GiveUpMs = 3000;
+constexpr int ExitWaitMs = 1000;
+constexpr int ExitThreadMs = 300;
+
+qint64 SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 QMutex g_streamMutex;
 StreamThread* g_streams = nullptr;
+// Every thread made, kept to the process's end: a stream freed late (a
+// static's destructor) still finds its thread's marks.
+std::vector<StreamThread*>* g_made = nullptr;
+
+bool Stuck(const StreamThread& t) {
+    const qint64 busy = t.busySince;
+    return busy >= 0 && SteadyNow() - busy > GiveUpMs;
+}
+
+// Runs `f` on the thread, marked as a call that may be stuck.
+template <class F> void OnThread(StreamThread* t, F f) {
+    if (t->closing || t->givenUp) return;
+    QMetaObject::invokeMethod(t->anchor, [t, f] {
+        if (t->givenUp) return;
+        t->busySince = SteadyNow();
+        f();
+        t->busySince = -1;
+    });
+}
+
+void LeaveBehind(StreamThread* t) {
+    // Never deleted: its thread may still be inside the backend.
+    t->givenUp = true;
+    t->thread.quit();
+    AudioThreads::LeftOneBehind();
+    qCWarning(lcStream) << "the stream thread is stuck in the media backend; it is left behind";
+}
 
 void EndStreamThread() {
     QMutexLocker lock(&g_streamMutex);
-    if (!g_streams) return;
-    QObject* anchor = g_streams->anchor;
-    QMetaObject::invokeMethod(
-        anchor, [anchor] { delete anchor; }, Qt::BlockingQueuedConnection);
-    g_streams->thread.quit();
-    g_streams->thread.wait();
-    delete g_streams;
+    StreamThread* t = g_streams;
     g_streams = nullptr;
+    if (!t) return;
+    if (Stuck(*t)) {
+        LeaveBehind(t);
+        return;
+    }
+    OnThread(t, [t] {
+        delete t->anchor;
+        t->ended = true;
+    });
+    t->closing = true;
+    QElapsedTimer waited;
+    waited.start();
+    while (!t->ended && waited.elapsed() < ExitWaitMs)
+        QThread::msleep(2);
+    if (!t->ended) {
+        LeaveBehind(t);
+        return;
+    }
+    t->thread.quit();
+    if (!t->thread.wait(QDeadlineTimer(ExitThreadMs))) LeaveBehind(t);
 }
 
-QObject* StreamAnchor() {
+// The thread new streams go to.
+StreamThread* Streams() {
     QMutexLocker lock(&g_streamMutex);
-    if (g_streams) return g_streams->anchor;
+    if (g_streams && Stuck(*g_streams)) {
+        LeaveBehind(g_streams);
+        g_streams = nullptr;
+    }
+    if (g_streams) return g_streams;
     if (!QCoreApplication::instance()) return nullptr;
+    static bool routine = false;
+    if (!routine) qAddPostRoutine(EndStreamThread);
+    routine = true;
     g_streams = new StreamThread;
+    if (!g_made) g_made = new std::vector<StreamThread*>;
+    g_made->push_back(g_streams);
     g_streams->thread.setObjectName(QStringLiteral("stream"));
     g_streams->anchor = new QObject;
     g_streams->anchor->moveToThread(&g_streams->thread);
     g_streams->thread.start();
-    qAddPostRoutine(EndStreamThread);
-    return g_streams->anchor;
+    return g_streams;
 }
 
 } // namespace
@@ -67,6 +138,7 @@ struct StreamPlayer::Impl {
         // Cleared when the stream is freed: one freed before the thread came
         // to it is never made, so quick changes leave no queue of players.
         std::atomic<bool> wanted{true};
+        StreamThread* home = nullptr; // the thread it lives on
     };
     std::shared_ptr<Stream> stream;
     uint64_t id = 0; // the current stream's number, unique in the run
@@ -75,9 +147,8 @@ struct StreamPlayer::Impl {
 
     // Runs `f` on the stream thread with the current stream.
     template <class F> void Post(F f) {
-        QObject* anchor = StreamAnchor();
-        if (!anchor || !stream) return;
-        QMetaObject::invokeMethod(anchor, [s = stream, f] {
+        if (!stream || !stream->home) return;
+        OnThread(stream->home, [s = stream, f] {
             if (s->player) f(*s);
         });
     }
@@ -138,10 +209,9 @@ StreamPlayer::~StreamPlayer() {
 void StreamPlayer::Free() {
     if (d_->stream) {
         d_->stream->wanted = false;
-        QObject* anchor = StreamAnchor();
         // Deleted where it lives: a deletion may wait for the backend.
-        if (anchor)
-            QMetaObject::invokeMethod(anchor, [s = d_->stream] {
+        if (StreamThread* home = d_->stream->home)
+            OnThread(home, [s = d_->stream] {
                 delete s->player;
                 s->player = nullptr;
                 s->output = nullptr;
@@ -159,8 +229,8 @@ bool StreamPlayer::CreateUrl(const std::string& address) {
     Free();
     address_ = address;
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address), QUrl::StrictMode);
-    QObject* anchor = StreamAnchor();
-    if (!IsHttpUrl(address) || !url.isValid() || !anchor) {
+    StreamThread* home = Streams();
+    if (!IsHttpUrl(address) || !url.isValid() || !home) {
         qCWarning(lcStream) << "not an http stream address:" << QString::fromLatin1(address);
         state_ = State::Failed;
         return false;
@@ -170,9 +240,10 @@ bool StreamPlayer::CreateUrl(const std::string& address) {
     d_->id = id;
     Impl::Current()[id] = this;
     d_->stream = std::make_shared<Impl::Stream>();
+    d_->stream->home = home;
     state_ = State::Loading;
     using Kind = Impl::Kind;
-    QMetaObject::invokeMethod(anchor, [s = d_->stream, anchor, id, url, volume = volume_] {
+    OnThread(home, [s = d_->stream, anchor = home->anchor, id, url, volume = volume_] {
         if (!s->wanted) return;
         s->player = new QMediaPlayer(anchor);
         s->output = new QAudioOutput(s->player);

@@ -189,13 +189,17 @@ TEST(SoundPlayer, ASoundGoesTheLightestWayThatCanBeHeard) {
     const struct {
         bool listed, pcm, supported, failed, hardware;
         Route route;
+        bool lost = false;
     } cases[] = {
         {true, true, true, false, false, Route::AudioOutput},
         {true, true, true, false, true, Route::AudioOutput},
         {true, true, false, false, false, Route::MediaPlayer},  // a format the output refuses
         {true, false, false, false, false, Route::MediaPlayer}, // samples it cannot take
         {true, true, true, true, false, Route::MediaPlayer},    // the output failed before
-        {false, true, false, false, true, Route::MediaPlayer},  // a device Qt does not list
+        // It had worked: its server went away, and the media player would
+        // meet the same one.
+        {true, true, true, true, false, Route::Nowhere, true},
+        {false, true, false, false, true, Route::MediaPlayer}, // a device Qt does not list
         {false, false, false, false, true, Route::MediaPlayer},
         {false, true, false, false, false, Route::Nowhere}, // no device at all
         {false, false, false, true, false, Route::Nowhere},
@@ -207,8 +211,9 @@ TEST(SoundPlayer, ASoundGoesTheLightestWayThatCanBeHeard) {
         s.FormatSupported = c.supported;
         s.OutputFailed = c.failed;
         s.PlaybackHardware = c.hardware;
+        s.OutputLost = c.lost;
         EXPECT_EQ(SoundPlayer::ChooseRoute(s), c.route)
-            << c.listed << c.pcm << c.supported << c.failed << c.hardware;
+            << c.listed << c.pcm << c.supported << c.failed << c.hardware << c.lost;
     }
 }
 

@@ -3,13 +3,21 @@
 // sound player finds is its null sink. ctest runs each test as a program of
 // its own, each with its own server.
 #include "platform/Application.h"
+#include "platform/AudioThreads.h"
+#include "platform/SoundPlayer.h"
 #include "sound/SoundServer.h"
+#include "sound/Tones.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 PulseServer* g_server = nullptr;
@@ -19,7 +27,52 @@ PulseServer* TheSoundServer() {
     return g_server;
 }
 
+// A program of the sound player's own for the tests that need one to quit:
+// on the server its parent names (PULSE_SERVER), a sound every 30 ms from
+// its window's loop, one in four waited for, in the given number of formats.
+// It keeps writing to STATS the longest a call to the player held it beyond
+// the sound's own length, and the number of sound threads given up; once
+// STATS.quit exists it quits and ends as the program does.
+int SoundChild(int argc, char** argv, const QByteArray& stats, int formats) {
+    ZorvakApplication app(argc, argv);
+    std::vector<QByteArray> sounds;
+    const int n = std::clamp(formats, 1, int(std::size(ManyFormats)));
+    for (int i = 0; i < n; ++i)
+        sounds.push_back(Tone(ManyFormats[i], 60, 300 + 50 * i));
+    qint64 longest = 0;
+    int i = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (QFile::exists(QString::fromLocal8Bit(stats + ".quit"))) {
+            tick.stop();
+            app.quit();
+            return;
+        }
+        const bool wait = i % 4 == 0;
+        QElapsedTimer t;
+        t.start();
+        SoundPlayer::Play(sounds[size_t(i++) % sounds.size()], wait);
+        longest = std::max(longest, t.elapsed() - (wait ? 60 : 0));
+        if (FILE* f = std::fopen((stats + ".new").constData(), "w")) {
+            std::fprintf(f, "%lld %d %d\n", (long long)longest, SoundPlayer::ThreadsGivenUp(), i);
+            std::fclose(f);
+            std::rename((stats + ".new").constData(), stats.constData());
+        }
+    });
+    tick.start(30);
+    return app.exec();
+}
+
+// As the program's main() ends.
+int EndSoundChild(int argc, char** argv, const QByteArray& stats, int formats) {
+    return AudioThreads::EndProcess(SoundChild(argc, argv, stats, formats));
+}
+
 int main(int argc, char** argv) {
+    const QByteArray child = qgetenv("ZORVAK_SOUND_CHILD");
+    if (!child.isEmpty())
+        return EndSoundChild(argc, argv, child,
+                             qEnvironmentVariableIntValue("ZORVAK_SOUND_FORMATS"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime;
     if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));

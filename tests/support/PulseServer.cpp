@@ -83,6 +83,7 @@ std::string Which(const char* program) {
 void End(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
+    kill(pid, SIGCONT); // a frozen one hears it too
     for (int i = 0; i < 100; ++i) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -150,6 +151,21 @@ void PulseServer::Start() {
 void PulseServer::Stop() {
     End(pid_);
     pid_ = -1;
+}
+
+void PulseServer::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+void PulseServer::Freeze() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void PulseServer::Thaw() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 PulseServer::~PulseServer() {

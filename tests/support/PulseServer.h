@@ -30,6 +30,11 @@ public:
     // starts it again at the same address.
     void Stop();
     void Start();
+    // Kills it at once (SIGKILL), as a crash would, stopped or not.
+    void Kill();
+    // Freezes it (SIGSTOP) and lets it go on (SIGCONT): a server that hangs.
+    void Freeze();
+    void Thaw();
 
 private:
     std::string folder_;
