@@ -59,27 +59,35 @@ void Figures(const char* when, int n) {
 
 // Plays the game at the table to its sum-up as a player would: the round
 // button, a legal card of the hand, the computer's moves on its timer.
-bool PlayToTheEnd(TForm1& form, std::mt19937& human) {
-    for (int step = 0; step < 20000 && !Game.GameSummedUp; ++step) {
-        QApplication::processEvents();
-        if (form.Button7->isEnabled()) {
-            Click(form.Button7);
-            continue;
-        }
-        if (Game.TableActive && Game.RoundState == 2 && Game.Phase == 2) {
-            std::vector<int> legal;
-            for (int s = 1; s <= 6; ++s)
-                if (Cards::IsCard(Game.Hands[2][s]) && !(Game.Leader == "co" && MustFollowSuit(s)))
-                    legal.push_back(s);
-            if (legal.empty()) return false;
-            const int s = legal[human() % legal.size()];
-            Click(form.ImageCards2, Qt::LeftButton,
-                  QPoint(Game.HandSlotX[2][s] + 4, Core.CardHeight / 2));
-            continue;
-        }
-        // The computer moves on its timer; the window's loop runs meanwhile.
-        RunFor(20);
+enum class Turn { Played, Waited, Stuck };
+
+// One turn of the player at the table: the round button, else a legal card
+// of the hand when the player is to move, else a moment for the computer,
+// which moves on its timer while the window's loop runs.
+Turn PlayOneTurn(TForm1& form, std::mt19937& human) {
+    QApplication::processEvents();
+    if (form.Button7->isEnabled()) {
+        Click(form.Button7);
+        return Turn::Played;
     }
+    if (Game.TableActive && Game.RoundState == 2 && Game.Phase == 2) {
+        std::vector<int> legal;
+        for (int s = 1; s <= 6; ++s)
+            if (Cards::IsCard(Game.Hands[2][s]) && !(Game.Leader == "co" && MustFollowSuit(s)))
+                legal.push_back(s);
+        if (legal.empty()) return Turn::Stuck;
+        const int s = legal[human() % legal.size()];
+        Click(form.ImageCards2, Qt::LeftButton,
+              QPoint(Game.HandSlotX[2][s] + 4, Core.CardHeight / 2));
+        return Turn::Played;
+    }
+    RunFor(20);
+    return Turn::Waited;
+}
+
+bool PlayToTheEnd(TForm1& form, std::mt19937& human) {
+    for (int step = 0; step < 20000 && !Game.GameSummedUp; ++step)
+        if (PlayOneTurn(form, human) == Turn::Stuck) return false;
     return Game.GameSummedUp;
 }
 
@@ -116,24 +124,7 @@ void PlayAtTheTable(TForm1& form, std::mt19937& human, int ms) {
             if (Game.GameSummedUp) Click(form.Button8);
             StartLocalGame(form);
         }
-        QApplication::processEvents();
-        if (form.Button7->isEnabled()) {
-            Click(form.Button7);
-            continue;
-        }
-        if (Game.TableActive && Game.RoundState == 2 && Game.Phase == 2) {
-            std::vector<int> legal;
-            for (int s = 1; s <= 6; ++s)
-                if (Cards::IsCard(Game.Hands[2][s]) && !(Game.Leader == "co" && MustFollowSuit(s)))
-                    legal.push_back(s);
-            if (!legal.empty()) {
-                const int s = legal[human() % legal.size()];
-                Click(form.ImageCards2, Qt::LeftButton,
-                      QPoint(Game.HandSlotX[2][s] + 4, Core.CardHeight / 2));
-                continue;
-            }
-        }
-        RunFor(20);
+        if (PlayOneTurn(form, human) == Turn::Stuck) RunFor(20);
     }
 }
 
