@@ -59,6 +59,19 @@ void Figures(const char* when, int n) {
 
 // Plays the game at the table to its sum-up as a player would: the round
 // button, a legal card of the hand, the computer's moves on its timer.
+// The start-up, then the menu with sounds and music on and the cards
+// flying at the fastest speed.
+bool StartPlaying(TForm1& form) {
+    if (!StartUp(form)) return false;
+    Core.SoundOn = true;
+    Core.MusicOn = true;
+    if (form.MediaPlayer1()) PlayMidi(true, *form.MediaPlayer1());
+    form.LeaveTitleScreen();
+    Core.FlyCardsOn = true;
+    Core.CardSpeed = 6;
+    return true;
+}
+
 enum class Turn { Played, Waited, Stuck };
 
 // One turn of the player at the table: the round button, else a legal card
@@ -139,13 +152,7 @@ int FaultRun(int argc, char** argv) {
     Stretches stretches;
     {
         TForm1 form;
-        if (!StartUp(form)) return 2;
-        Core.SoundOn = true;
-        Core.MusicOn = true;
-        if (form.MediaPlayer1()) PlayMidi(true, *form.MediaPlayer1());
-        form.LeaveTitleScreen();
-        Core.FlyCardsOn = true;
-        Core.CardSpeed = 6;
+        if (!StartPlaying(form)) return 2;
         std::mt19937 human(7);
         StartNewPlayerGame(form, "Soak", "");
         if (menu) {
@@ -190,13 +197,7 @@ int main(int argc, char** argv) {
     ModalAnswers modal;  // the score sheet and every other modal window: closed
 
     TForm1 form;
-    if (!StartUp(form)) return 2;
-    Core.SoundOn = true;
-    Core.MusicOn = true;
-    if (form.MediaPlayer1()) PlayMidi(true, *form.MediaPlayer1());
-    form.LeaveTitleScreen();
-    Core.FlyCardsOn = true;
-    Core.CardSpeed = 6; // the fastest
+    if (!StartPlaying(form)) return 2;
     Figures("start", 0);
 
     std::mt19937 human(7);
