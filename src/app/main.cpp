@@ -4,7 +4,10 @@
 #include "platform/Application.h"
 #include "platform/AudioThreads.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FolderLock.h"
 #include "platform/Folders.h"
+#include "words/Words.generated.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -29,6 +32,14 @@ int Run(int argc, char** argv) {
                      qPrintable(Folders::ProgramFolder()));
         return 1;
     }
+    // One running copy per program folder: a second one says so and ends,
+    // before it reads or writes any of the folder's files.
+    if (!FolderLock::Take()) {
+        const QString text = W::ProgramFolderInUse().arg(Folders::ProgramFolder());
+        std::fprintf(stderr, "zorvak: %s\n", qPrintable(text));
+        Dialogs::ShowMessage(text);
+        return 0;
+    }
     Rng::SeedRandomly();
 
     // The main window fetches the start-up information page as it is made and
@@ -38,7 +49,9 @@ int Run(int argc, char** argv) {
     TForm1 form;
     FormWait();
     form.show();
-    return app.exec();
+    const int code = app.exec();
+    FolderLock::Release();
+    return code;
 }
 
 } // namespace

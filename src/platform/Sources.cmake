@@ -17,6 +17,8 @@ set(_sources
     Cursors.h
     Dialogs.cpp
     Dialogs.h
+    FolderLock.cpp
+    FolderLock.h
     Folders.cpp
     Folders.h
     FtpClient.cpp

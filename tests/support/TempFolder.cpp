@@ -1,5 +1,7 @@
 #include "support/TempFolder.h"
 
+#include "platform/FolderLock.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -9,7 +11,10 @@ TempProgramFolder::TempProgramFolder() {
     Folders::SetProgramFolder(dir_.path() + "/Qiv/Zorvak");
 }
 
-TempProgramFolder::~TempProgramFolder() = default;
+// The folder's lock goes with it, for the next test's folder.
+TempProgramFolder::~TempProgramFolder() {
+    if (FolderLock::Held()) FolderLock::Release();
+}
 
 void TempProgramFolder::Write(const QString& name, const std::string& bytes) const {
     QFile f(Program() + name);
