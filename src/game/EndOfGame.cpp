@@ -56,18 +56,29 @@ void ShowEndCycle(TForm1& form) {
 // answered before); after No the series is finished at the next chance.
 void WriteAccountSeries(TForm1& form) {
     const TQivUser& u = Online.CurrentUser;
-    TPendingWrite series;
-    series.Kind = PendingKind::Series;
-    series.Set("Nick", u.Nick);
-    series.Set("City", u.City);
-    series.Set("Country", u.Country1);
-    series.Set("Sex", std::string(1, u.Sex));
-    series.Set("Score", Game.ScoreAfter);
-    series.Set("Step", "write");
-    series.Set("Id", PendingWrites::Keep(series));
+    // The result that closed the series handed over to its entry.
+    std::optional<TPendingWrite> kept = PendingWrites::Find(ClosedSeriesEntry());
+    if (!kept || kept->Kind != PendingKind::Series) {
+        TPendingWrite series;
+        series.Kind = PendingKind::Series;
+        series.Set("Nick", u.Nick);
+        series.Set("City", u.City);
+        series.Set("Country", u.Country1);
+        series.Set("Sex", std::string(1, u.Sex));
+        series.Set("Score", Game.ScoreAfter);
+        series.Set("Step", "count");
+        const std::string id = PendingWrites::Keep(series);
+        if (!id.empty()) {
+            series.Set("Id", id);
+            kept = series;
+        } else {
+            kept.reset();
+        }
+    }
     std::optional<HttpAction> repeat;
     for (bool again = false;; again = true) {
-        if (AdvanceSeries(series, again) == TWriteOutcome::Landed) {
+        // Not kept, not written: told as a write that failed.
+        if (kept && AdvanceSeries(*kept, again) == TWriteOutcome::Landed) {
             if (Game.QivsEarned >= 0) {
                 bool balanceOk = false;
                 const int32_t balance =

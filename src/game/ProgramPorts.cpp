@@ -219,10 +219,6 @@ void TProgramPorts::AccountChanged(uint8_t userState) {
     form_.ShowMainScreen(0);
 }
 
-void TProgramPorts::Pause(int ms) {
-    QThread::msleep(static_cast<unsigned long>(ms));
-}
-
 void TProgramPorts::MakeTab(TFAcc1& window, int tab) {
     QWidget* page = window.TabSheets[size_t(tab)];
     const TAccountTabLinks links{Online.GameRecordReadOk, Online.TopTenReadOk};

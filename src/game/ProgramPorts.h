@@ -70,7 +70,6 @@ public:
     // ---- TRatingGamePort ----
     void ShowAccountWindow() override;
     void AccountChanged(uint8_t userState) override;
-    void Pause(int ms) override;
     // ---- TAccountTabPort ----
     void MakeTab(TFAcc1& window, int tab) override;
     void DrawTab(TFAcc1& window, int tab) override;

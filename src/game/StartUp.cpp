@@ -207,6 +207,8 @@ bool StartUpOnFirstPaint(TForm1& form) {
     // A silent server holds the window for seconds here, not minutes: the
     // requests keep the HTTP layer's interactive limits.
     PostLaunchAndSaveSettings();
+    // The journal of pending writes is opened from its file once a run.
+    PendingWrites::Load();
     AutoSignIn();
     // What the last run could not settle with the service is finished now,
     // the signed-in member's writes with it.

@@ -543,8 +543,8 @@ void TQivsTab::ButtonQivsAddUsClick() {
         // transfer of this member still cannot be told, no other goes out,
         // as its balances would no longer tell either.
         FinishPendingWrites();
-        if (!PendingWrites::OfKind(PendingKind::Transfer, "From", u.Nick).empty()) {
-            ShowLinkMessage(NoConnectBang);
+        if (PendingWrites::BalancePending(u.Nick)) {
+            ShowLinkMessage(W::PendingWriteWaits());
             return;
         }
         bool ok = false;
@@ -576,7 +576,13 @@ void TQivsTab::ButtonQivsAddUsClick() {
         transfer.Set("FromBefore", u.R04);
         transfer.Set("ToBefore", before);
         transfer.Set("Step", "credit");
-        transfer.Set("Id", PendingWrites::Keep(transfer));
+        const std::string id = PendingWrites::Keep(transfer);
+        if (id.empty()) {
+            // Not kept, not sent: a lost reply could not be settled.
+            ShowLinkMessage(NoConnectBang);
+            return;
+        }
+        transfer.Set("Id", id);
         const TTransferEnd end = AdvanceTransfer(transfer, false);
         bool reread = false;
         const int32_t after = [&] {
@@ -584,11 +590,9 @@ void TQivsTab::ButtonQivsAddUsClick() {
             return ReadQivsBalance(http, url, u.Nick, reread);
         }();
         if (reread) u.R04 = after;
-        // The recipient's balance showed that the credit did not arrive.
-        if (end == TTransferEnd::NoCredit)
-            ShowLinkMessage(W::AccTabNoMember());
-        else
-            ShowLinkMessage(end == TTransferEnd::Done ? W::AccTabTransferOk() : NoConnectBang);
+        // The recipient's balance was read a moment before, so a credit
+        // that did not arrive is a failed connection.
+        ShowLinkMessage(end == TTransferEnd::Done ? W::AccTabTransferOk() : NoConnectBang);
     }();
     DrawQivsTab();
 }

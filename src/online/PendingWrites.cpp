@@ -1,20 +1,27 @@
 #include "online/PendingWrites.h"
 
 #include "core/CoreState.h"
+#include "core/LinkMessage.h"
 #include "engine/GameState.h"
 #include "online/Accounts.h"
 #include "online/OnlineState.h"
 #include "online/ServerTables.h"
 #include "online/WebTransport.h"
+#include "platform/CodePage.h"
+#include "platform/FolderLock.h"
 #include "platform/Folders.h"
 #include "platform/HttpClient.h"
+#include "words/Words.generated.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcPendingWrites, "zorvak.online.pendingwrites")
 
@@ -112,11 +119,7 @@ TWriteOutcome SettleBalance(const std::string& nick, int32_t before, int32_t cha
     bool ok = false;
     const int32_t now = ReadQivsBalance(SharedWebClient(), Url(), nick, ok);
     if (!ok) return TWriteOutcome::Unknown;
-    if (now == before + change) return TWriteOutcome::Landed;
-    if (now == before) return TWriteOutcome::NotLanded;
-    qCWarning(lcPendingWrites) << "a balance moved by another change than ours:" << before << "to"
-                               << now << "for a change of" << change;
-    return TWriteOutcome::Unknown;
+    return BalanceShows(before, now, change);
 }
 
 // Sends a change of a balance whose state before is known; a reply that is
@@ -210,60 +213,95 @@ std::optional<TQivGame> TPendingWrite::Record(const std::string& prefix) const {
 
 // ---- The journal ----
 
-QString PendingWrites::Path() {
-    return Folders::ProgramFolder() + QLatin1String(FileName);
+namespace {
+
+std::optional<int64_t> IdNumber(const std::string& id) {
+    if (id.empty() || id.size() > 18) return std::nullopt;
+    int64_t n = 0;
+    for (const char c : id) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
-std::vector<TPendingWrite> PendingWrites::Load() {
-    std::vector<TPendingWrite> writes;
-    QFile file(Path());
-    if (!file.exists()) return writes;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcPendingWrites) << "the journal of pending writes cannot be read:" << Path();
-        return writes;
+QString DamagedPath(const QString& path) {
+    return path + QLatin1String(".damaged");
+}
+
+} // namespace
+
+TPendingJournal::TPendingJournal(QString path) : path_(std::move(path)) {
+    Read();
+}
+
+void TPendingJournal::Read() {
+    writes_.clear();
+    unreadable_ = 0;
+    fileUnusable_ = false;
+    told_ = false;
+    const QFileInfo info(path_);
+    if (!info.exists() && !info.isSymLink()) return;
+    QFile file(path_);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPendingWrites) << "the journal of pending writes cannot be read:" << path_;
+        fileUnusable_ = true;
+        return;
     }
-    if (file.size() > MaxJournalBytes) {
-        qCWarning(lcPendingWrites) << "the journal of pending writes is too large to be ours";
-        file.close();
-        QFile::remove(Path() + QLatin1String(".damaged"));
-        QFile::rename(Path(), Path() + QLatin1String(".damaged"));
-        return writes;
-    }
-    const QByteArray bytes = file.readAll();
+    // Bounded: a file larger than any journal of ours is read as far as a
+    // journal goes, and the rest counts as damage.
+    QByteArray bytes = file.read(MaxJournalBytes + 1);
     file.close();
     bool damaged = false;
+    if (bytes.size() > MaxJournalBytes) {
+        qCWarning(lcPendingWrites) << "the journal of pending writes is too large to be ours";
+        bytes.truncate(MaxJournalBytes);
+        damaged = true;
+    }
     std::optional<TPendingWrite> current;
     bool currentDamaged = false;
     auto finish = [&] {
         if (current) {
-            if (!currentDamaged && Complete(*current))
-                writes.push_back(*current);
-            else
+            const bool twice =
+                std::any_of(writes_.begin(), writes_.end(),
+                            [&](const TPendingWrite& w) { return w.Id() == current->Id(); });
+            if (currentDamaged || !Complete(*current)) {
+                ++unreadable_;
                 damaged = true;
+            } else if (twice) {
+                // The same entry twice is carried out once.
+                qCWarning(lcPendingWrites) << "an entry stands twice in the journal; kept once";
+                damaged = true;
+            } else {
+                writes_.push_back(*current);
+            }
         }
         current.reset();
         currentDamaged = false;
     };
-    for (QByteArray line : bytes.split('\n')) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        // Every line of ours ends in a line break: the last one without is
+        // cut off, and so is the value it holds.
+        const bool cut = i == lines.size() - 1 && !line.isEmpty();
         if (line.endsWith('\r')) line.chop(1);
         const std::string text = line.trimmed().toStdString();
         if (text.empty() || text[0] == ';') continue;
-        if (text == SectionLine) {
+        if (text == SectionLine && !cut) {
             finish();
             current = TPendingWrite{};
             continue;
         }
         const size_t eq = text.find('=');
         if (!current || eq == std::string::npos || !IsName(text.substr(0, eq))) {
-            // A line outside an entry, or one that is no "name=value".
-            if (current)
-                currentDamaged = true;
-            else
-                damaged = true;
+            // A line that is no "name=value": no field of an entry, so the
+            // entry around it still reads (what it lacks shows as missing).
+            damaged = true;
             continue;
         }
         const std::optional<std::string> value = Unescape(text.substr(eq + 1));
-        if (!value) {
+        if (!value || cut) {
             currentDamaged = true;
             continue;
         }
@@ -274,70 +312,142 @@ std::vector<TPendingWrite> PendingWrites::Load() {
             current->Values[name] = *value;
     }
     finish();
+    for (const TPendingWrite& w : writes_)
+        lastId_ = std::max(lastId_, IdNumber(w.Id()).value_or(0));
     if (damaged) {
         // Kept aside for a look; what still reads is used.
         qCWarning(lcPendingWrites)
-            << "the journal of pending writes is damaged; kept as"
-            << Path() + QLatin1String(".damaged") << "," << writes.size() << "entries read";
-        QFile::remove(Path() + QLatin1String(".damaged"));
-        QFile::copy(Path(), Path() + QLatin1String(".damaged"));
+            << "the journal of pending writes is damaged; kept as" << DamagedPath(path_) << ","
+            << writes_.size() << "entries read," << unreadable_ << "could not be read";
+        QFile::remove(DamagedPath(path_));
+        QFile::copy(path_, DamagedPath(path_));
     }
-    return writes;
 }
 
-bool PendingWrites::Store(const std::vector<TPendingWrite>& writes) {
-    if (writes.empty()) {
-        if (QFile::exists(Path()) && !QFile::remove(Path())) {
+bool TPendingJournal::Store() {
+    if (!FolderLock::Held() && !FolderLock::Take()) {
+        qCWarning(lcPendingWrites) << "the program folder is another copy's: nothing is stored";
+        return false;
+    }
+    const QFileInfo info(path_);
+    if (writes_.empty()) {
+        if ((info.exists() || info.isSymLink()) && (info.isDir() || !QFile::remove(path_))) {
             qCWarning(lcPendingWrites) << "the journal of pending writes cannot be removed";
             return false;
         }
         return true;
     }
     std::string text = "; Writes to the club's service whose outcome is not known yet\n";
-    for (const TPendingWrite& w : writes) {
+    for (const TPendingWrite& w : writes_) {
         text += std::string("\n") + SectionLine + "\n";
         text += "Kind=" + Escape(w.Kind) + "\n";
         for (const auto& [name, value] : w.Values)
             text += name + "=" + Escape(value) + "\n";
     }
-    QSaveFile file(Path());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        qCWarning(lcPendingWrites) << "the journal of pending writes cannot be written:" << Path();
+    QSaveFile file(path_);
+    if (info.isDir() || !file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !Folders::CommitSave(file)) {
+        qCWarning(lcPendingWrites) << "the journal of pending writes cannot be written:" << path_;
         return false;
     }
     return true;
 }
 
-std::string PendingWrites::Keep(TPendingWrite write) {
-    std::vector<TPendingWrite> writes = Load();
-    if (write.Id().empty()) {
-        int32_t top = 0;
-        for (const TPendingWrite& w : writes)
-            top = std::max(top, w.Int("Id").value_or(0));
-        write.Set("Id", top + 1);
+std::string TPendingJournal::Add(TPendingWrite write) {
+    if (fileUnusable_) {
+        qCWarning(lcPendingWrites) << "no journal to keep a write in: it is not sent";
+        return {};
     }
-    const auto it = std::find_if(writes.begin(), writes.end(),
-                                 [&](const TPendingWrite& w) { return w.Id() == write.Id(); });
-    if (it != writes.end())
-        *it = write;
-    else
-        writes.push_back(write);
-    Store(writes);
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    const int64_t id = std::max(lastId_ + 1, now);
+    write.Set("Id", std::to_string(id));
+    writes_.push_back(write);
+    if (!Store()) {
+        writes_.pop_back();
+        qCWarning(lcPendingWrites) << "a write that could not be kept is not sent";
+        return {};
+    }
+    lastId_ = id;
     return write.Id();
 }
 
-void PendingWrites::Drop(const std::string& id) {
-    std::vector<TPendingWrite> writes = Load();
-    const auto end = std::remove_if(writes.begin(), writes.end(),
+bool TPendingJournal::Update(const TPendingWrite& write) {
+    const auto it = std::find_if(writes_.begin(), writes_.end(),
+                                 [&](const TPendingWrite& w) { return w.Id() == write.Id(); });
+    if (it != writes_.end())
+        *it = write;
+    else
+        writes_.push_back(write);
+    lastId_ = std::max(lastId_, IdNumber(write.Id()).value_or(0));
+    return Store();
+}
+
+bool TPendingJournal::Drop(const std::string& id) {
+    const auto end = std::remove_if(writes_.begin(), writes_.end(),
                                     [&](const TPendingWrite& w) { return w.Id() == id; });
-    if (end == writes.end()) return;
-    writes.erase(end, writes.end());
-    Store(writes);
+    if (end == writes_.end()) return true;
+    writes_.erase(end, writes_.end());
+    return Store();
+}
+
+bool TPendingJournal::Replace(std::vector<TPendingWrite> writes) {
+    writes_ = std::move(writes);
+    for (const TPendingWrite& w : writes_)
+        lastId_ = std::max(lastId_, IdNumber(w.Id()).value_or(0));
+    return Store();
+}
+
+namespace {
+
+std::unique_ptr<TPendingJournal>& TheJournal() {
+    static std::unique_ptr<TPendingJournal> journal;
+    return journal;
+}
+
+} // namespace
+
+QString PendingWrites::Path() {
+    return Folders::ProgramFolder() + QLatin1String(FileName);
+}
+
+namespace {
+
+// The journal is opened by the process that holds the program folder (the
+// start-up took it; a process that did not takes it here when it is free).
+void Open() {
+    if (!FolderLock::Held()) FolderLock::Take();
+    TheJournal() = std::make_unique<TPendingJournal>(PendingWrites::Path());
+}
+
+} // namespace
+
+TPendingJournal& PendingWrites::Journal() {
+    if (!TheJournal() || TheJournal()->Path() != Path()) Open();
+    return *TheJournal();
+}
+
+std::vector<TPendingWrite> PendingWrites::Load() {
+    Open();
+    return TheJournal()->Entries();
+}
+
+bool PendingWrites::Store(const std::vector<TPendingWrite>& writes) {
+    return Journal().Replace(writes);
+}
+
+std::string PendingWrites::Keep(TPendingWrite write) {
+    if (write.Id().empty()) return Journal().Add(std::move(write));
+    Journal().Update(write);
+    return write.Id();
+}
+
+bool PendingWrites::Drop(const std::string& id) {
+    return Journal().Drop(id);
 }
 
 std::optional<TPendingWrite> PendingWrites::Find(const std::string& id) {
-    for (TPendingWrite& w : Load())
+    for (const TPendingWrite& w : Journal().Entries())
         if (w.Id() == id) return w;
     return std::nullopt;
 }
@@ -346,9 +456,32 @@ std::vector<TPendingWrite> PendingWrites::OfKind(const std::string& kind,
                                                  const std::string& ownerField,
                                                  const std::string& owner) {
     std::vector<TPendingWrite> out;
-    for (TPendingWrite& w : Load())
+    for (const TPendingWrite& w : Journal().Entries())
         if (w.Kind == kind && w.Get(ownerField) == owner) out.push_back(w);
     return out;
+}
+
+bool PendingWrites::BalancePending(const std::string& nick) {
+    for (const TPendingWrite& w : Journal().Entries()) {
+        if (w.Kind == PendingKind::Transfer && (w.Get("From") == nick || w.Get("To") == nick))
+            return true;
+        if (w.Kind == PendingKind::Series && w.Get("Nick") == nick) return true;
+        if (w.Kind == PendingKind::Result && w.Get("Nick") == nick && w.Get("Closes") == "1")
+            return true;
+    }
+    return false;
+}
+
+// ---- The rule of a balance ----
+
+TWriteOutcome BalanceShows(int32_t before, int32_t now, int32_t change) {
+    const int64_t moved = int64_t(now) - int64_t(before);
+    const bool made = change > 0 ? moved >= change : moved <= change;
+    if (moved != 0 && moved != change)
+        qCWarning(lcPendingWrites)
+            << "a balance moved by other changes too:" << before << "to" << now << "for a change of"
+            << change << "; taken as" << (made ? "made" : "not made");
+    return made ? TWriteOutcome::Landed : TWriteOutcome::NotLanded;
 }
 
 // ---- Transfers ----
@@ -365,7 +498,6 @@ TTransferEnd AdvanceTransfer(TPendingWrite w, bool resumed) {
         PendingWrites::Drop(w.Id());
         return TTransferEnd::NoCredit;
     }
-    bool debitMaySent = resumed;
     if (w.Get("Step") != "debit") {
         // The recipient first: a debit never goes out for a credit that did
         // not arrive.
@@ -378,12 +510,14 @@ TTransferEnd AdvanceTransfer(TPendingWrite w, bool resumed) {
             return TTransferEnd::NoCredit;
         }
         w.Set("Step", "debit");
+        // Holds for this run even when it cannot be stored; a later run
+        // reads the sender's balance before it debits.
         PendingWrites::Keep(w);
-        debitMaySent = false;
     }
-    TWriteOutcome debit = debitMaySent ? SettleBalance(from, *fromBefore, -*amount)
-                                       : ChangeBalance(from, *fromBefore, -*amount);
-    // The balance shows the debit did not arrive: it is sent (once more).
+    // A resumed debit may have gone out already: it is sent only when the
+    // sender's balance shows it did not arrive.
+    TWriteOutcome debit = resumed ? SettleBalance(from, *fromBefore, -*amount)
+                                  : ChangeBalance(from, *fromBefore, -*amount);
     if (debit == TWriteOutcome::NotLanded) debit = ChangeBalance(from, *fromBefore, -*amount);
     if (debit != TWriteOutcome::Landed) return TTransferEnd::Pending;
     PendingWrites::Drop(w.Id());
@@ -401,10 +535,11 @@ TWriteOutcome SettleRecord(const TPendingWrite& w, const std::string& wanted, bo
     TQivGame now;
     bool ok = false;
     ReadGameRecord(SharedWebClient(), Url(), u.Nick, u.Pw, Online.GameKeyPrefix, now, ok);
-    // The charge counted the game, so a record of no games is no record read.
-    if (!ok || now.Kon == 0) return TWriteOutcome::Unknown;
+    if (!ok) return TWriteOutcome::Unknown;
     if (SameRecord(now, *want)) return TWriteOutcome::Landed;
     if (SameRecord(now, *before)) return TWriteOutcome::NotLanded;
+    // A record of no games where there were games is no record read.
+    if (now.Kon == 0) return TWriteOutcome::Unknown;
     qCWarning(lcPendingWrites) << "the game record holds neither the write nor what it replaced";
     if (movedOn) *movedOn = true;
     return TWriteOutcome::Unknown;
@@ -418,7 +553,18 @@ bool SaveRecord(const TQivGame& g) {
     return SaveGameRecord(SharedWebClient(), Url(), u.Nick, u.Pw, Online.GameKeyPrefix, g);
 }
 
-// A charge whose game never started: put back what was read.
+TPendingWrite SeriesOf(const TPendingWrite& result) {
+    TPendingWrite series;
+    series.Kind = PendingKind::Series;
+    series.Set("Id", result.Id());
+    for (const char* name : {"Nick", "City", "Country", "Sex", "Score"})
+        series.Set(name, result.Get(name));
+    series.Set("Step", "count");
+    return series;
+}
+
+} // namespace
+
 bool UndoCharge(const TPendingWrite& w) {
     // Finishing a write whose reply was lost: its steps are not refused
     // for a time-out earlier in the action, which bounds them still.
@@ -432,49 +578,68 @@ bool UndoCharge(const TPendingWrite& w) {
         return true;
     }
     if (o != TWriteOutcome::Landed) return false;
-    if (!SaveRecord(*w.Record("Read")) || SettleRecord(w, "Charged") != TWriteOutcome::NotLanded)
+    // The record shows the charge: put back what was read, told by the
+    // record when the reply is lost.
+    if (!SaveRecord(*w.Record("Read")) && SettleRecord(w, "Charged") != TWriteOutcome::NotLanded)
         return false;
     PendingWrites::Drop(w.Id());
     return true;
 }
 
-// A game's result that did not reach the record: saved now, and a series
-// it closed goes on to the table.
-bool FinishResult(TPendingWrite w) {
+TWriteOutcome SendCharge(const TQivGame& asRead, const TQivGame& charge) {
+    TPendingWrite pending;
+    pending.Kind = PendingKind::Charge;
+    pending.Set("Nick", Online.CurrentUser.Nick);
+    pending.SetRecord("Read", asRead);
+    pending.SetRecord("Charged", charge);
+    const std::string id = PendingWrites::Keep(pending);
+    // Not kept, not sent: the record stays as read.
+    if (id.empty()) return TWriteOutcome::NotLanded;
+    pending.Set("Id", id);
+    const TQivUser& u = Online.CurrentUser;
+    TWriteOutcome o =
+        SaveGameRecord(SharedWebClient(), Url(), u.Nick, u.Pw, Online.GameKeyPrefix, charge)
+            ? TWriteOutcome::Landed
+            : SettleRecord(pending, "Charged");
+    if (o == TWriteOutcome::Landed || o == TWriteOutcome::NotLanded) {
+        // A charge made is the game's from here on; one not made left
+        // nothing to undo.
+        PendingWrites::Drop(id);
+        return o;
+    }
+    // Untold: put back now if the record shows it, or at the next chance.
+    UndoCharge(pending);
+    return TWriteOutcome::Unknown;
+}
+
+TWriteOutcome AdvanceResult(const TPendingWrite& w, bool resumed) {
     // Finishing a write whose reply was lost: its steps are not refused
     // for a time-out earlier in the action, which bounds them still.
     const HttpSettling settling;
+    const std::optional<TQivGame> settled = w.Record("Settled");
+    if (!settled) return TWriteOutcome::Unknown;
     bool movedOn = false;
-    TWriteOutcome o = SettleRecord(w, "Settled", &movedOn);
+    TWriteOutcome o = resumed ? SettleRecord(w, "Settled", &movedOn) : TWriteOutcome::NotLanded;
     if (movedOn) {
         // Played on since (elsewhere): saving it now would undo that.
+        qCWarning(lcPendingWrites) << "a result is given up: the record was played on elsewhere";
         PendingWrites::Drop(w.Id());
-        return true;
+        return TWriteOutcome::NotLanded;
     }
-    if (o == TWriteOutcome::NotLanded) {
-        SaveRecord(*w.Record("Settled"));
-        o = SettleRecord(w, "Settled");
-    }
-    if (o != TWriteOutcome::Landed) return false;
-    if (w.Get("Closes") != "1") {
+    if (o == TWriteOutcome::NotLanded)
+        o = SaveRecord(*settled) ? TWriteOutcome::Landed : SettleRecord(w, "Settled");
+    if (o != TWriteOutcome::Landed) return o;
+    if (w.Get("Closes") == "1")
+        // The series takes the result's place in one store.
+        PendingWrites::Keep(SeriesOf(w));
+    else
         PendingWrites::Drop(w.Id());
-        return true;
-    }
-    TPendingWrite series;
-    series.Kind = PendingKind::Series;
-    series.Set("Id", w.Id());
-    for (const char* name : {"Nick", "City", "Country", "Sex", "Score"})
-        series.Set(name, w.Get(name));
-    series.Set("Step", "write");
-    PendingWrites::Keep(series);
-    return AdvanceSeries(series, false) == TWriteOutcome::Landed;
+    return TWriteOutcome::Landed;
 }
-
-} // namespace
 
 // ---- Series ----
 
-TWriteOutcome AdvanceSeries(TPendingWrite w, bool resumed) {
+TWriteOutcome AdvanceSeries(TPendingWrite& w, bool resumed) {
     // Finishing a write whose reply was lost: its steps are not refused
     // for a time-out earlier in the action, which bounds them still.
     const HttpSettling settling;
@@ -487,20 +652,36 @@ TWriteOutcome AdvanceSeries(TPendingWrite w, bool resumed) {
     if (w.Get("Step") != "credit") {
         int32_t place = -1;
         bool there = false;
-        if (resumed) {
+        std::optional<int32_t> before = w.Int("Rows");
+        if (w.Get("Step") == "count" || (!before && !resumed)) {
+            // The rows of this nick, city and score from before the write;
+            // nothing is written while the table cannot be read.
+            const int32_t n = MatchingRows(TableAccount, nick, city, *score);
+            if (n < 0) return TWriteOutcome::Unknown;
+            before = n;
+            w.Set("Rows", n);
+            w.Set("Step", "write");
+            PendingWrites::Keep(w);
+        } else if (!before) {
+            // Kept without its count (an older journal): a row of it at all
+            // is taken as this one.
             const int32_t n = MatchingRows(TableAccount, nick, city, *score, &place);
-            // Nothing is written while the table cannot be read.
             if (n < 0) return TWriteOutcome::Unknown;
             there = n > 0;
+        } else if (resumed) {
+            const int32_t n = MatchingRows(TableAccount, nick, city, *score, &place, *before);
+            if (n < 0) return TWriteOutcome::Unknown;
+            there = n > *before;
         }
         if (!there) {
             bool ok = false;
             place = WriteServerRecord(SharedWebClient(), Core.TopTenServer, TableAccount, nick,
                                       city, w.Get("Country"), *score, w.Get("Sex"), "#", "#", ok);
             if (!ok) {
-                const int32_t n = MatchingRows(TableAccount, nick, city, *score, &place);
+                const int32_t n =
+                    MatchingRows(TableAccount, nick, city, *score, &place, before.value_or(0));
                 if (n < 0) return TWriteOutcome::Unknown;
-                if (n == 0) return TWriteOutcome::NotLanded;
+                if (n <= before.value_or(0)) return TWriteOutcome::NotLanded;
             }
         }
         Game.LastSessionPlace = place;
@@ -511,37 +692,49 @@ TWriteOutcome AdvanceSeries(TPendingWrite w, bool resumed) {
             return TWriteOutcome::Landed;
         }
         // The Qivs of the place: a credit whose reply is lost is told by
-        // the balance, so the balance before is kept with it.
-        bool ok = false;
-        const int32_t before = ReadQivsBalance(SharedWebClient(), Url(), nick, ok);
+        // the balance, so the balance before is read when the credit goes.
         w.Set("Step", "credit");
         w.Set("Place", place);
         w.Set("Qivs", Game.QivsEarned);
-        if (!ok) {
-            // Without the balance a lost reply could not be told: sent once,
-            // as it stands.
-            PendingWrites::Drop(w.Id());
-            bool credited = false;
-            ChangeQivsBalance(SharedWebClient(), Url(), nick, Game.QivsEarned, credited);
-            if (!credited) Game.QivsEarned = -1;
-            return TWriteOutcome::Landed;
-        }
-        w.Set("Before", before);
         PendingWrites::Keep(w);
         resumed = false;
     }
-    const std::optional<int32_t> qivs = w.Int("Qivs"), before = w.Int("Before"),
-                                 place = w.Int("Place");
-    if (!qivs || !before || !place) {
+    const std::optional<int32_t> qivs = w.Int("Qivs"), place = w.Int("Place");
+    if (!qivs || !place) {
         PendingWrites::Drop(w.Id());
         return TWriteOutcome::Landed;
     }
     Game.LastSessionPlace = *place;
     Game.LastSessionScore = *score;
     Game.QivsEarned = *qivs;
+    std::optional<int32_t> before = w.Int("Before");
+    if (!before) {
+        // Another write of this balance still to be settled would leave
+        // both untold: the credit waits for it.
+        bool other = false;
+        for (const TPendingWrite& e : PendingWrites::Journal().Entries())
+            if (e.Id() != w.Id() && e.Kind == PendingKind::Transfer &&
+                (e.Get("From") == nick || e.Get("To") == nick))
+                other = true;
+        bool ok = false;
+        const int32_t b = other ? 0 : ReadQivsBalance(SharedWebClient(), Url(), nick, ok);
+        if (!ok) {
+            Game.QivsEarned = -1; // told to the end-of-cycle window; finished later
+            return TWriteOutcome::Landed;
+        }
+        before = b;
+        w.Set("Before", b);
+        // The credit goes only with the balance it is told by kept: a later
+        // run could not tell it otherwise.
+        if (!PendingWrites::Journal().Update(w)) {
+            Game.QivsEarned = -1;
+            return TWriteOutcome::Landed;
+        }
+        resumed = false;
+    }
     TWriteOutcome credit =
         resumed ? SettleBalance(nick, *before, *qivs) : ChangeBalance(nick, *before, *qivs);
-    if (credit == TWriteOutcome::NotLanded && resumed) credit = ChangeBalance(nick, *before, *qivs);
+    if (credit == TWriteOutcome::NotLanded) credit = ChangeBalance(nick, *before, *qivs);
     if (credit == TWriteOutcome::Landed)
         PendingWrites::Drop(w.Id());
     else
@@ -570,40 +763,87 @@ TWriteOutcome SettleScore(const TPendingWrite& w, int32_t& place) {
 
 // ---- At the next chance ----
 
+namespace {
+
+// A settling read that failed counts against the entry; true when the entry
+// is given up with it.
+bool CountTry(const std::string& id) {
+    std::optional<TPendingWrite> w = PendingWrites::Find(id);
+    if (!w) return false;
+    const int32_t tries = w->Int("Tries").value_or(0) + 1;
+    if (tries < PendingWrites::MaxSettleTries) {
+        w->Set("Tries", tries);
+        PendingWrites::Keep(*w);
+        return false;
+    }
+    qCWarning(lcPendingWrites) << "a write of kind" << QString::fromStdString(w->Kind)
+                               << "could not be settled in" << tries
+                               << "tries and is given up; nothing more is sent for it";
+    PendingWrites::Drop(id);
+    ShowLinkMessage(W::PendingGivenUp().arg(tries));
+    return true;
+}
+
+void TellTransfer(const TPendingWrite& w, TTransferEnd end) {
+    const QString amount = QString::fromStdString(w.Get("Amount"));
+    const QString to = CodePage::ToUnicode(w.Get("To"));
+    if (end == TTransferEnd::Done)
+        ShowLinkMessage(W::PendingTransferDone().arg(amount, to));
+    else if (end == TTransferEnd::NoCredit)
+        ShowLinkMessage(W::PendingTransferNotMade().arg(amount, to));
+}
+
+} // namespace
+
 bool FinishPendingWrites() {
-    const std::vector<TPendingWrite> writes = PendingWrites::Load();
+    TPendingJournal& journal = PendingWrites::Journal();
+    if ((journal.Unreadable() > 0 || journal.FileUnusable()) && !journal.Told()) {
+        journal.SetTold();
+        qCWarning(lcPendingWrites)
+            << "entries of the journal that could not be read:" << journal.Unreadable()
+            << "; the file can be used:" << !journal.FileUnusable();
+        ShowLinkMessage(W::PendingUnreadable());
+    }
+    const std::vector<TPendingWrite> writes = journal.Entries();
     if (writes.empty()) return true;
     const std::string& me = Online.CurrentUser.Nick;
     bool mineLeft = false, balanceMoved = false;
     for (const TPendingWrite& w : writes) {
+        if (!PendingWrites::Find(w.Id())) continue; // finished by one before it
         if (w.Kind == PendingKind::Score) {
             // No automatic send: a score that is not there was not sent.
             int32_t place = -1;
-            if (SettleScore(w, place) != TWriteOutcome::Unknown) PendingWrites::Drop(w.Id());
+            if (SettleScore(w, place) != TWriteOutcome::Unknown)
+                PendingWrites::Drop(w.Id());
+            else
+                CountTry(w.Id());
             continue;
         }
         const std::string owner = w.Kind == PendingKind::Transfer ? w.Get("From") : w.Get("Nick");
         if (!SignedInAs(owner)) continue;
-        bool done = false;
         if (w.Kind == PendingKind::Transfer) {
-            done = AdvanceTransfer(w, true) != TTransferEnd::Pending;
+            const TTransferEnd end = AdvanceTransfer(w, true);
+            if (end != TTransferEnd::Pending) TellTransfer(w, end);
             balanceMoved = true;
         } else if (w.Kind == PendingKind::Charge) {
-            done = UndoCharge(w);
+            UndoCharge(w);
         } else if (w.Kind == PendingKind::Result) {
-            done = FinishResult(w);
+            if (AdvanceResult(w, true) == TWriteOutcome::Landed && w.Get("Closes") == "1") {
+                std::optional<TPendingWrite> series = PendingWrites::Find(w.Id());
+                if (series) AdvanceSeries(*series, false);
+            }
             balanceMoved = true;
         } else if (w.Kind == PendingKind::Series) {
-            AdvanceSeries(w, true);
-            done = !PendingWrites::Find(w.Id());
+            TPendingWrite series = w;
+            AdvanceSeries(series, true);
             balanceMoved = true;
         } else {
             qCWarning(lcPendingWrites)
                 << "an entry of an unknown kind is dropped:" << QString::fromStdString(w.Kind);
             PendingWrites::Drop(w.Id());
-            done = true;
         }
-        if (!done) mineLeft = true;
+        // Still there: its outcome could not be read this time.
+        if (PendingWrites::Find(w.Id()) && !CountTry(w.Id())) mineLeft = true;
     }
     if (balanceMoved && Game.UserState >= UserStates::SignedIn) {
         const HttpSettling settling;

@@ -46,52 +46,134 @@ inline constexpr char Series[] = "series";     // Nick, City, Country, Sex, Scor
 inline constexpr char Score[] = "score";       // Nick, City, Country, Sex, Score, Before
 } // namespace PendingKind
 
+// The journal of the running program: one object holds the file of the
+// program folder, loaded once and kept in memory, and every change is
+// stored whole through Folders::CommitSave. It works only while this
+// process holds the program folder (FolderLock): a copy that does not may
+// neither store nor send. Ids grow and are never given twice, also across
+// restarts (they start from the clock's milliseconds and stand above every
+// Id the file holds).
+class TPendingJournal {
+public:
+    explicit TPendingJournal(QString path);
+    const QString& Path() const { return path_; }
+    // Every entry that read whole, once each.
+    const std::vector<TPendingWrite>& Entries() const { return writes_; }
+    // Entries of the file that could not be read whole at load (kept aside
+    // in the ".damaged" copy), and whether the file itself could not be
+    // read (too large, a folder, unreadable). Told to the member once.
+    int Unreadable() const { return unreadable_; }
+    bool FileUnusable() const { return fileUnusable_; }
+    bool Told() const { return told_; }
+    void SetTold() { told_ = true; }
+    // A new entry: given an Id and stored before anything is sent; empty
+    // when it could not be stored, and then the write must not go out.
+    std::string Add(TPendingWrite write);
+    // Replaces the entry of its Id. The change holds for the running
+    // program either way; false when it could not be stored.
+    bool Update(const TPendingWrite& write);
+    bool Drop(const std::string& id);
+    // Replaces every entry (no entries removes the file).
+    bool Replace(std::vector<TPendingWrite> writes);
+
+private:
+    void Read();
+    bool Store();
+
+    QString path_;
+    std::vector<TPendingWrite> writes_;
+    int64_t lastId_ = 0;
+    int unreadable_ = 0;
+    bool fileUnusable_ = false;
+    bool told_ = false;
+};
+
 namespace PendingWrites {
 inline constexpr char FileName[] = "Pending.ini";
 // The journal in the program folder.
 QString Path();
-// Every entry that reads; a damaged file is logged and copied aside.
+// The program's journal of the current program folder: opened at start-up
+// (and on first use), opened again from its file when the program folder
+// changes or Load is called.
+TPendingJournal& Journal();
+// Opens the journal from its file again and returns every entry that read;
+// a damaged file is logged and copied aside.
 std::vector<TPendingWrite> Load();
-// Replaces the journal (written beside it and renamed into place); no
-// entries removes it. False when it could not be written.
+// Replaces the journal; no entries removes the file. False when it could
+// not be written.
 bool Store(const std::vector<TPendingWrite>& writes);
 // Adds the entry or replaces the one with its Id (a new Id when it has
-// none); returns its Id.
+// none); returns its Id, or nothing when a new entry could not be stored.
 std::string Keep(TPendingWrite write);
-void Drop(const std::string& id);
+bool Drop(const std::string& id);
 std::optional<TPendingWrite> Find(const std::string& id);
 // The entries of `kind` whose owner (`ownerField`) is `owner`.
 std::vector<TPendingWrite> OfKind(const std::string& kind, const std::string& ownerField,
                                   const std::string& owner);
+// An entry that moves the balance of `nick` is still to be settled.
+bool BalancePending(const std::string& nick);
+// A settling read that could not be made counts once against the entry;
+// after this many the entry is given up (see FinishPendingWrites).
+inline constexpr int32_t MaxSettleTries = 5;
 } // namespace PendingWrites
 
 // What the service shows of one write.
 enum class TWriteOutcome {
     Landed,    // the service holds it
     NotLanded, // the service holds what it held before
-    Unknown,   // it could not be read, or it holds something else
+    Unknown,   // it could not be read
 };
 
-// ---- The flows, shared by the clicks and by FinishPendingWrites ----
+// The one rule by which a balance tells whether a change of `change` was
+// made, `before` being what it held before: made when the balance moved by
+// at least the change in its direction, else not made. Without other
+// changes this is exact. A balance moved by other changes as well is
+// decided by the same rule (and logged): a change that arrived and was
+// then partly spent elsewhere counts as not made, one that did not arrive
+// while as much or more came from elsewhere counts as made.
+TWriteOutcome BalanceShows(int32_t before, int32_t now, int32_t change);
 
-// A transfer entry from its current step. `resumed`: the step's write may
-// have gone out already, so the service is read first and nothing the
-// click did not send is sent (a credit never made is not made later).
+// ---- The flows, shared by the clicks and by FinishPendingWrites ----
+// A click runs a flow with `resumed` false (its write has not gone out
+// yet); FinishPendingWrites runs it with `resumed` true: the write may
+// have gone out already, so the service is read first and a write goes
+// out only when what is read shows it did not arrive.
+
+// A transfer entry from its current step: the credit of the recipient,
+// then the debit of the sender.
 enum class TTransferEnd { Done, NoCredit, Pending };
 TTransferEnd AdvanceTransfer(TPendingWrite write, bool resumed);
 
 // A game record write (charge or result): the record is read and compared
 // with the one the entry wants (`wanted`: "Charged" or "Settled") and the
-// one read before ("Read").
+// one read before ("Read"). A record of no games is a record when the one
+// read before had none either.
 // `movedOn`, when given, is set when the record read holds neither: the
 // account was played on elsewhere, and neither can be put back.
 TWriteOutcome SettleRecord(const TPendingWrite& write, const std::string& wanted,
                            bool* movedOn = nullptr);
 
-// A closed series: the row on table 332, then the Qivs of its place.
-// `resumed` as for a transfer. Place and Qivs go to Game.LastSessionPlace
-// and Game.QivsEarned once the row is known to be there.
-TWriteOutcome AdvanceSeries(TPendingWrite write, bool resumed);
+// A rating game's charge: kept, sent, and told by the record when its reply
+// is lost. Landed: the game may start. NotLanded: the record is as it was.
+// Unknown: put back when the record shows the charge, else left to the
+// next chance. A charge whose entry cannot be stored is not sent.
+TWriteOutcome SendCharge(const TQivGame& asRead, const TQivGame& charge);
+// A charge whose game never started: put back what was read, only when
+// the record shows the charge. True once nothing is left of it.
+bool UndoCharge(const TPendingWrite& write);
+
+// A game's result: saved (a resumed one only when the record does not
+// hold it yet). Once the record holds it, a result that closes a series is
+// turned into the series' entry in the same store, so that no moment is
+// without one of them.
+TWriteOutcome AdvanceResult(const TPendingWrite& write, bool resumed);
+
+// A closed series: the row on table 332, then the Qivs of its place. The
+// rows of this nick, city and score are counted before the write, and the
+// row counts as written when the table holds more of them. Place and Qivs
+// go to Game.LastSessionPlace and Game.QivsEarned once the row is there
+// (Qivs -1: the credit is left to the next chance). `write` is updated.
+TWriteOutcome AdvanceSeries(TPendingWrite& write, bool resumed);
 
 // A score for the desktop table: the row counts as sent when the table
 // holds more rows of this nick, city and score than before the send.
@@ -101,7 +183,11 @@ TWriteOutcome SettleScore(const TPendingWrite& write, int32_t& place);
 // the own row; -1 when it could not be read.
 int32_t ScoreRowsHeld(const TPendingWrite& write, int32_t* place = nullptr);
 
-// Finishes or undoes what earlier clicks left: the transfers, the rating
-// game's records and the series of the signed-in member, and the scores.
+// Finishes or undoes what earlier clicks and runs left: the transfers, the
+// rating game's records and the series of the signed-in member, and the
+// scores. An entry whose settling read fails counts a try; after
+// PendingWrites::MaxSettleTries it is given up, logged and told. What a
+// resumed transfer came to, entries that could not be read, and a journal
+// that cannot be used are told to the member in plain words.
 // Returns false when something of the signed-in member is left pending.
 bool FinishPendingWrites();

@@ -13,7 +13,6 @@
 #include "words/Words.generated.h"
 
 #include <QLoggingCategory>
-#include <QThread>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcRatingGame, "zorvak.online.ratinggame")
@@ -22,21 +21,11 @@ namespace {
 
 constexpr int32_t SessionLength = 25;
 
-void Pause(int ms) {
-    if (auto* port = PortOf<TRatingGamePort>())
-        port->Pause(ms);
-    else
-        QThread::msleep(static_cast<unsigned long>(ms));
-}
+// The series entry the last closing result handed over to.
+std::string g_closedSeries;
 
 void WrongSound() {
     PlayWavResource(QStringLiteral("WWrongs"), false, Core.SoundOn);
-}
-
-bool Save(const TQivGame& record) {
-    const TQivUser& u = Online.CurrentUser;
-    return SaveGameRecord(SharedWebClient(), AccountServerAddress(), u.Nick, u.Pw,
-                          Online.GameKeyPrefix, record);
 }
 
 void Read(TQivGame& record, bool& ok) {
@@ -46,13 +35,6 @@ void Read(TQivGame& record, bool& ok) {
     ReadGameRecord(SharedWebClient(), AccountServerAddress(), u.Nick, u.Pw, Online.GameKeyPrefix,
                    read, ok);
     record = ok ? read : TQivGame{};
-}
-
-// A save that puts the record back finishes a write whose reply was lost:
-// it is not refused for a time-out earlier in the click.
-bool PutBack(const TQivGame& record) {
-    const HttpSettling settling;
-    return Save(record);
 }
 
 // A charge or result of the signed-in account is still to be settled.
@@ -98,37 +80,14 @@ bool CheckRatingGame() {
                 RatingAfterDeals(k + n, n, Game.RatingAdvanceCharge, SessionLength, asRead.Rating);
             charge.KonL = 0;
             charge.Score = 0;
-            TPendingWrite pending;
-            pending.Kind = PendingKind::Charge;
-            pending.Set("Nick", Online.CurrentUser.Nick);
-            pending.SetRecord("Read", asRead);
-            pending.SetRecord("Charged", charge);
-            pending.Set("Id", PendingWrites::Keep(pending));
-            charged = Save(charge);
-            // A lost reply: the record tells whether the charge was made.
-            TWriteOutcome outcome =
-                charged ? TWriteOutcome::Landed : SettleRecord(pending, "Charged");
-            charged = outcome == TWriteOutcome::Landed;
+            // A lost reply is told by the record; a charge that cannot be
+            // told is put back once the record shows it, now or at the next
+            // chance, and the outcome stays a failure. No pause: the click
+            // holds the window only for its requests.
+            charged = SendCharge(asRead, charge) == TWriteOutcome::Landed;
             // In memory the record stays as read.
             Game.CurrentGame = asRead;
-            if (!charged) {
-                // Put the record back as it was (the same record whether or
-                // not the charge was made); the outcome stays a failure.
-                // What cannot be put back now is at the next chance.
-                if (outcome == TWriteOutcome::NotLanded) PendingWrites::Drop(pending.Id());
-                WrongSound();
-                Pause(2000);
-                bool putBack = PutBack(asRead);
-                if (!putBack) {
-                    WrongSound();
-                    Pause(3000);
-                    putBack = PutBack(asRead);
-                    if (!putBack) WrongSound();
-                }
-                if (putBack) PendingWrites::Drop(pending.Id());
-            }
-            // A charge made is the game's from here on.
-            if (charged) PendingWrites::Drop(pending.Id());
+            if (!charged) WrongSound();
         }
         Online.RatingGameReady = charged;
     } else {
@@ -152,7 +111,12 @@ bool CheckRatingGame() {
     return false;
 }
 
+std::string ClosedSeriesEntry() {
+    return g_closedSeries;
+}
+
 bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
+    g_closedSeries.clear();
     if (Game.UserState != UserStates::RatingGame) {
         Online.RatingGameOn = false;
         return false;
@@ -203,24 +167,25 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
                 pending.Set("Country", u.Country1);
                 pending.Set("Sex", std::string(1, u.Sex));
                 pending.Set("Score", sessionScore);
-                pending.Set("Id", PendingWrites::Keep(pending));
+                const std::string id = PendingWrites::Keep(pending);
+                if (id.empty()) {
+                    // Not kept, not sent: told as a failed save.
+                    settled.reset();
+                } else {
+                    pending.Set("Id", id);
+                }
                 again = false;
             }
         }
         bool saved = false;
         if (settled) {
             // A repeat reads first: the save that failed may have arrived.
-            const TWriteOutcome before =
-                again ? SettleRecord(pending, "Settled") : TWriteOutcome::NotLanded;
-            if (before == TWriteOutcome::Landed) {
-                saved = true;
-            } else if (before == TWriteOutcome::NotLanded) {
-                saved = Save(*settled) || SettleRecord(pending, "Settled") == TWriteOutcome::Landed;
-            }
+            // A result that closes the series hands over to its entry.
+            saved = AdvanceResult(pending, again) == TWriteOutcome::Landed;
             if (saved) {
-                PendingWrites::Drop(pending.Id());
                 Game.CurrentGame = *settled;
                 closed = closes;
+                if (closes) g_closedSeries = pending.Id();
             } else {
                 Game.CurrentGame = *asRead;
                 Game.CurrentGame.KonL = kL;

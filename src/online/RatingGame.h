@@ -5,12 +5,13 @@
 // after it ends the charge is refunded with the real result and the
 // account's 25-game session moves on.
 #include <cstdint>
+#include <string>
 
 #include "platform/Ports.h"
 
 // What the rating game needs of windows and of time; the main window
 // implements it (see platform/Ports.h). Without one the check starts
-// nothing and the pauses are blocking sleeps.
+// nothing.
 class TRatingGamePort {
 public:
     virtual ~TRatingGamePort() = default;
@@ -19,8 +20,6 @@ public:
     // Redraws the menu's account picture and the menu after a change of
     // account.
     virtual void AccountChanged(uint8_t userState) = 0;
-    // A pause that blocks the window, in milliseconds.
-    virtual void Pause(int ms) = 0;
 };
 
 // True when the rating game may start: the account window left the player
@@ -38,4 +37,8 @@ bool CheckRatingGame();
 // out the first time only when the service does not hold it yet. A save
 // still untold after No is kept and finished at the next chance.
 // Returns true only when a save went through that closed the session.
+// A closed session's result hands over to its series' entry in the journal
+// of pending writes.
 bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore);
+// The Id of that series entry, after UpdateRatingGameRecord returned true.
+std::string ClosedSeriesEntry();

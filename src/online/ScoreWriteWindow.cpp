@@ -297,6 +297,11 @@ void TFormServerWrite::SendScoreToTopTen() {
         // Unread, any row of it will be taken for this send.
         w.Set("Before", ScoreRowsHeld(w));
         PendingSend = PendingWrites::Keep(w);
+        if (PendingSend.empty()) {
+            // Not kept, not sent.
+            ShowLinkMessage(W::UnableToWriteResult());
+            return;
+        }
         pending = w;
         pending->Set("Id", PendingSend);
     }

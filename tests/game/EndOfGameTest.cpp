@@ -79,7 +79,6 @@ struct RecordedRatingGame final : TTestPorts<TRatingGamePort> {
     void AccountChanged(uint8_t userState) override {
         if (auto* own = ProgramPortOf<TRatingGamePort>()) own->AccountChanged(userState);
     }
-    void Pause(int ms) override { steps.push_back("pause " + std::to_string(ms)); }
 };
 
 class EndOfGame : public testing::Test {
@@ -407,8 +406,9 @@ TEST_F(EndOfGame, ARepeatThatCannotReadTheTableWritesNothing) {
         if (!all[i].form.count("gid") || all[i].form.at("gid") != "332") continue;
         (all[i].form.count("score") ? writes : reads) += 1;
     }
-    // The failed write is looked for at once, and again by each repeat.
-    EXPECT_EQ(writes, 1u);
+    // The write waits for the count of its rows before it, which the table
+    // does not give: the first try and each repeat read, none writes.
+    EXPECT_EQ(writes, 0u);
     EXPECT_EQ(reads, 3u);
     const QString ask = W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion();
     EXPECT_EQ(dialogs.Texts(), (QStringList{ask, ask, ask}));
@@ -716,4 +716,94 @@ TEST_F(EndOfGame, AStalledChargeStartsTheGameOrIsUndoneAtTheNextSignIn) {
         EXPECT_NEAR(std::stod(stored[2]), asRead, 1e-4);
         EXPECT_TRUE(PendingWrites::Load().empty());
     }
+}
+
+TEST_F(EndOfGame, ANewMembersRefusedChargeLeavesNothingAndTheNextGameStarts) {
+    // No games yet: a record of no games is the record read before, so a
+    // charge that was refused is known not to have landed.
+    SignedInAce({"0", "0", "0", "0", "0", "0", "0", "#"}, 2);
+    ratingGame->showAccountWindow = [] { Game.UserState = 3; };
+    service.SetRefuseRecordSaves(true);
+    EXPECT_FALSE(CheckRatingGame());
+    EXPECT_EQ(dialogs.Texts().back(), W::CouldNotConnectToServer());
+    EXPECT_TRUE(PendingWrites::Load().empty());
+    EXPECT_EQ(service.Account("Ace")->Games["crdzor"][0], "0");
+    service.SetRefuseRecordSaves(false);
+    Game.UserState = 2;
+    EXPECT_TRUE(CheckRatingGame());
+    EXPECT_EQ(service.Account("Ace")->Games["crdzor"][0], "1");
+}
+
+TEST_F(EndOfGame, AChargeThatCannotBeToldHoldsTheWindowOnlyForItsRequests) {
+    // The charge is stored and its answer stalls, and so does the read
+    // that would tell: the click gives up within its budget, with no pause
+    // between the requests, and the charge is put back at the next chance.
+    const ShortHttpPolicy policy(300);
+    HttpPolicy().actionMs = 1500;
+    SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
+    ratingGame->showAccountWindow = [] { Game.UserState = 3; };
+    service.StallRepliesWhen(FromFirst(RecordSave, RecordRequest), 2, 2000);
+    HttpAction::ResetRecord();
+    {
+        const HttpAction click;
+        EXPECT_FALSE(CheckRatingGame());
+    }
+    // The pauses alone would be 5 s.
+    EXPECT_LT(HttpAction::LongestStretchMs(), 5000);
+    EXPECT_EQ(Game.UserState, 1);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "pw";
+    {
+        const HttpAction click;
+        EXPECT_TRUE(LogInAccount());
+    }
+    EXPECT_EQ(service.Account("Ace")->Games["crdzor"][0], "10");
+    EXPECT_TRUE(PendingWrites::Load().empty());
+}
+
+TEST_F(EndOfGame, ASeriesWriteThatFailedIsNotToldByAnOlderRowOfTheSameScore) {
+    // The world table holds an older row of Ace, Town and 900; the new
+    // series' write fails. The older row is not this write: "Repeat?" is
+    // asked, and no Qivs are credited for a row that is not there.
+    TForm1 form;
+    AceClosingASeries();
+    tables.AddRow(332, {900, "Ace", "Mars", "Town", "M"});
+    tables.SetWriteMode(FakeQivTables::Mode::Fail);
+    dialogs.answers = {Dialogs::Result::No};
+    Player("Ace", 7, 50, 800, 100, 10.5);
+    FinishGame(form, 100, 1);
+    EXPECT_EQ(tables.Rows(332).size(), 1u);
+    const QString ask = W::UnableToWriteResult() + QLatin1Char(' ') + W::RepeatQuestion();
+    EXPECT_EQ(dialogs.Texts(), QStringList{ask});
+    EXPECT_EQ(service.Account("Ace")->R04, 100);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "end-cycle"), 0);
+    // The next sign-in writes it once, with its Qivs.
+    tables.SetWriteMode(FakeQivTables::Mode::Normal);
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "secret";
+    EXPECT_TRUE(LogInAccount());
+    // Below the older row of its score: the second place's Qivs.
+    EXPECT_EQ(tables.Rows(332).size(), 2u);
+    EXPECT_EQ(service.Account("Ace")->R04, 110);
+    EXPECT_TRUE(PendingWrites::Load().empty());
+}
+
+TEST_F(EndOfGame, AResultThatClosesTheSeriesHandsOverToItsEntryInOneStore) {
+    // Killed after the result's save, before the series went out: the
+    // journal already holds the series, and the next sign-in writes it.
+    AceClosingASeries();
+    Game.CurrentGame.KonL = 24;
+    EXPECT_TRUE(UpdateRatingGameRecord(100, 900));
+    const std::vector<TPendingWrite> kept = PendingWrites::Load();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Kind, PendingKind::Series);
+    EXPECT_EQ(kept[0].Id(), ClosedSeriesEntry());
+    Online.CurrentUser.Nick = "Ace";
+    Online.CurrentUser.Pw = "secret";
+    EXPECT_TRUE(LogInAccount());
+    const auto rows = tables.Rows(332);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Score, 900);
+    EXPECT_EQ(service.Account("Ace")->R04, 125);
+    EXPECT_TRUE(PendingWrites::Load().empty());
 }

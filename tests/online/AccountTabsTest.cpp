@@ -12,13 +12,16 @@
 #include "fakes/FakeQivService.h"
 #include "online/OnlineState.h"
 #include "online/PendingWrites.h"
+#include "platform/FolderLock.h"
 #include "platform/HttpClient.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
+#include "support/RefusedWrites.h"
 #include "support/ShortHttpPolicy.h"
 #include "support/TempFolder.h"
 
+#include "words/Words.generated.h"
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -81,6 +84,12 @@ protected:
         Online.CurrentUser.Nick = nick;
         Online.CurrentUser.Pw = "pw1";
         Online.CurrentUser.R04 = balance;
+    }
+    int Total() const {
+        int n = 0;
+        for (const char* nick : {"Anna", "Boris", "Carl"})
+            n += fake.Account(nick) ? fake.Account(nick)->R04 : 0;
+        return n;
     }
     int Changes() const {
         int n = 0;
@@ -164,6 +173,11 @@ TEST_F(AccountTabsTest, TheTransferCreditsTheRecipientBeforeDebitingAndSaysWhatF
          0,
          120,
          5},
+        // The recipient's balance was just read: a credit that did not
+        // arrive is a failed connection, not a missing member.
+        {"credit not made", 50, "Boris", R::Yes,
+         [](const auto& f) { return f.count("labelqivsave") && f.at("nick") == "Boris"; }, 120,
+         "No Connect!", 1, 120, 5},
         // A debit that did not arrive is tried once more.
         {"failed debit", 50, "Boris", R::Yes,
          [](const auto& f) { return f.count("labelqivsave") && f.at("nick") == "Anna"; }, 120,
@@ -360,6 +374,120 @@ TEST_F(AccountTabsTest, AStalledReplyNeverMakesOrLosesQivsHoweverOftenTheMemberT
             ASSERT_FALSE(dialogs.Texts().isEmpty());
             EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("Transfer is successful!"));
         }
+    }
+}
+
+namespace {
+
+// A transfer of 7 from Anna to Boris as the journal keeps it, at `step`,
+// with the balances read before it.
+std::string TransferEntry(const char* id, int fromBefore, int toBefore, const char* step) {
+    return std::string("[Write]\nKind=transfer\nId=") + id + "\nFrom=Anna\nTo=Boris\nAmount=7\n" +
+           "FromBefore=" + std::to_string(fromBefore) + "\nToBefore=" + std::to_string(toBefore) +
+           "\nStep=" + step + "\n";
+}
+
+} // namespace
+
+TEST_F(AccountTabsTest, AResumedTransferEndsByOneRuleAndHoldsNothingBackForGood) {
+    // The journal holds a transfer from an earlier click or run, and the
+    // service's balances are as below (Carl is a third member whose
+    // transfers move Boris's balance). The Refresh click finishes it, and
+    // a transfer of 7 after it goes through.
+    const struct {
+        const char* what;
+        std::string journal;
+        int anna, boris, carl; // on the service before the click
+        int total;             // of the three before the transfer was sent
+        int annaAfter, borisAfter;
+        QString told; // what the member is told of the earlier transfer
+    } cases[] = {
+        // The credit arrived, then Carl gave Boris 5.
+        {"a credit moved on by another's transfer", TransferEntry("9", 110, 0, "credit"), 110, 12,
+         0, 115, 103, 12, W::PendingTransferDone().arg("7", "Boris")},
+        // Killed between keeping the entry and sending the credit.
+        {"killed before sending", TransferEntry("9", 110, 0, "credit"), 110, 0, 5, 115, 110, 0,
+         W::PendingTransferNotMade().arg("7", "Boris")},
+        // Killed after both replies, before the entry was cleared.
+        {"killed before clearing", TransferEntry("9", 110, 0, "credit"), 103, 7, 5, 115, 103, 7,
+         W::PendingTransferDone().arg("7", "Boris")},
+        {"killed after the debit was sent", TransferEntry("9", 110, 0, "debit"), 103, 7, 5, 115,
+         103, 7, W::PendingTransferDone().arg("7", "Boris")},
+        // The same entry twice is one transfer.
+        {"an entry that stands twice",
+         TransferEntry("9", 400, 100, "credit") + TransferEntry("9", 400, 100, "credit"), 400, 107,
+         0, 500, 393, 107, W::PendingTransferDone().arg("7", "Boris")},
+        // Junk after a whole entry leaves the entry.
+        {"junk after the entry", TransferEntry("9", 400, 100, "credit") + "\x01\xFFjunk\nNam\n",
+         400, 107, 0, 500, 393, 107, W::PendingTransferDone().arg("7", "Boris")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.AddAccount("Anna", Member(c.anna, "Anna"));
+        fake.AddAccount("Boris", Member(c.boris, "Boris"));
+        fake.AddAccount("Carl", Member(c.carl, "Carl"));
+        folder.Write(QLatin1String(PendingWrites::FileName), c.journal);
+        PendingWrites::Load();
+        SignIn("Anna", c.anna);
+        AccountTabs = AccountTabsState{};
+        dialogs.Clear();
+        QWidget page;
+        TQivsTab tab(&page);
+        tab.DrawQivsTab();
+        tab.ButtonRef4->click();
+        EXPECT_EQ(Total(), c.total);
+        EXPECT_EQ(fake.Account("Anna")->R04, c.annaAfter);
+        EXPECT_EQ(fake.Account("Boris")->R04, c.borisAfter);
+        EXPECT_EQ(Online.CurrentUser.R04, c.annaAfter);
+        EXPECT_EQ(dialogs.Texts(), QStringList{c.told});
+        EXPECT_TRUE(PendingWrites::Load().empty());
+        // Nothing is held back: the next transfer goes through once.
+        dialogs.Clear();
+        dialogs.answers = {Dialogs::Result::Yes};
+        tab.SpinQivsAddUs->setValue(7);
+        tab.EditQivsAddUs->setText(QStringLiteral("Boris"));
+        tab.ButtonQivsAddUsClick();
+        EXPECT_EQ(dialogs.Texts().back(), W::AccTabTransferOk());
+        EXPECT_EQ(fake.Account("Anna")->R04, c.annaAfter - 7);
+        EXPECT_EQ(fake.Account("Boris")->R04, c.borisAfter + 7);
+        EXPECT_EQ(Total(), c.total);
+    }
+}
+
+TEST_F(AccountTabsTest, AJournalThatCannotBeReplacedSendsNoWriteTwiceAndNoneUnkept) {
+    // Anna 400, Boris 107: the credit of a transfer of 7 landed and the
+    // journal still holds it at its credit step, but the folder refuses
+    // every change of it. The start-up, a transfer and two Refresh clicks
+    // debit Anna once, and the new transfer, which cannot be kept, is not
+    // sent.
+    for (const Refusal way : {Refusal::FullDisk, Refusal::ReadOnlyFolder}) {
+        SCOPED_TRACE(RefusalName(way));
+        fake.AddAccount("Anna", Member(400, "Anna"));
+        fake.AddAccount("Boris", Member(107, "Boris"));
+        folder.Write(QLatin1String(PendingWrites::FileName),
+                     TransferEntry("9", 400, 100, "credit"));
+        PendingWrites::Load();
+        SignIn("Anna", 400);
+        AccountTabs = AccountTabsState{};
+        dialogs.Clear();
+        const RefusedWrites refused(way, folder.Program());
+        if (!refused.Holds()) GTEST_SKIP() << "the folder cannot be made to refuse writes";
+        FinishPendingWrites(); // as the start-up does
+        QWidget page;
+        TQivsTab tab(&page);
+        tab.DrawQivsTab();
+        dialogs.answers = {Dialogs::Result::Yes};
+        tab.SpinQivsAddUs->setValue(7);
+        tab.EditQivsAddUs->setText(QStringLiteral("Boris"));
+        const int changesBefore = Changes();
+        tab.ButtonQivsAddUsClick();
+        EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("No Connect!"));
+        EXPECT_EQ(Changes(), changesBefore);
+        tab.ButtonRef4->click();
+        tab.ButtonRef4->click();
+        EXPECT_EQ(fake.Account("Anna")->R04, 393);
+        EXPECT_EQ(fake.Account("Boris")->R04, 107);
+        EXPECT_EQ(Online.CurrentUser.R04, 393);
     }
 }
 

@@ -244,7 +244,6 @@ struct RecordedRatingGame final : TTestPorts<TRatingGamePort> {
     void AccountChanged(uint8_t userState) override {
         if (accountChanged) accountChanged(userState);
     }
-    void Pause(int ms) override { steps.push_back("pause " + std::to_string(ms)); }
 };
 
 class Account : public testing::Test {
@@ -660,16 +659,16 @@ TEST_F(Account, SlotFiveStartsTheRatingGameFromTheRealWindow) {
     EXPECT_NEAR(std::stod(service.Account("Ace")->Games["crdzor"][2]), 1028.0 / 11 + 11.0 / 25,
                 1e-4);
 
-    // A charge the service refuses: the record as read twice more, after
-    // the pauses, then the player is signed out.
+    // A charge the service refuses: the record read after it shows the
+    // record as it was, so nothing is put back and nothing waits; the
+    // player is signed out.
     Game.UserState = 2;
     steps.clear();
     dialogs.Clear();
     service.SetRefuseRecordSaves(true);
     EXPECT_FALSE(CheckRatingGame());
-    EXPECT_EQ(shown(), (std::vector<std::string>{"WWrongs", "pause 2000", "WWrongs", "pause 3000",
-                                                 "WWrongs", "changed 1"}));
-    EXPECT_EQ(Saves(), 5u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"WWrongs", "changed 1"}));
+    EXPECT_EQ(Saves(), 3u);
     EXPECT_EQ(Game.UserState, 1);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, W::CouldNotConnectToServer());

@@ -6,16 +6,111 @@
 #include "core/CoreState.h"
 #include "engine/GameState.h"
 #include "online/OnlineState.h"
+#include "platform/FolderLock.h"
+#include "support/FakeDialogs.h"
+#include "support/RefusedWrites.h"
 #include "support/TempFolder.h"
+#include "words/Words.generated.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+TPendingWrite ScoreEntry(int score) {
+    TPendingWrite w;
+    w.Kind = PendingKind::Score;
+    w.Set("Nick", "A");
+    w.Set("Score", score);
+    return w;
+}
+
+// A second copy of the program on a folder, as a process of its own: this
+// very test program started again, which takes the role below before its
+// tests are even set up.
+//   "try":  takes the folder and keeps an entry; exits 0 when both were
+//           refused, 1 when both went through, 2 otherwise.
+//   "hold": takes the folder, writes "held" beside it, and waits to be
+//           killed (30 s at most).
+[[maybe_unused]] const bool g_childRole = [] {
+    const char* folder = std::getenv("ZORVAK_JOURNAL_CHILD");
+    const char* role = std::getenv("ZORVAK_JOURNAL_ROLE");
+    if (!folder || !role) return false;
+    Folders::SetProgramFolder(QString::fromLocal8Bit(folder));
+    const bool taken = FolderLock::Take();
+    if (std::strcmp(role, "hold") == 0) {
+        if (!taken) _exit(3);
+        QFile marker(Folders::ProgramFolder() + QStringLiteral("held"));
+        if (marker.open(QIODevice::WriteOnly)) marker.write("held");
+        marker.close();
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        _exit(4);
+    }
+    const bool kept = !PendingWrites::Keep(ScoreEntry(7)).empty();
+    _exit(!taken && !kept ? 0 : taken && kept ? 1 : 2);
+}();
+
+class SecondCopy {
+public:
+    SecondCopy(const QString& folder, const char* role) {
+        std::vector<std::string> env = {"ZORVAK_JOURNAL_CHILD=" + folder.toStdString(),
+                                        std::string("ZORVAK_JOURNAL_ROLE=") + role};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "ZORVAK_JOURNAL_", 15) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            execve(self, argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~SecondCopy() { Kill(); }
+    // Its exit code, waited for at most 30 s (-1: it did not end).
+    int Wait() {
+        for (int i = 0; i < 3000 && pid_ > 0; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 class PendingWritesTest : public testing::Test {
 protected:
     TempProgramFolder folder;
+    FakeDialogs dialogs;
     void SetUp() override {
         Game = GameState{};
         Online = OnlineState{};
@@ -104,6 +199,114 @@ TEST_F(PendingWritesTest, ADamagedJournalIsKeptAsideAndWhatReadsIsUsed) {
                  "; note\n\n[Write]\nKind=score\nId=4\nNick=A\nScore=9\n");
     EXPECT_EQ(PendingWrites::Load().size(), 1u);
     EXPECT_FALSE(QFile::exists(PendingWrites::Path() + QStringLiteral(".damaged")));
+}
+
+TEST_F(PendingWritesTest, AnEntryThatReadsWholeIsKeptWhateverLiesAroundIt) {
+    const std::string entry = "[Write]\nKind=score\nId=5\nNick=A\nScore=9\n";
+    const struct {
+        const char* what;
+        std::string text;
+        size_t entries;
+        bool told; // an entry could not be read whole
+    } cases[] = {
+        {"a text line after it", entry + "hello there\n", 1, false},
+        {"binary bytes after it", entry + std::string("\x01\xFF\xFE\x00\x02\n", 6), 1, false},
+        {"a name cut inside it", "[Write]\nKind=score\nId=5\nNi\nNick=A\nScore=9\n", 1, false},
+        {"the same entry twice", entry + "\n" + entry, 1, false},
+        {"a figure cut short at the end", "[Write]\nKind=score\nId=5\nNick=A\nScore=9", 0, true},
+        {"a cut entry after a whole one", entry + "[Write]\nKind=score\nId=6\nNick=A\nSco", 1,
+         true},
+        {"a huge file", entry + std::string(50 << 20, 'x') + "\n", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.Clear();
+        folder.Write(QLatin1String(PendingWrites::FileName), c.text);
+        EXPECT_EQ(PendingWrites::Load().size(), c.entries);
+        EXPECT_TRUE(QFile::exists(PendingWrites::Path() + QStringLiteral(".damaged")));
+        FinishPendingWrites();
+        // Told once, in plain words, never silently dropped.
+        EXPECT_EQ(dialogs.Texts().contains(W::PendingUnreadable()), c.told);
+        FinishPendingWrites();
+        EXPECT_LE(dialogs.Texts().count(W::PendingUnreadable()), 1);
+        QFile::remove(PendingWrites::Path() + QStringLiteral(".damaged"));
+    }
+}
+
+TEST_F(PendingWritesTest, AJournalThatCannotBeStoredRefusesTheWriteAndKeepsWhatItHeld) {
+    const std::string before = "[Write]\nKind=score\nId=5\nNick=A\nScore=9\n";
+    for (const Refusal way : {Refusal::FullDisk, Refusal::ReadOnlyFolder}) {
+        SCOPED_TRACE(RefusalName(way));
+        folder.Write(QLatin1String(PendingWrites::FileName), before);
+        ASSERT_EQ(PendingWrites::Load().size(), 1u);
+        {
+            const RefusedWrites refused(way, folder.Program());
+            if (!refused.Holds()) GTEST_SKIP() << "the folder cannot be made to refuse writes";
+            // Not stored: no Id, so the caller sends nothing.
+            EXPECT_EQ(PendingWrites::Keep(ScoreEntry(3)), "");
+            EXPECT_EQ(PendingWrites::Journal().Entries().size(), 1u);
+        }
+        EXPECT_EQ(folder.Read(QLatin1String(PendingWrites::FileName)), before);
+        EXPECT_EQ(PendingWrites::Load().size(), 1u);
+    }
+    // A folder in the journal's place: nothing reads, nothing is kept, and
+    // the member is told.
+    QFile::remove(PendingWrites::Path());
+    ASSERT_TRUE(QDir().mkpath(PendingWrites::Path()));
+    EXPECT_TRUE(PendingWrites::Load().empty());
+    EXPECT_EQ(PendingWrites::Keep(ScoreEntry(3)), "");
+    FinishPendingWrites();
+    EXPECT_TRUE(dialogs.Texts().contains(W::PendingUnreadable()));
+}
+
+TEST_F(PendingWritesTest, IdsGrowAndAreNeverGivenTwiceAlsoAfterARestart) {
+    const std::string a = PendingWrites::Keep(ScoreEntry(1));
+    const std::string b = PendingWrites::Keep(ScoreEntry(2));
+    ASSERT_FALSE(a.empty());
+    EXPECT_LT(std::stoll(a), std::stoll(b));
+    PendingWrites::Drop(a);
+    // The next run, with b still kept, and again once the file is gone.
+    PendingWrites::Load();
+    const std::string c = PendingWrites::Keep(ScoreEntry(3));
+    EXPECT_LT(std::stoll(b), std::stoll(c));
+    PendingWrites::Drop(b);
+    PendingWrites::Drop(c);
+    EXPECT_FALSE(QFile::exists(PendingWrites::Path()));
+    QThread::msleep(2); // the clock the Ids start from moves on
+    PendingWrites::Load();
+    EXPECT_LT(std::stoll(c), std::stoll(PendingWrites::Keep(ScoreEntry(4))));
+}
+
+TEST_F(PendingWritesTest, ASecondCopyOnTheFolderStoresNothingAndAKilledOneHoldsNothing) {
+    // This process holds the folder: a second one can neither take it nor
+    // keep an entry in its journal.
+    ASSERT_FALSE(PendingWrites::Keep(ScoreEntry(1)).empty());
+    ASSERT_TRUE(FolderLock::Held());
+    const std::string kept = folder.Read(QLatin1String(PendingWrites::FileName));
+    {
+        SecondCopy second(folder.Program(), "try");
+        EXPECT_EQ(second.Wait(), 0);
+    }
+    EXPECT_EQ(folder.Read(QLatin1String(PendingWrites::FileName)), kept);
+    // Let go, a second copy takes it and keeps its entry.
+    FolderLock::Release();
+    {
+        SecondCopy second(folder.Program(), "try");
+        EXPECT_EQ(second.Wait(), 1);
+    }
+    // A copy that holds the folder and is killed leaves a stale lock,
+    // which the next start takes over.
+    {
+        SecondCopy holder(folder.Program(), "hold");
+        for (int i = 0; i < 3000 && !folder.Exists(QStringLiteral("held")); ++i)
+            QThread::msleep(10);
+        ASSERT_TRUE(folder.Exists(QStringLiteral("held")));
+        EXPECT_FALSE(FolderLock::Take());
+        holder.Kill();
+    }
+    EXPECT_TRUE(folder.Exists(QLatin1String(FolderLock::FileName)));
+    EXPECT_TRUE(FolderLock::Take());
+    EXPECT_EQ(PendingWrites::Load().size(), 2u);
 }
 
 } // namespace
