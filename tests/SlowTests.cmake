@@ -25,7 +25,7 @@ set(_slow_tests
     "^AccountWiring\\."
     "^DamagedFiles\\."
     "^DamagedSettingsTest\\."
-    "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable|AStalledResultIsRepeatedOnYesAndItsClosedSeriesLandsOnce|AStalledSeriesWriteLandsOnceAndItsQivsWithIt|AStalledChargeStartsTheGameOrIsUndoneAtTheNextSignIn)$"
+    "^EndOfGame\\.(ANewPlayersFirstGameIsFiledEverywhere|TheTwentyFifthGameClosesTheCycleWithItsWindows|AClosedAccountSeriesGoesToTheWorldTable|AStalledResultIsRepeatedOnYesAndItsClosedSeriesLandsOnce|AStalledSeriesWriteLandsOnceAndItsQivsWithIt|AStalledChargeStartsTheGameOrIsUndoneAtTheNextSignIn|AChargeThatCannotBeToldHoldsTheWindowOnlyForItsRequests|ASeriesWriteThatFailedIsNotToldByAnOlderRowOfTheSameScore)$"
     "^FreezeChain\\."
     "^GifRecorderTest\\.AtMost250FramesAreKept$"
     "^HostileRelayGameTest\\."
@@ -41,6 +41,8 @@ set(_slow_tests
     "^PartPeer/LanPeerGapTest\\."
     "^LanPlayTest\\.ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep$"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
+    # online
+    "^PendingWritesTest\\.(ASecondCopyOnTheFolderStoresNothingAndAKilledOneHoldsNothing|AnEntryThatReadsWholeIsKeptWhateverLiesAroundIt)$"
 )
 
 foreach(_area platform core engine game online netplay options extras sound)
