@@ -740,6 +740,7 @@ TEST_F(EndOfGame, AChargeThatCannotBeToldHoldsTheWindowOnlyForItsRequests) {
     // between the requests, and the charge is put back at the next chance.
     const ShortHttpPolicy policy(300);
     HttpPolicy().actionMs = 1500;
+    TForm1 form; // the program's own ports
     SignedInAce({"10", "0", "100.4", "0", "3", "70", "0", "#"}, 2);
     ratingGame->showAccountWindow = [] { Game.UserState = 3; };
     service.StallRepliesWhen(FromFirst(RecordSave, RecordRequest), 2, 2000);
