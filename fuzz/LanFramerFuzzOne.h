@@ -3,7 +3,14 @@
 // itself chooses. Every message it yields is one of the protocol's forms,
 // and nothing is made up: the messages, the bytes dropped and the bytes
 // still waiting add up to what arrived.
+//
+// With bit 7 of the first byte the pieces come with their moments, some a
+// pause after the ones before: what the framer tells of the pieces still
+// waiting (where each begins, whether it came after a pause, whether it
+// came by itself) must hold for every piece, however many bytes before it
+// have been handed out.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -30,9 +37,41 @@ inline void LanFramerFuzzOne(const uint8_t* data, size_t size) {
     LanFramer framer;
     size_t yielded = 0;
     std::string m;
+    const bool stamped = (step & 0x80) != 0;
+    qint64 ms = 0;
+    // Where each stamped piece begins in the stream, and whether after a pause.
+    struct Start {
+        size_t at;
+        bool gap;
+    };
+    std::deque<Start> starts;
+    const auto checkPieces = [&] {
+        // Every byte handed out or dropped left from the front.
+        const size_t front = yielded + framer.Dropped(), end = front + framer.Pending();
+        while (starts.size() > 1 && starts[1].at <= front)
+            starts.pop_front();
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const size_t from = std::max(starts[i].at, front);
+            const size_t to = i + 1 < starts.size() ? starts[i + 1].at : end;
+            if (from >= end) break;
+            FuzzCheck(framer.GapAt(from - front) == (from > front && starts[i].gap));
+            FuzzCheck(framer.ArrivedAlone(from - front, to - from));
+        }
+    };
     for (size_t at = 0; at < bytes.size();) {
         const size_t piece = 1 + (step + at) % 40;
-        framer.Append(bytes.substr(at, piece));
+        if (stamped) {
+            const bool pause = (step + at) % 3 == 0;
+            const bool gap = pause && framer.Pending() > 0;
+            ms += pause ? framer.GapMs() : 1;
+            framer.Append(bytes.substr(at, piece), ms);
+            if (framer.Pending() == 0)
+                starts.clear();
+            else
+                starts.push_back({at, gap});
+        } else {
+            framer.Append(bytes.substr(at, piece));
+        }
         at += piece;
         const auto drain = [&] {
             while (framer.Next(m)) {
@@ -50,6 +89,7 @@ inline void LanFramerFuzzOne(const uint8_t* data, size_t size) {
                 drain();
             }
         FuzzCheck(framer.Pending() <= 4096);
+        if (stamped) checkPieces();
     }
     FuzzCheck(yielded + framer.Dropped() + framer.Pending() == bytes.size());
 }

@@ -37,7 +37,8 @@ set(_slow_tests
     # netplay
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"
-    "^LanSessionTest\\.(AShortChatGluedToEveryStepLeavesTheGamePlaying|WritesApartStayApartWhileTheWindowIsBusy)$"
+    "^LanSessionTest\\.WritesApartStayApartWhileTheWindowIsBusy$"
+    "^GluingPeer/LanGluedStepTest\\."
     "^PartPeer/LanPeerGapTest\\."
     "^LanPlayTest\\.ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep$"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"

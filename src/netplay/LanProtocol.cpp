@@ -168,10 +168,15 @@ void StreamFramer::Erase(size_t n) {
     buffer_.erase(0, n);
     while (pieces_.size() > 1 && pieces_[1].start <= n)
         pieces_.pop_front();
+    if (buffer_.empty()) {
+        pieces_.clear();
+        return;
+    }
+    // The piece now at the front may have begun inside what was erased: what
+    // is left of it begins the buffer.
+    for (Piece& p : pieces_)
+        p.start = p.start > n ? p.start - n : 0;
     if (!pieces_.empty()) pieces_[0].gap = false;
-    for (size_t i = 1; i < pieces_.size(); ++i)
-        pieces_[i].start -= n;
-    if (buffer_.empty()) pieces_.clear();
 }
 
 void StreamFramer::PutBack(const std::string& message) {

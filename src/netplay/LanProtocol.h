@@ -47,7 +47,8 @@ std::string BuildMove(const TStr2& card);
 std::string ChatBytes(const QString& text);
 // "s" + ChatBytes. A line ending in "o" or "O" gets a trailing blank (in
 // place of its 15th byte when it has 15): a chat has no length on the wire,
-// and a line that ends in "o" could be read as the line and a step.
+// and a peer's reader could take a line that ends in "o" for the line and
+// a step.
 std::string BuildChat(const QString& text);
 
 // The peer's name of a handshake ("qiv" + id + "25" + "connect1" + name) or
@@ -191,8 +192,8 @@ public:
 // messages, moves of cards player 1 does not hold or out of turn, steps
 // where none is due, messages out of their stage, and everything but the
 // handshake (or its answer) before the handshake are ignored. A chat line
-// is shown as it came: where its last letter is a step glued to it, the
-// reader splits the two first (LanSession).
+// is shown as it came: where the peer's step arrived apart within its bytes,
+// the reader splits the two first (LanSession).
 void DispatchLanMessage(const std::string& message, int gameId, LanPeerEvents& events);
 
 // A client's deal that comes while its round still runs (its player has

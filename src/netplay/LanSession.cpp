@@ -253,34 +253,21 @@ std::vector<std::string> LanSession::FrontMessages(Inbox& in, qint64 nowMs, qint
     }
     // A deal waits for the round's end (LanDealMustWait).
     if (m[0] == 'b' && LanDealMustWait()) return {};
-    const bool stepDue = m[0] == 's' && RemoteStepDue();
-    // An "o" that arrived by itself after the start of a line, while the
-    // peer owes us one, is the step: the line ends before it.
-    for (size_t i = 1; stepDue && i < m.size(); ++i)
-        if (m[i] == 'o' && framer.ArrivedAlone(i, 1)) {
-            framer.Erase(i + 1);
-            return {m.substr(0, i), Lan::YourStep};
-        }
-    if (stepDue && m.size() >= 3 && m.back() == 'o') {
-        // A line ending in "o", in one piece, while the peer owes us its
-        // "o". What came after it tells the two apart: bytes written apart
-        // from it (after a gap) mean the line was whole, and its step, if
-        // any, is among them; bytes on its heels are the rest of one write,
-        // so the "o" was glued to it. With nothing after it, it waits a
-        // while for the step.
-        const bool more = framer.Pending() > m.size();
-        if (!more && nowMs - framer.LastArrivalMs() < limits_.StepInLineMs) {
-            dueMs = framer.LastArrivalMs() + limits_.StepInLineMs;
-            return {};
-        }
-        if (more && framer.GapAt(m.size())) {
-            framer.Erase(m.size());
-            return {m};
-        }
-        framer.Erase(m.size());
-        qCInfo(lcLan) << "a line and the step came in one write";
-        return {m.substr(0, m.size() - 1), Lan::YourStep};
-    }
+    // A line is what its bytes are: the peer writes its step as an "o" of
+    // its own when its player presses, however long after the line. An "o"
+    // that arrived by itself within the line's run, while the peer owes us
+    // one, is that step: the line ends before it. No "o" that arrived with
+    // the line's other bytes is ever taken for a step, nor does any wait
+    // make one of it: a peer that glues its step to a line (no player's
+    // program that writes each message at its action does) finds its step
+    // still owed, and the table waits for one written apart. (An "o" past
+    // the longest line is a message of its own: the framer cuts it off.)
+    if (m[0] == 's' && RemoteStepDue())
+        for (size_t i = 1; i < m.size(); ++i)
+            if (m[i] == 'o' && framer.ArrivedAlone(i, 1)) {
+                framer.Erase(i + 1);
+                return {m.substr(0, i), Lan::YourStep};
+            }
     framer.Erase(m.size());
     return {m};
 }
@@ -319,7 +306,7 @@ void LanSession::PumpInbox(Inbox& in) {
             return;
         }
         if (!messages.empty()) continue;
-        // A held line waits for its quiet, or for the step written apart.
+        // A held line waits for the stream to go quiet.
         if (dueMs > 0)
             in.quietTimer.start(int(std::clamp<qint64>(dueMs - ArrivalMs() + 1, 1, 60000)));
         else

@@ -55,11 +55,6 @@ struct LanLimits {
     // line ends there, and one shorter than its longest form at the end of
     // what has arrived is whole once the stream has been quiet this long.
     int ChatQuietMs = 100;
-    // A line that ends in "o" while the peer owes this side its "o" may be
-    // the line and the step written together. It waits this long for an "o"
-    // written apart from it (the line was whole); with none, its last letter
-    // is the step.
-    int StepInLineMs = 8000;
     // More than FloodBytes within FloodWindowMs is a flood. An honest peer
     // sends a few hundred bytes at a user's action.
     size_t FloodBytes = 32 * 1024;
@@ -96,7 +91,7 @@ private:
     // What one connection has sent and not been acted on yet.
     struct Inbox {
         LanFramer framer;
-        // Pumps again when a held line is due (its quiet, or StepInLineMs).
+        // Pumps again when a held line is due (the stream went quiet).
         QTimer quietTimer;
         QElapsedTimer floodClock;
         size_t floodBytes = 0;
@@ -105,8 +100,9 @@ private:
     // Takes a read into the inbox; false when the peer floods.
     bool Take(Inbox& in, const std::vector<TArrival>& arrivals);
     // The message at the front of the inbox that the table may take now,
-    // as one or two messages (a line and the step written with it); empty
-    // when it must wait. `dueMs` is set when it waits for the clock.
+    // as one or two messages (a line and the step that arrived apart within
+    // its bytes); empty when it must wait. `dueMs` is set when a line waits
+    // for the stream to go quiet.
     std::vector<std::string> FrontMessages(Inbox& in, qint64 nowMs, qint64& dueMs);
     void DropClient(TCustomWinSocket* peer, const char* why);
     void HandshakeTimedOut();

@@ -202,17 +202,21 @@ void LanPlayTest::HostWinsATrick(TForm1& form) {
     EXPECT_FALSE(form.Button7->isEnabled());
 }
 
-TEST_F(LanPlayTest, AShortChatReadTogetherWithTheStepLetsTheRoundGoOn) {
+// The client's "ок" and its "o" arrive in one write, which a player's
+// program that writes each message at its action never sends: the line
+// shows as it came, "o" and all, and steps nothing; the table waits for a
+// step written apart, and takes that one.
+TEST_F(LanPlayTest, AShortChatGluedToTheStepIsALineAndTheStepComesApart) {
     TForm1 form;
     HostWinsATrick(form);
     ASSERT_FALSE(HasFatalFailure());
-    // The client's "ок" and its "o" arrive in one write: after a while
-    // with no step written apart, the line's last letter is the step.
-    MainLanSession()->Limits().StepInLineMs = 300;
     peer.write("s\xEE\xEA"
                "o");
+    ASSERT_TRUE(Until([&] { return !TableView.MemoLines[1].isEmpty(); }));
+    EXPECT_EQ(TableView.MemoLines[1], QString::fromUtf8("окo"));
+    EXPECT_FALSE(form.Button7->isEnabled());
+    peer.write("o");
     ASSERT_TRUE(Until([&] { return form.Button7->isEnabled(); }));
-    EXPECT_EQ(TableView.MemoLines[1], QString::fromUtf8("ок"));
     // The host collects and leads on.
     form.Button7->click();
     EXPECT_EQ(Game.Phase, 2);
@@ -230,11 +234,10 @@ TEST_F(LanPlayTest, ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep) {
         if (!blocked) {
             peer.write("sBravo");
             peer.flush();
-            // Past the quiet of a line, it steps nothing (it waits for an
-            // "o" written apart before it shows).
-            QDeadlineTimer settle(400);
-            while (!settle.hasExpired())
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            // The line shows whole and steps nothing, however long the
+            // player takes to press.
+            ASSERT_TRUE(Until([] { return !TableView.MemoLines[1].isEmpty(); }));
+            EXPECT_EQ(TableView.MemoLines[1], QStringLiteral("Bravo"));
             EXPECT_FALSE(form.Button7->isEnabled());
             peer.write("o");
             peer.flush();

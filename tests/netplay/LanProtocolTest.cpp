@@ -478,3 +478,55 @@ TEST(LanProtocolTest, PiecesWrittenApartAreApartWhateverReadTheyCameIn) {
     ASSERT_TRUE(f.Next(m));
     EXPECT_EQ(m, "o");
 }
+
+// A move, a line and the step, each its own piece, the move taken before
+// the rest is read: the pieces behind it keep their places, so the line is
+// still a piece of its own and the step one apart from it, whether it came
+// after a pause or on the line's heels.
+TEST(LanProtocolTest, PiecesKeepTheirPlacesOnceTheMessageBeforeThemIsTaken) {
+    const std::string move = Lan::BuildMove(C("As"));
+    const struct {
+        qint64 stepMs;
+        bool stepBeforeTheMoveIsTaken;
+        std::vector<std::string> want;
+    } cases[] = {
+        {1300, false, {"sBravo", "o"}},
+        {1300, true, {"sBravo", "o"}},
+        {31000, false, {"sBravo", "o"}},
+        // Within the line's run the framer gives both as one line; the
+        // pieces tell the reader where the step begins.
+        {1040, false, {"sBravoo"}},
+        {1040, true, {"sBravoo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stepMs);
+        LanFramer f;
+        f.Append(move, 0);
+        f.Append("sBravo", 1000);
+        if (c.stepBeforeTheMoveIsTaken) f.Append("o", c.stepMs);
+        std::string m;
+        ASSERT_TRUE(f.Next(m));
+        EXPECT_EQ(m, move);
+        if (!c.stepBeforeTheMoveIsTaken) f.Append("o", c.stepMs);
+        EXPECT_TRUE(f.ArrivedAlone(0, 6));
+        EXPECT_TRUE(f.ArrivedAlone(6, 1));
+        EXPECT_EQ(f.GapAt(6), c.stepMs - 1000 >= f.GapMs());
+        std::vector<std::string> out;
+        while (f.Next(m) || f.TakeHeld(m, c.stepMs + 200))
+            out.push_back(m);
+        EXPECT_EQ(out, c.want);
+    }
+    // Taking part of a piece leaves the rest of it a piece that begins the
+    // buffer.
+    LanFramer f;
+    f.Append(move + "sBravo", 0);
+    f.Append("o", 500);
+    std::string m;
+    ASSERT_TRUE(f.Next(m));
+    EXPECT_TRUE(f.ArrivedAlone(0, 6));
+    EXPECT_TRUE(f.GapAt(6));
+    f.Erase(3);
+    EXPECT_TRUE(f.ArrivedAlone(0, 3));
+    EXPECT_TRUE(f.GapAt(3));
+    EXPECT_FALSE(f.GapAt(0));
+}

@@ -208,44 +208,89 @@ TEST_F(LanSessionTest, AFailedConnectionIsReportedToTheWaitingClient) {
     EXPECT_FALSE(guest.left);
 }
 
-TEST_F(LanSessionTest, AShortChatGluedToEveryStepLeavesTheGamePlaying) {
+// A peer that glues its line to its step in one write ("s" + text + "o"),
+// which no player's program that writes each message at its action sends.
+// Where the "o" may be the line's own last letter, it is: the line shows as
+// it came, no step is taken from it, nothing of it is left to become one
+// later, and the table waits, both sides agreeing, until a step comes
+// written apart. An "o" past the longest line is a step of its own.
+struct GluedCase {
+    int ourRole;
+    std::string line;
+    bool stepInWrite;
+    friend void PrintTo(const GluedCase& c, std::ostream* os) {
+        *os << "role " << c.ourRole << ", " << c.line.size() << " bytes";
+    }
+};
+
+class LanGluedStepTest : public LanSessionTest, public ::testing::WithParamInterface<GluedCase> {};
+
+TEST_P(LanGluedStepTest, ALineGluedToItsStepIsTheLineAndAStepOnlyPastTheLongestLine) {
+    const GluedCase c = GetParam();
     StartGame();
     ASSERT_FALSE(HasFatalFailure());
-    // "ок" and "да" in the code page, each sent in one write with the "o"
-    // behind it, at every moment the other side waits for that "o".
-    const std::string ok = "s\xEE\xEA", yes = "s\xE4\xE0";
-    // Nothing tells such a write from a line that ends in "o" but time: the
-    // reader waits a while for a step written apart before it takes the
-    // line's last letter as the step. A short wait keeps the game quick.
-    for (Side* side : {&host, &guest})
-        side->session->Limits().StepInLineMs = 20;
-    host.chatBeforeStep = {ok, yes};
-    guest.chatBeforeStep = {yes, ok};
-    const bool finished = Until(
-        [&] {
-            host.Act(rnd) || guest.Act(rnd);
-            return host.game.GameSummedUp && guest.game.GameSummedUp;
-        },
-        60000);
-    ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
-                          << int(guest.game.Phase);
+    Side& ours = c.ourRole == 1 ? host : guest;
+    Side& peer = c.ourRole == 1 ? guest : host;
+    const LanFramer& framer =
+        c.ourRole == 1 ? ours.session->HostFramer() : ours.session->ClientFramer();
+    const std::string shown = std::to_string(c.ourRole) + c.line;
+    peer.chatBeforeStep = {c.line};
+    const auto play = [&](auto until) {
+        return Until(
+            [&] {
+                host.Act(rnd) || guest.Act(rnd);
+                return until();
+            },
+            40000);
+    };
+    const auto summedUp = [&] { return host.game.GameSummedUp && guest.game.GameSummedUp; };
+    ASSERT_TRUE(play([&] { return !ours.chats.empty() || summedUp(); }));
+    ASSERT_FALSE(ours.chats.empty()) << "the peer never stepped";
+    if (!c.stepInWrite) {
+        EXPECT_EQ(ours.chats, std::vector<std::string>{shown + "o"});
+        ours.Around([&] {
+            EXPECT_TRUE(RemoteStepDue());
+            EXPECT_FALSE(Game.Button7Enabled);
+        });
+        EXPECT_EQ(framer.Pending(), 0u) << "a byte is left that could become a step";
+        EXPECT_EQ(Mirrored(host.played), guest.played);
+        // The peer's program went on as if it had stepped, and waits for our
+        // side: a step written apart lets the game go on.
+        peer.chatBeforeStep.clear();
+        peer.Around([&] { peer.session->Send(Lan::YourStep); });
+        ASSERT_TRUE(play([&] {
+            bool stepped = false;
+            ours.Around([&] { stepped = !RemoteStepDue(); });
+            return stepped;
+        }));
+    }
+    ASSERT_TRUE(play(summedUp)) << "host phase " << int(host.game.Phase) << ", client phase "
+                                << int(guest.game.Phase);
     EXPECT_EQ(Mirrored(host.played), guest.played);
+    EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
     EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
-    ASSERT_GT(host.stepsGlued + guest.stepsGlued, 0u);
+    if (!c.stepInWrite) return;
     // Each line shows as it was typed, without the step.
-    EXPECT_EQ(guest.chats.size(), host.stepsGlued);
-    EXPECT_EQ(host.chats.size(), guest.stepsGlued);
-    for (const auto* side : {&host, &guest})
-        for (const std::string& line : side->chats) {
-            EXPECT_TRUE(line.substr(1) == ok || line.substr(1) == yes) << line;
-        }
+    EXPECT_EQ(ours.chats, std::vector<std::string>(peer.stepsGlued, shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(GluingPeer, LanGluedStepTest,
+                         // "ок" in the code page, glued to the step; a line of the longest form,
+                         // itself ending in "o", glued to the step.
+                         ::testing::Values(GluedCase{1, "s\xEE\xEA", false},
+                                           GluedCase{2, "s\xEE\xEA", false},
+                                           GluedCase{1, "sBravissimo, bro", true},
+                                           GluedCase{2, "sBravissimo, bro", true}),
+                         [](const ::testing::TestParamInfo<GluedCase>& param) {
+                             return std::string(param.param.ourRole == 1 ? "Host" : "Client") +
+                                    (param.param.stepInWrite ? "LongestLine" : "ShortLine");
+                         });
 
 // Both players type a line that ends in a Latin "o" before each press of the
 // round button, so it comes alone while the other side waits for that
 // press's "o". Our sender never ends a line in "o"; the bare line of a peer
-// that knows no better is read as line and step until its real "o" shows
-// otherwise, and the game goes on.
+// that knows no better is the line, its "o" written apart the step, and the
+// game goes on.
 TEST_F(LanSessionTest, ALineEndingInOBeforeEveryStepOfOurSenderLeavesTheGamePlaying) {
     PlayWithLinesBeforeEveryPress(false);
 }
@@ -254,38 +299,61 @@ TEST_F(LanSessionTest, ABareLineEndingInOBeforeEveryStepLeavesTheGamePlaying) {
     PlayWithLinesBeforeEveryPress(true);
 }
 
-// A peer that sends as the protocol's own sender does: its line "s" + text
-// in one write when its player types it, its "o" in another when the
-// player presses the button, 0.3 to 3 s later; the line ends in "o" or "O",
-// and comes at a trick's collect and at a round's end, while our table is
-// busy with the flight of the card that completed the trick. The whole game plays, no move goes out
-// twice, and every line shows whole.
+// A peer that sends as a player's program does: its line "s" + text in one
+// write when its player types it, its "o" in another when the player
+// presses the button, 0.3 to 30 s later. The line ends in "o" or "O" and
+// comes right before the peer's step, at a trick's collect and at a round's
+// end, while our table is busy with the flight of each own card (so that
+// the peer's move and its line may wait in our buffer together). The whole
+// game plays, every move is taken once and in turn, and every line shows
+// whole.
 struct GapCase {
-    int gapMs;
+    int collectGapMs;
+    int roundEndGapMs;
     int ourRole;
+    // Lines before that many steps at collects and as many at round ends.
+    size_t lines;
+    friend void PrintTo(const GapCase& c, std::ostream* os) {
+        *os << c.collectGapMs << "/" << c.roundEndGapMs << " ms, role " << c.ourRole;
+    }
 };
 
 class LanPeerGapTest : public LanSessionTest, public ::testing::WithParamInterface<GapCase> {};
 
 TEST_P(LanPeerGapTest, ALineEndingInOBeforeTheStepIsTheLineAndTheStepComesApart) {
     const GapCase c = GetParam();
+    // A game to 5 keeps the long pauses within a test's time.
+    Core.GameToFivePoints = 1;
     StartGame();
     ASSERT_FALSE(HasFatalFailure());
     Side& ours = c.ourRole == 1 ? host : guest;
     Side& peer = c.ourRole == 1 ? guest : host;
-    peer.chatBeforePress = {"Bravo", "BRAVO", "no"};
+    peer.chatBeforePress = {"Bravo", "ciao", "Bravo", "no", "BRAVO"};
     peer.partChats = true;
-    peer.pressGapMs = c.gapMs;
-    peer.pressChatsAt = 2;
+    peer.chatBeforeStepsOnly = true;
+    peer.pressGapMs = c.collectGapMs;
+    peer.roundEndGapMs = c.roundEndGapMs;
+    peer.pressChatsAt = c.lines;
     ours.busyMs = 150;
+    // Every own card flies, but in the games with the longest pauses only
+    // the one that completes a trick: they have no time for more.
+    ours.busyEveryCard = std::max(c.collectGapMs, c.roundEndGapMs) < 10000;
+    // The peer's presses that send a step at a round's end (a host sends
+    // one only where it lost the last trick, or won the game's).
+    size_t roundEndSteps = 0;
     const bool finished = Until(
         [&] {
-            // The line comes where our side waits for the peer's "o".
-            ours.Around([&] { peer.chatNow = RemoteStepDue(); });
-            host.Act(rnd) || guest.Act(rnd);
+            peer.Around([&] {
+                const bool roundEnd =
+                    Game.Button7Enabled &&
+                    (Game.Phase == Phases::RoundScored || Game.Phase == Phases::GameOver ||
+                     (Game.Phase == Phases::TrickComplete && Game.HandCount[2] == 0));
+                if (roundEnd && !peer.pressPending && peer.PressSendsStep()) ++roundEndSteps;
+            });
+            if (!(host.Act(rnd) || guest.Act(rnd))) QThread::msleep(1);
             return host.game.GameSummedUp && guest.game.GameSummedUp;
         },
-        50000);
+        55000);
     // For the record of a run: whole games, moves sent twice, lines cut.
     size_t twice = 0, cut = 0;
     for (const Side* side : {&host, &guest}) {
@@ -294,32 +362,46 @@ TEST_P(LanPeerGapTest, ALineEndingInOBeforeTheStepIsTheLineAndTheStepComesApart)
         twice += side->movesSent - std::min(side->movesSent, size_t(own));
     }
     for (size_t i = 0; i < ours.chats.size(); ++i)
-        cut += ours.chats[i] != std::to_string(c.ourRole) + "s" + peer.chatBeforePress[i % 3];
+        cut += ours.chats[i] != std::to_string(c.ourRole) + "s" +
+                                    peer.chatBeforePress[i % peer.chatBeforePress.size()];
     const bool whole = finished && Mirrored(host.played) == guest.played;
-    std::cout << "peer gap " << c.gapMs << " ms, ours " << (c.ourRole == 1 ? "host" : "client")
-              << ": whole " << whole << ", moves sent twice " << twice << ", lines cut " << cut
-              << ", at collects " << peer.atCollect << ", at round ends " << peer.atRoundEnd
-              << "\n";
+    std::cout << "peer gaps " << c.collectGapMs << "/" << c.roundEndGapMs << " ms, ours "
+              << (c.ourRole == 1 ? "host" : "client") << ": whole " << whole
+              << ", moves sent twice " << twice << ", lines cut " << cut << ", at collects "
+              << peer.atCollect << ", at round ends " << peer.atRoundEnd << "\n";
     ASSERT_TRUE(finished) << "host phase " << int(host.game.Phase) << ", client phase "
                           << int(guest.game.Phase);
     EXPECT_EQ(Mirrored(host.played), guest.played);
     EXPECT_EQ(host.game.MatchPoints[1], guest.game.MatchPoints[2]);
     EXPECT_EQ(host.game.GameResult, -guest.game.GameResult);
     EXPECT_EQ(twice, 0u) << "a move went out twice";
+    // Every move sent was taken: none came out of turn.
+    for (const Side* side : {&host, &guest}) {
+        const auto theirs = std::count_if(side->played.begin(), side->played.end(),
+                                          [](const std::string& p) { return p[0] == '1'; });
+        EXPECT_EQ(size_t(theirs), (side == &host ? guest : host).movesSent);
+    }
     EXPECT_GE(peer.atCollect, 1u);
-    EXPECT_GE(peer.atRoundEnd, 1u);
+    EXPECT_GE(peer.atRoundEnd, std::min<size_t>(1, roundEndSteps));
     EXPECT_EQ(ours.chats.size(), peer.pressChats);
     EXPECT_EQ(cut, 0u) << "a line showed cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(PartPeer, LanPeerGapTest,
-                         ::testing::Values(GapCase{300, 1}, GapCase{500, 1}, GapCase{1000, 1},
-                                           GapCase{2000, 1}, GapCase{3000, 1}, GapCase{300, 2},
-                                           GapCase{500, 2}, GapCase{1000, 2}, GapCase{2000, 2},
-                                           GapCase{3000, 2}),
+                         ::testing::Values(GapCase{300, 300, 1, 4}, GapCase{500, 500, 1, 4},
+                                           GapCase{1000, 1000, 1, 4}, GapCase{2000, 2000, 1, 2},
+                                           GapCase{3000, 3000, 1, 2}, GapCase{9000, 9000, 1, 1},
+                                           GapCase{300, 30000, 1, 1}, GapCase{300, 300, 2, 4},
+                                           GapCase{500, 500, 2, 4}, GapCase{1000, 1000, 2, 4},
+                                           GapCase{2000, 2000, 2, 2}, GapCase{3000, 3000, 2, 2},
+                                           GapCase{9000, 9000, 2, 1}, GapCase{30000, 300, 2, 1}),
                          [](const ::testing::TestParamInfo<GapCase>& param) {
-                             return std::string(param.param.ourRole == 1 ? "Host" : "Client") +
-                                    "Gap" + std::to_string(param.param.gapMs) + "ms";
+                             const GapCase& c = param.param;
+                             std::string name = std::string(c.ourRole == 1 ? "Host" : "Client") +
+                                                "Gap" + std::to_string(c.collectGapMs) + "ms";
+                             if (c.roundEndGapMs != c.collectGapMs)
+                                 name += "RoundEnd" + std::to_string(c.roundEndGapMs) + "ms";
+                             return name;
                          });
 
 // The window's thread blocked as in a card's flight (no event loop) while

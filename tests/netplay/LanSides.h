@@ -101,9 +101,11 @@ struct Side : LanSessionEvents, TableRecorder {
                                       Game.Phase == Phases::GameOver ||
                                       (Game.Phase == Phases::TrickComplete && !handLeft);
                 const bool chatHere =
-                    chatNow && (pressChatsAt == 0 || (collect && atCollect < pressChatsAt) ||
-                                (roundEnd && atRoundEnd < pressChatsAt));
-                if (!chatBeforePress.empty() && !pressPending && chatHere) {
+                    !chatBeforePress.empty() && !pressPending &&
+                    (pressChatsAt == 0 || (collect && atCollect < pressChatsAt) ||
+                     (roundEnd && atRoundEnd < pressChatsAt)) &&
+                    (!chatBeforeStepsOnly || ((collect || roundEnd) && PressSendsStep()));
+                if (chatHere) {
                     if (collect) ++atCollect;
                     if (roundEnd) ++atRoundEnd;
                     const std::string& text =
@@ -111,11 +113,12 @@ struct Side : LanSessionEvents, TableRecorder {
                     session->Send(partChats ? "s" + text
                                             : Lan::BuildChat(QString::fromLatin1(text.c_str())));
                     pressPending = true;
+                    pendingGapMs = roundEnd && roundEndGapMs >= 0 ? roundEndGapMs : pressGapMs;
                     pressClock.start();
                     acted = true;
                     return;
                 }
-                if (pressPending && pressClock.elapsed() < pressGapMs) return;
+                if (pressPending && pressClock.elapsed() < pendingGapMs) return;
                 pressPending = false;
                 PressRoundButton();
                 acted = true;
@@ -130,10 +133,30 @@ struct Side : LanSessionEvents, TableRecorder {
             if (legal.empty()) return;
             const int slot = legal[rnd() % legal.size()];
             acted = SubmitMove(2, slot, MoveSource::Mouse) == MoveResult::Played;
-            // The card that completes a trick flies while the peer collects.
-            if (acted && Game.Phase == Phases::TrickComplete) busyClock.start();
+            // The card that completes a trick flies while the peer collects
+            // (and, with `busyEveryCard`, every card flies).
+            if (acted && (busyEveryCard || Game.Phase == Phases::TrickComplete)) busyClock.start();
         });
         return acted;
+    }
+
+    // Whether pressing the round button now sends the peer its step: the
+    // press is tried on a copy of the game, its messages caught.
+    bool PressSendsStep() {
+        struct Catch : TableEvents {
+            void SendMessage(MessageChannel c, const std::string& m) override {
+                step = step || (c == MessageChannel::Lan && m == Lan::YourStep);
+            }
+            bool step = false;
+        } caught;
+        const GameState saved = Game;
+        const ClubState savedClub = Club;
+        SetTableEvents(&caught);
+        PressRoundButton();
+        SetTableEvents(this);
+        Game = saved;
+        Club = savedClub;
+        return caught.step;
     }
 
     int role;
@@ -156,15 +179,17 @@ struct Side : LanSessionEvents, TableRecorder {
     size_t pressChats = 0;
     bool pressPending = false;
     QElapsedTimer pressClock;
-    // How long after its line the player presses the button.
-    qint64 pressGapMs = 40;
+    // How long after its line the player presses the button; at a round's
+    // end `roundEndGapMs` when it is set.
+    qint64 pressGapMs = 40, roundEndGapMs = -1, pendingGapMs = 0;
+    // Lines only right before a press that sends the peer its step.
+    bool chatBeforeStepsOnly = false;
     // Lines only before that many collects and that many round ends (0:
     // before every press).
     size_t pressChatsAt = 0, atCollect = 0, atRoundEnd = 0;
-    // Whether a line may come before this press (a test sets it).
-    bool chatNow = true;
     // How long the table is busy after such a card (0: never).
     qint64 busyMs = 0;
+    bool busyEveryCard = false;
     QElapsedTimer busyClock;
     // The moves this side sent (its own, and any sent again).
     size_t movesSent = 0;
