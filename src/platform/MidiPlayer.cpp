@@ -494,6 +494,8 @@ void MidiPlayer::CloseOutput() {
     }
     {
         std::lock_guard g(link->m);
+        // One that opened counts, also when nobody looked in time.
+        hadOutput_ = hadOutput_ || link->state == Link::State::Open;
         link->wanted = false;
         link->changed.notify_all();
     }

@@ -185,15 +185,20 @@ TEST_F(RadioOnAFailingServer, ComesBackAfterTheServerHangsAndIsKilledAndRestarte
 TEST_F(RadioOnAFailingServer, AStationChosenWhileTheOldIsStuckPlaysAloneOnceTheServerGoesOn) {
     Tune(One);
     ASSERT_TRUE(LoopUntil([&] { return Plays(One); }, 20000)) << "the station was not heard";
+    // Switched off, then on again with another station while the server
+    // hangs: that station's stream is stuck connecting to it.
+    StopRadioStream();
+    ASSERT_TRUE(LoopUntil([&] { return Streams() == 0; }, 10000));
     server->Freeze();
     LoopFor(300);
-    // The old station's stream is stopped and deleted on a server that does
-    // not answer; the new one waits behind it, or on a thread of its own.
     Tune(Two);
-    LoopFor(4000);
+    LoopFor(3500);
+    // Changed while it is stuck.
+    Tune(One);
+    LoopFor(1000);
     server->Thaw();
-    EXPECT_TRUE(LoopUntil([&] { return Plays(Two); }, 20000))
-        << "the new station was not heard; lately " << Lately().hz << " Hz";
+    EXPECT_TRUE(LoopUntil([&] { return Plays(One); }, 20000))
+        << "the station chosen last was not heard; lately " << Lately().hz << " Hz";
     EXPECT_TRUE(LoopUntil([&] { return Streams() == 1; }, 10000)) << Streams() << " streams";
     // And it stays alone.
     QElapsedTimer t;
@@ -201,7 +206,7 @@ TEST_F(RadioOnAFailingServer, AStationChosenWhileTheOldIsStuckPlaysAloneOnceTheS
     while (t.elapsed() < 2000 && !HasFailure()) {
         LoopFor(200);
         EXPECT_EQ(Streams(), 1);
-        EXPECT_TRUE(Plays(Two)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
+        EXPECT_TRUE(Plays(One)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
     }
 }
 
