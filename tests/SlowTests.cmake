@@ -14,6 +14,7 @@ set(_slow_tests
     "^SoundServerFaults\\."
     "^SoundFormats\\."
     "^MusicOnAHangingServer\\."
+    "^RadioOnAFailingServer\\."
     # core
     "^BuiltCardLibraries\\."
     "^CorpusReplay\\."

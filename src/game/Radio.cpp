@@ -148,10 +148,15 @@ uint8_t ClampRadioVolume(int64_t volume) {
 
 namespace {
 
+// A station plays on whatever befalls the sound server: a stream that is
+// lost is opened again by itself, at its station and volume.
 class QtRadioStream : public TRadioStreamPlayer {
 public:
     bool CreateUrl(const std::string& address) override {
-        if (!player_) player_ = std::make_unique<StreamPlayer>();
+        if (!player_) {
+            player_ = std::make_unique<StreamPlayer>();
+            player_->SetKeepPlaying(true);
+        }
         return player_->CreateUrl(address);
     }
     void Play() override {
@@ -198,7 +203,9 @@ void StartRadioStream() {
         qCWarning(lcRadio) << "not a stream address; the radio stays silent";
         return;
     }
-    if (!s.CreateUrl(r.URL)) return;
+    // A stream that could not be opened now is played all the same: the
+    // player opens it again once it can.
+    s.CreateUrl(r.URL);
     s.SetVolume(float(r.Volume) / 100.0f);
     s.Play();
 }

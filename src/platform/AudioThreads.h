@@ -1,15 +1,84 @@
 #pragma once
-// Threads of the sound, music and stream players that were given up while
-// stuck in an audio library (a sound server that hung or died under a call).
-// Such a thread may hold the library's locks for good, so the libraries'
-// own teardown at the process's end could wait on it for ever: a program
-// that left one behind ends without its static destructors.
+// The threads that call into an audio library: the sound worker, the music's
+// outputs and the stream thread. A call there may never return (a sound
+// server that hangs holds it; one that dies may leave it waiting), so every
+// such thread keeps a Watch, and one rule holds for all of them:
+//
+// - The window's thread waits on an audio thread at most WaitMs in one call
+//   (ExitWaitMs at the program's end). A thread it stopped waiting for is
+//   given up.
+// - A call into the library that has not returned after StuckMs is stuck
+//   (a thread that lives inside the library's loop beats instead, and is
+//   stuck once it has not beaten for StuckMs). Whoever finds it so gives the
+//   thread up; nothing else does.
+// - A thread given up takes no more work, and nobody else waits for it,
+//   touches what it owns or frees it: it is left behind with all of it. The
+//   thread itself may still touch only what it owns and its Watch. When its
+//   call returns it stops and frees what it owns, reports nothing to anyone,
+//   and ends; it has then come back.
+// - While MostLeftBehind threads of one kind are left behind, no fresh one of
+//   that kind is started: its work is skipped until one comes back.
+//
+// A program that still has a thread left behind at its end ends without its
+// static destructors (EndProcess): the libraries' own teardown could wait on
+// that thread for ever. The times are those of Clock::SteadyMs.
+#include <QtGlobal>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 namespace AudioThreads {
 
-void LeftOneBehind();
-// One left behind has ended after all.
-void CameBack();
+enum class Kind { Sound, Music, Stream };
+constexpr int KindCount = 3;
+
+constexpr int WaitMs = 100;
+constexpr int ExitWaitMs = 1000;
+constexpr int StuckMs = 2000;
+constexpr int MostLeftBehind = 3;
+
+class Watch {
+public:
+    explicit Watch(Kind kind) : kind_(kind) {}
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    Kind GetKind() const { return kind_; }
+
+    // The thread: a call that may not return begins, beats (still alive
+    // inside the library's loop), is over.
+    void Enter();
+    void Beat() { Enter(); }
+    void Leave() { busySince_ = -1; }
+    // Anyone: the call under way has lasted StuckMs.
+    bool Stuck() const;
+
+    // Anyone; the first call counts. Returns whether this call gave it up.
+    bool GiveUp();
+    bool GivenUp() const { return givenUp_; }
+    // The thread, as its very last act: it has ended (come back, when it
+    // had been given up).
+    void Ended();
+    bool HasEnded() const { return ended_; }
+
+private:
+    const Kind kind_;
+    std::atomic<qint64> busySince_{-1};
+    std::mutex m_; // orders giving up and ending
+    std::atomic<bool> givenUp_{false};
+    std::atomic<bool> ended_{false};
+};
+
+// A watch for a fresh thread of `kind`, shared by its owner and the thread.
+std::shared_ptr<Watch> NewWatch(Kind kind);
+
+// Threads given up and not ended; given up and ended since.
 int LeftBehind();
+int LeftBehind(Kind kind);
+int CameBack(Kind kind);
+// Whether a fresh thread of `kind` may be started.
+bool MayStart(Kind kind);
+
 // The end of main(), after the application object has gone: returns `code`,
 // or, with a thread left behind, ends the process at once with it.
 int EndProcess(int code);

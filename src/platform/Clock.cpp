@@ -2,11 +2,14 @@
 #include "platform/SteadyClock.h"
 
 #include <QElapsedTimer>
+#include <mutex>
 #include <stdexcept>
 
 namespace Clock {
 namespace {
 std::function<QDateTime()> g_now;
+// Read by the audio threads too: replaced and read under its lock.
+std::mutex g_steadyMutex;
 std::function<qint64()> g_steady;
 } // namespace
 QDateTime Now() {
@@ -16,7 +19,12 @@ void Set(std::function<QDateTime()> now) {
     g_now = std::move(now);
 }
 qint64 SteadyMs() {
-    if (g_steady) return g_steady();
+    std::function<qint64()> steady;
+    {
+        std::lock_guard lock(g_steadyMutex);
+        steady = g_steady;
+    }
+    if (steady) return steady();
     static const QElapsedTimer started = [] {
         QElapsedTimer t;
         t.start();
@@ -25,6 +33,7 @@ qint64 SteadyMs() {
     return started.elapsed();
 }
 void SetSteady(std::function<qint64()> nowMs) {
+    std::lock_guard lock(g_steadyMutex);
     g_steady = std::move(nowMs);
 }
 } // namespace Clock

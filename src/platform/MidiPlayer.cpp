@@ -263,7 +263,10 @@ struct MidiPlayer::Shared {
     MidiPlayer* player = nullptr; // null once the player has gone
 };
 
-// One audio output, from its opening to its closing, on a thread of its own.
+// One audio output, from its opening to its closing, on a thread of its own,
+// under the rule of AudioThreads: its watch marks the opening and the closing
+// as calls that may not return, and the library's requests for sound as the
+// beats of an open output.
 struct MidiPlayer::Link {
     std::shared_ptr<Shared> shared;
     bool live = true; // renders the song (under the shared lock)
@@ -272,19 +275,13 @@ struct MidiPlayer::Link {
     enum class State { Opening, Open, Failed } state = State::Opening;
     bool wanted = true; // false: close and end
     bool ended = false;
-    bool detached = false; // left to end on its own
     std::thread thread;
-    std::atomic<qint64> renderedMs{0}; // when it last asked for sound (SteadyNow)
-
-    static qint64 SteadyNow() {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
+    std::shared_ptr<AudioThreads::Watch> watch = AudioThreads::NewWatch(AudioThreads::Kind::Music);
 
     // The output's thread: opens, plays until it is no longer wanted, closes.
     // It owns its settings, so that nothing of the player is needed here.
     static void Run(std::shared_ptr<Link> link) {
+        link->watch->Enter();
         fluid_settings_t* settings = new_fluid_settings();
         fluid_audio_driver_t* driver = nullptr;
         if (settings) {
@@ -302,17 +299,22 @@ struct MidiPlayer::Link {
         }
         {
             std::unique_lock lock(link->m);
-            link->renderedMs = SteadyNow();
+            // Open: the library's requests for sound beat from now on.
+            if (driver)
+                link->watch->Beat();
+            else
+                link->watch->Leave();
             link->state = driver ? State::Open : State::Failed;
             link->changed.notify_all();
             link->changed.wait(lock, [&] { return !driver || !link->wanted; });
         }
         // Waits for the library's own thread, which a hanging server holds.
+        link->watch->Enter();
         if (driver) delete_fluid_audio_driver(driver);
         if (settings) delete_fluid_settings(settings);
         std::lock_guard lock(link->m);
         link->ended = true;
-        if (link->detached) AudioThreads::CameBack();
+        link->watch->Ended();
         link->changed.notify_all();
     }
 
@@ -327,25 +329,17 @@ struct MidiPlayer::Link {
         }
         return ok;
     }
+    // The window no longer waits for it: given up, to end on its own.
     void LetGo() {
         if (!thread.joinable()) return;
         {
             std::lock_guard lock(m);
-            if (!ended) {
-                detached = true;
-                AudioThreads::LeftOneBehind();
-            }
+            if (!ended) watch->GiveUp();
         }
         thread.detach();
         qCInfo(lcMidi) << "the music output has not closed yet; its thread is left to it";
     }
 };
-
-// The longest the window's thread waits for an output to open or close.
-constexpr int OutputWaitMs = 100;
-// An open output that has not asked for sound for this long while the song
-// plays has lost its sound server.
-constexpr int SilentOutputMs = 2500;
 
 MidiPlayer::MidiPlayer(Output output)
     : shared_(std::make_shared<Shared>()), lock_(shared_->lock), output_(output) {
@@ -441,7 +435,7 @@ void MidiPlayer::Close() {
 
 int MidiPlayer::RenderForOutput(void* link, int len, int nfx, float* fx[], int nout, float* out[]) {
     auto* l = static_cast<Link*>(link);
-    l->renderedMs = Link::SteadyNow();
+    l->watch->Beat();
     std::lock_guard g(l->shared->lock);
     // The buffers come zeroed: without a song they stay silent.
     MidiPlayer* p = l->shared->player;
@@ -456,10 +450,13 @@ int MidiPlayer::RenderForOutput(void* link, int len, int nfx, float* fx[], int n
 
 void MidiPlayer::OpenOutput() {
     if (!d_ || link_ || d_->silent) return;
+    // Too many outputs are stuck on their server: none now, another look
+    // at the next tick.
+    if (!AudioThreads::MayStart(AudioThreads::Kind::Music)) return;
     link_ = std::make_shared<Link>();
     link_->shared = shared_;
     link_->thread = std::thread(Link::Run, link_);
-    link_->WaitFor(OutputWaitMs,
+    link_->WaitFor(AudioThreads::WaitMs,
                    [l = link_.get()] { return l->state == Link::State::Open || l->ended; });
     SettleOutput();
 }
@@ -476,7 +473,7 @@ void MidiPlayer::SettleOutput() {
         hadOutput_ = true;
         return;
     }
-    link_->WaitFor(OutputWaitMs, [l = link_.get()] { return l->ended; });
+    link_->WaitFor(AudioThreads::WaitMs, [l = link_.get()] { return l->ended; });
     link_->LetGo();
     link_.reset();
     // Once an output has worked, a failed one means its server is away for
@@ -497,11 +494,13 @@ void MidiPlayer::CloseOutput() {
     }
     {
         std::lock_guard g(link->m);
+        // One that opened counts, also when nobody looked in time.
+        hadOutput_ = hadOutput_ || link->state == Link::State::Open;
         link->wanted = false;
         link->changed.notify_all();
     }
     // A hanging server holds the closing: the thread is then left to it.
-    link->WaitFor(OutputWaitMs, [l = link.get()] { return l->ended; });
+    link->WaitFor(AudioThreads::WaitMs, [l = link.get()] { return l->ended; });
     link->LetGo();
 }
 
@@ -519,11 +518,11 @@ void MidiPlayer::ClockTick() {
         d_->clock->stop();
         return;
     }
-    // An output still opening is looked at again; one that failed, or went
-    // silent while the song plays, is opened afresh.
+    // An output still opening is looked at again; one that failed, or is
+    // stuck opening, or went silent while the song plays, is opened afresh.
     SettleOutput();
-    if (HasOutput() && Link::SteadyNow() - link_->renderedMs > SilentOutputMs) {
-        qCInfo(lcMidi) << "the audio output went silent; it is opened again";
+    if (link_ && link_->watch->Stuck()) {
+        qCInfo(lcMidi) << "the audio output is stuck or went silent; it is opened again";
         CloseOutput();
     }
     if (!link_) OpenOutput();

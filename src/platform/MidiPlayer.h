@@ -9,9 +9,10 @@
 // pulls the song from under the sound card. Nothing runs while no song
 // plays: the output is opened by Play and closed by Stop and at the end.
 // An output is opened and closed on a thread of its own, which the window's
-// thread waits for only briefly: a sound server that hangs holds that
-// thread, never the window, and one stuck so is left behind. An output that
-// stops rendering while the song plays (its server went away) is replaced.
+// thread waits for only briefly (AudioThreads::WaitMs): a sound server that
+// hangs holds that thread, never the window, and one stuck so is left behind
+// under the rule of AudioThreads. An output stuck opening, or that stops
+// rendering while the song plays (its server went away), is replaced.
 #include <QString>
 #include <memory>
 #include <mutex>

@@ -9,10 +9,11 @@
 //   afresh. (Qt's audio output waits for ever for a stream that does not
 //   connect, and deleting one runs the event loop in its destructor.)
 // - A worker whose thread stays inside a call all the same (the media
-//   player's backend may wait for a server) is given up: marked, its thread
-//   told to quit, and left behind with everything it owns, never waited for
-//   and never touched again. The next sound goes to a fresh worker on a
-//   fresh thread.
+//   player's backend may wait for a server) is given up under the rule of
+//   AudioThreads: its thread is told to quit and left behind with everything
+//   it owns, never waited for and never touched again; once its call
+//   returns it lets all of it go there and ends. The next sound goes to a
+//   fresh worker on a fresh thread.
 // - The sound's bytes are held (data_) until the next sound or Stop; the
 //   connection reads them in place until it has handed them all over.
 // - The media player, for what the output cannot take, is made at its first
@@ -21,6 +22,7 @@
 
 #include "platform/AudioThreads.h"
 #include "platform/PulseOutput.h"
+#include "platform/SteadyClock.h"
 
 #include <QAudioFormat>
 #include <QAudioOutput>
@@ -36,7 +38,6 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -98,16 +99,9 @@ bool ReadPcmWav(const QByteArray& wav, PcmWav& out) {
 
 std::atomic<Route> g_lastRoute{Route::Nowhere};
 std::atomic<bool> g_mediaPlayerMade{false};
-std::atomic<int> g_threadsGivenUp{0};
-
-qint64 NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct Request {
-    enum Kind { Play, Stop, Shutdown } kind = Play;
+    enum Kind { Play, Stop } kind = Play;
     QByteArray wav;
     uint64_t seq = 0;
 };
@@ -115,32 +109,38 @@ struct Request {
 // Owns the sound server connection and the media player on its own thread.
 // Requests come through its queue from the user-interface thread; `started`
 // tells a waiting caller that its sound is under way (or, going nowhere,
-// already over); `busySince` and `waitingSince` tell it whether the thread
+// already over); its watch and `waitingSince` tell it whether the thread
 // is stuck.
 class Worker : public QObject {
 public:
     // How long the worker waits for the sound server to answer a fresh
     // connection: longer for the first, which the next sounds need, and
-    // well under the time after which a thread counts as stuck.
+    // well under the time after which a thread counts as stuck
+    // (AudioThreads::StuckMs).
     static constexpr int FirstConnectMs = 500;
     static constexpr int ConnectMs = 100;
 
     std::atomic<uint64_t> started{0};
     // Sounds up to this one are skipped: their caller stopped waiting.
     std::atomic<uint64_t> skipUpTo{0};
-    // When the call the thread is in began, and since when a request has
-    // waited for it (NowMs); -1 for none.
-    std::atomic<qint64> busySince{-1};
+    // The thread's calls; and since when a request has waited for the
+    // thread (Clock::SteadyMs), -1 for none: a request left waiting that long
+    // means the thread is held in a call of the backend's own.
+    std::shared_ptr<AudioThreads::Watch> watch = AudioThreads::NewWatch(AudioThreads::Kind::Sound);
     std::atomic<qint64> waitingSince{-1};
-    std::atomic<bool> givenUp{false};
-    std::atomic<bool> shutDown{false};
+
+    bool Stuck() const {
+        const qint64 waiting = waitingSince;
+        return watch->Stuck() ||
+               (waiting >= 0 && Clock::SteadyMs() - waiting > AudioThreads::StuckMs);
+    }
 
     // Any thread.
     void Post(Request r) {
         {
             QMutexLocker lock(&queueMutex_);
             queue_.push_back(std::move(r));
-            if (waitingSince.load() < 0) waitingSince = NowMs();
+            if (waitingSince.load() < 0) waitingSince = Clock::SteadyMs();
         }
         QMetaObject::invokeMethod(this, [this] { Run(); });
     }
@@ -150,21 +150,35 @@ private:
     // media player may run the event loop inside its calls) is done once
     // the first is over.
     void Run() {
-        if (givenUp || shutDown) return;
+        if (watch->GivenUp() || closed_) return;
         if (inside_) {
             again_ = true;
             return;
         }
         inside_ = true;
-        busySince = NowMs();
+        watch->Enter();
         do {
             again_ = false;
             Handle();
-        } while (again_ && !givenUp && !closed_);
-        busySince = -1;
+        } while (again_ && !watch->GivenUp() && !closed_);
+        watch->Leave();
         inside_ = false;
     }
 
+public:
+    // On its thread, as the thread ends (at the program's end, or given up
+    // and come back): everything goes, there.
+    void Shutdown() {
+        closed_ = true;
+        Release();
+        out_.reset();
+        delete player_;
+        delete output_;
+        player_ = nullptr;
+        output_ = nullptr;
+    }
+
+private:
     void Handle() {
         std::deque<Request> q;
         {
@@ -179,9 +193,7 @@ private:
         for (const Request& r : q)
             last = std::max(last, r.seq);
         const Request& r = q.back();
-        if (r.kind == Request::Shutdown) {
-            Shutdown();
-        } else if (r.kind == Request::Stop) {
+        if (r.kind == Request::Stop) {
             StopNow();
         } else if (r.seq <= skipUpTo) {
             Release();
@@ -200,10 +212,12 @@ private:
         s.Pcm = ReadPcmWav(data_, pcm);
         if (!out_) out_ = std::make_unique<PulseOutput>();
         s.OutputListed = out_->Ready(connected_ ? ConnectMs : FirstConnectMs);
+        // A server that answered before and does not now has gone away.
+        s.OutputLost = connected_ && !s.OutputListed;
         connected_ = connected_ || s.OutputListed;
         s.FormatSupported = s.OutputListed && s.Pcm;
         // Only asked when it matters: it reads the device folder.
-        s.PlaybackHardware = !s.OutputListed && PlaybackHardwarePresent();
+        s.PlaybackHardware = !s.OutputListed && !s.OutputLost && PlaybackHardwarePresent();
         Route route = ChooseRoute(s);
         if (route == Route::AudioOutput &&
             !out_->Play(data_.constData() + pcm.Offset, size_t(pcm.Length), pcm.Format.sampleRate(),
@@ -224,18 +238,6 @@ private:
     void StopNow() {
         if (out_) out_->Stop();
         if (player_) player_->stop();
-    }
-
-    // At the end: everything goes, on this thread.
-    void Shutdown() {
-        closed_ = true;
-        Release();
-        out_.reset();
-        delete player_;
-        delete output_;
-        player_ = nullptr;
-        output_ = nullptr;
-        shutDown = true;
     }
 
     // Stops what plays and lets its bytes go; nothing may still read them.
@@ -288,23 +290,28 @@ private:
     uint64_t seq_ = 0;
 };
 
+// The sound thread: it runs the worker's queue, and as it ends the worker
+// lets everything go there.
+class SoundThread : public QThread {
+public:
+    Worker* worker = nullptr;
+
+private:
+    void run() override {
+        exec();
+        worker->Shutdown();
+        worker->watch->Ended();
+    }
+};
+
 // A worker and its thread. One given up is kept here, never deleted.
 struct Engine {
-    QThread* thread = nullptr;
+    SoundThread* thread = nullptr;
     Worker* worker = nullptr;
     // A waiting sound that did not start in time; later waiting sounds do
     // not wait for this worker until it has come past it.
     uint64_t unanswered = 0;
 };
-
-// A call into the audio library that lasts this long is stuck there.
-constexpr int GiveUpMs = 1000;
-// Given-up threads still stuck; with more no fresh one is made, and the
-// sounds are skipped until one comes back.
-constexpr int MostStuck = 3;
-// Bounds at the program's end: the worker's last turn, and its thread's.
-constexpr int ExitWorkerMs = 1000;
-constexpr int ExitThreadMs = 300;
 
 QMutex g_hookMutex;
 Hook g_hook;
@@ -313,27 +320,11 @@ uint64_t g_seq = 0;
 // Reachable to the end, so that nothing is freed under a stuck thread.
 std::vector<Engine*>* g_leftBehind = nullptr;
 
-bool Stuck(const Engine& e) {
-    const qint64 now = NowMs();
-    const qint64 busy = e.worker->busySince, waiting = e.worker->waitingSince;
-    return (busy >= 0 && now - busy > GiveUpMs) || (waiting >= 0 && now - waiting > GiveUpMs);
-}
-
-int StillStuck() {
-    int n = 0;
-    if (g_leftBehind)
-        for (const Engine* e : *g_leftBehind)
-            if (e->worker->busySince >= 0) ++n;
-    return n;
-}
-
 void LeaveBehind(Engine* e) {
-    e->worker->givenUp = true;
+    e->worker->watch->GiveUp();
     e->thread->quit();
     if (!g_leftBehind) g_leftBehind = new std::vector<Engine*>;
     g_leftBehind->push_back(e);
-    ++g_threadsGivenUp;
-    AudioThreads::LeftOneBehind();
     qCWarning(lcSound) << "the sound thread is stuck in the audio library; it is left behind";
 }
 
@@ -341,21 +332,13 @@ void ShutdownEngine() {
     Engine* e = g_engine;
     g_engine = nullptr;
     if (!e) return;
-    if (Stuck(*e)) {
+    if (e->worker->Stuck()) {
         LeaveBehind(e);
         return;
     }
-    e->worker->Post({Request::Shutdown, {}, 0});
-    QElapsedTimer t;
-    t.start();
-    while (!e->worker->shutDown && t.elapsed() < ExitWorkerMs)
-        QThread::msleep(2);
-    if (!e->worker->shutDown) {
-        LeaveBehind(e);
-        return;
-    }
+    // The worker lets everything go as its thread ends.
     e->thread->quit();
-    if (!e->thread->wait(QDeadlineTimer(ExitThreadMs))) {
+    if (!e->thread->wait(QDeadlineTimer(AudioThreads::ExitWaitMs))) {
         LeaveBehind(e);
         return;
     }
@@ -368,21 +351,22 @@ void ShutdownEngine() {
 // there is no application, or too many given-up threads are still stuck.
 Engine* TheEngine() {
     if (!QCoreApplication::instance()) return nullptr;
-    if (g_engine && Stuck(*g_engine)) {
+    if (g_engine && g_engine->worker->Stuck()) {
         LeaveBehind(g_engine);
         g_engine = nullptr;
     }
     if (g_engine) return g_engine;
-    if (StillStuck() >= MostStuck) return nullptr;
+    if (!AudioThreads::MayStart(AudioThreads::Kind::Sound)) return nullptr;
     static bool routine = false;
     if (!routine) qAddPostRoutine(ShutdownEngine);
     routine = true;
     g_engine = new Engine;
-    g_engine->thread = new QThread;
+    g_engine->thread = new SoundThread;
     g_engine->thread->setObjectName(QStringLiteral("sound"));
-    g_engine->thread->start();
     g_engine->worker = new Worker;
+    g_engine->thread->worker = g_engine->worker;
     g_engine->worker->moveToThread(g_engine->thread);
+    g_engine->thread->start();
     return g_engine;
 }
 
@@ -390,9 +374,10 @@ Engine* TheEngine() {
 
 Route ChooseRoute(const Situation& s) {
     if (s.OutputListed && s.Pcm && s.FormatSupported && !s.OutputFailed) return Route::AudioOutput;
-    // An output that worked and now fails has lost its sound server; the
-    // media player would meet the same server, and may hang on it.
-    if (s.OutputFailed && s.OutputLost) return Route::Nowhere;
+    // An output that worked and now fails, or whose server no longer
+    // answers, has lost its sound server; the media player would meet the
+    // same server, and may hang on it.
+    if (s.OutputLost) return Route::Nowhere;
     // Where Qt lists no output the media player may still reach a device of
     // the system's own; where there is none, nothing could hear the sound and
     // the media player's libraries are not worth loading.
@@ -417,7 +402,8 @@ bool MediaPlayerMade() {
 }
 
 int ThreadsGivenUp() {
-    return g_threadsGivenUp;
+    using AudioThreads::Kind;
+    return AudioThreads::LeftBehind(Kind::Sound) + AudioThreads::CameBack(Kind::Sound);
 }
 
 int WavDurationMs(const QByteArray& wav) {
@@ -487,7 +473,7 @@ void Play(const QByteArray& wav, bool wait) {
 }
 
 void Stop() {
-    if (!g_engine || Stuck(*g_engine)) return;
+    if (!g_engine || g_engine->worker->Stuck()) return;
     g_engine->worker->Post({Request::Stop, {}, 0});
 }
 

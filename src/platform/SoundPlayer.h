@@ -7,6 +7,8 @@
 // waits long on the sound system, and a sound thread stuck inside the audio
 // library (a sound server that froze or died under a call) is given up and
 // left behind; later sounds go to a fresh one.
+#include "platform/AudioThreads.h"
+
 #include <QByteArray>
 #include <functional>
 
@@ -26,7 +28,7 @@ void Stop();
 int WavDurationMs(const QByteArray& wav);
 constexpr int MaxWaitMs = 10000;
 // How long a caller waits for a sound to start, at most.
-constexpr int StartWaitMs = 100;
+constexpr int StartWaitMs = AudioThreads::WaitMs;
 
 // Where a sound goes.
 enum class Route {

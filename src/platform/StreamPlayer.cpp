@@ -2,18 +2,18 @@
 
 #include "platform/AudioThreads.h"
 #include "platform/HttpClient.h"
+#include "platform/SteadyClock.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,33 +22,32 @@ Q_LOGGING_CATEGORY(lcStream, "zorvak.platform.stream")
 
 namespace {
 
+using AudioThreads::Kind;
+
 // The media players live on a thread of their own ("stream"), from their
 // making to their deletion. The media backend waits up to a second in a stop
 // or a deletion for a stream that never started (a stalled or dripping
 // server); there it holds that thread, never the window's. Every call reaches
 // a player queued, in order, so a player is deleted only after the calls made
 // before; its reports come back to the StreamPlayer through queued signals.
-// A thread that stays inside one call for long (the backend waiting on a
-// sound server that hangs) is given up: left behind with its players, never
-// waited for nor touched again; the next stream gets a fresh thread.
-struct StreamThread {
-    QThread thread;
-    QObject* anchor = nullptr;         // lives on the thread; the players are its children
-    std::atomic<qint64> busySince{-1}; // when the call it is in began (SteadyNow)
-    std::atomic<bool> givenUp{false};
-    std::atomic<bool> ended{false}; // its players have all gone, at the end
-    bool closing = false;           // at the end: it takes no more calls
+// A thread stuck inside one call (the backend waiting on a sound server that
+// hangs) is given up under the rule of AudioThreads: it takes no more calls,
+// and once its call returns it deletes every player it made and ends; the
+// next stream gets a fresh thread.
+struct StreamThread : QThread {
+    std::shared_ptr<AudioThreads::Watch> watch = AudioThreads::NewWatch(Kind::Stream);
+    QObject* anchor = nullptr; // lives on the thread; the players are its children
+    bool closing = false;      // at the end: it takes no more calls
+
+    void run() override {
+        exec();
+        // Given up or at the end: what it made goes with it, here, so that a
+        // station given up while stuck falls silent once it is free again.
+        delete anchor;
+        anchor = nullptr;
+        watch->Ended();
+    }
 };
-
-constexpr int GiveUpMs = 3000;
-constexpr int ExitWaitMs = 1000;
-constexpr int ExitThreadMs = 300;
-
-qint64 SteadyNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 QMutex g_streamMutex;
 StreamThread* g_streams = nullptr;
@@ -56,28 +55,22 @@ StreamThread* g_streams = nullptr;
 // static's destructor) still finds its thread's marks.
 std::vector<StreamThread*>* g_made = nullptr;
 
-bool Stuck(const StreamThread& t) {
-    const qint64 busy = t.busySince;
-    return busy >= 0 && SteadyNow() - busy > GiveUpMs;
-}
-
 // Runs `f` on the thread, marked as a call that may be stuck.
 template <class F> void OnThread(StreamThread* t, F f) {
-    if (t->closing || t->givenUp) return;
-    QMetaObject::invokeMethod(t->anchor, [t, f] {
-        if (t->givenUp) return;
-        t->busySince = SteadyNow();
+    if (t->closing || t->watch->GivenUp()) return;
+    QMetaObject::invokeMethod(t->anchor, [w = t->watch, f] {
+        if (w->GivenUp()) return;
+        w->Enter();
         f();
-        t->busySince = -1;
+        w->Leave();
     });
 }
 
 void LeaveBehind(StreamThread* t) {
     // Never deleted: its thread may still be inside the backend.
-    t->givenUp = true;
-    t->thread.quit();
-    AudioThreads::LeftOneBehind();
-    qCWarning(lcStream) << "the stream thread is stuck in the media backend; it is left behind";
+    if (t->watch->GiveUp())
+        qCWarning(lcStream) << "the stream thread is stuck in the media backend; it is left behind";
+    t->quit();
 }
 
 void EndStreamThread() {
@@ -85,46 +78,35 @@ void EndStreamThread() {
     StreamThread* t = g_streams;
     g_streams = nullptr;
     if (!t) return;
-    if (Stuck(*t)) {
-        LeaveBehind(t);
-        return;
-    }
-    OnThread(t, [t] {
-        delete t->anchor;
-        t->ended = true;
-    });
     t->closing = true;
-    QElapsedTimer waited;
-    waited.start();
-    while (!t->ended && waited.elapsed() < ExitWaitMs)
-        QThread::msleep(2);
-    if (!t->ended) {
+    if (t->watch->Stuck()) {
         LeaveBehind(t);
         return;
     }
-    t->thread.quit();
-    if (!t->thread.wait(QDeadlineTimer(ExitThreadMs))) LeaveBehind(t);
+    // The thread deletes its players as it ends.
+    t->quit();
+    if (!t->wait(QDeadlineTimer(AudioThreads::ExitWaitMs))) LeaveBehind(t);
 }
 
-// The thread new streams go to.
+// The thread new streams go to; null where there is none to be had.
 StreamThread* Streams() {
     QMutexLocker lock(&g_streamMutex);
-    if (g_streams && Stuck(*g_streams)) {
+    if (g_streams && (g_streams->watch->Stuck() || g_streams->watch->GivenUp())) {
         LeaveBehind(g_streams);
         g_streams = nullptr;
     }
     if (g_streams) return g_streams;
-    if (!QCoreApplication::instance()) return nullptr;
+    if (!QCoreApplication::instance() || !AudioThreads::MayStart(Kind::Stream)) return nullptr;
     static bool routine = false;
     if (!routine) qAddPostRoutine(EndStreamThread);
     routine = true;
     g_streams = new StreamThread;
     if (!g_made) g_made = new std::vector<StreamThread*>;
     g_made->push_back(g_streams);
-    g_streams->thread.setObjectName(QStringLiteral("stream"));
+    g_streams->setObjectName(QStringLiteral("stream"));
     g_streams->anchor = new QObject;
-    g_streams->anchor->moveToThread(&g_streams->thread);
-    g_streams->thread.start();
+    g_streams->anchor->moveToThread(g_streams);
+    g_streams->start();
     return g_streams;
 }
 
@@ -144,6 +126,15 @@ struct StreamPlayer::Impl {
     uint64_t id = 0; // the current stream's number, unique in the run
     qint64 durationMs = 0;
     qint64 positionMs = 0;
+
+    // Keeping a stream playing (the window's thread).
+    bool keep = false;       // it is opened again when lost
+    bool playWanted = false; // Play was asked, and no Stop or Free since
+    bool badAddress = false; // never to be opened
+    int retries = 0;         // openings since it last played on
+    qint64 retryAt = -1;     // when (Clock::SteadyMs) the next opening is due
+    qint64 heardAtMs = -1;   // the position at the last look
+    std::unique_ptr<QTimer> keeper;
 
     // Runs `f` on the stream thread with the current stream.
     template <class F> void Post(F f) {
@@ -194,8 +185,11 @@ struct StreamPlayer::Impl {
             break;
         }
     }
-    // Called on the stream thread: the report goes to the window's thread.
-    static void Report(uint64_t id, Kind kind, qint64 value, const QString& why = {}) {
+    // Called on the stream thread: the report goes to the window's thread;
+    // a thread given up reports nothing.
+    static void Report(const AudioThreads::Watch& from, uint64_t id, Kind kind, qint64 value,
+                       const QString& why = {}) {
+        if (from.GivenUp()) return;
         QMetaObject::invokeMethod(qApp, [=] { Deliver(id, kind, value, why); });
     }
 };
@@ -207,6 +201,14 @@ StreamPlayer::~StreamPlayer() {
 }
 
 void StreamPlayer::Free() {
+    FreeStream();
+    d_->playWanted = false;
+    d_->retries = 0;
+    d_->retryAt = -1;
+    if (d_->keeper) d_->keeper->stop();
+}
+
+void StreamPlayer::FreeStream() {
     if (d_->stream) {
         d_->stream->wanted = false;
         // Deleted where it lives: a deletion may wait for the backend.
@@ -227,11 +229,22 @@ void StreamPlayer::Free() {
 
 bool StreamPlayer::CreateUrl(const std::string& address) {
     Free();
+    return Open(address);
+}
+
+bool StreamPlayer::Open(const std::string& address) {
     address_ = address;
     const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(address), QUrl::StrictMode);
-    StreamThread* home = Streams();
-    if (!IsHttpUrl(address) || !url.isValid() || !home) {
+    d_->badAddress = !IsHttpUrl(address) || !url.isValid();
+    if (d_->badAddress) {
         qCWarning(lcStream) << "not an http stream address:" << QString::fromLatin1(address);
+        state_ = State::Failed;
+        return false;
+    }
+    StreamThread* home = Streams();
+    if (!home) {
+        // Too many stream threads are stuck in the backend for now.
+        qCWarning(lcStream) << "no stream thread to be had; the stream waits";
         state_ = State::Failed;
         return false;
     }
@@ -243,29 +256,35 @@ bool StreamPlayer::CreateUrl(const std::string& address) {
     d_->stream->home = home;
     state_ = State::Loading;
     using Kind = Impl::Kind;
-    OnThread(home, [s = d_->stream, anchor = home->anchor, id, url, volume = volume_] {
-        if (!s->wanted) return;
-        s->player = new QMediaPlayer(anchor);
-        s->output = new QAudioOutput(s->player);
-        s->output->setVolume(volume);
-        s->player->setAudioOutput(s->output);
-        QMediaPlayer* p = s->player;
-        connect(p, &QMediaPlayer::mediaStatusChanged, p, [id](QMediaPlayer::MediaStatus status) {
-            Impl::Report(id, Kind::Status, qint64(status));
-        });
-        connect(p, &QMediaPlayer::errorOccurred, p, [id](QMediaPlayer::Error, const QString& why) {
-            Impl::Report(id, Kind::Error, 0, why);
-        });
-        connect(p, &QMediaPlayer::durationChanged, p,
-                [id](qint64 ms) { Impl::Report(id, Kind::Duration, ms); });
-        connect(p, &QMediaPlayer::positionChanged, p,
-                [id](qint64 ms) { Impl::Report(id, Kind::Position, ms); });
-        p->setSource(url);
-    });
+    OnThread(home,
+             [s = d_->stream, anchor = home->anchor, w = home->watch, id, url, volume = volume_] {
+                 if (!s->wanted) return;
+                 s->player = new QMediaPlayer(anchor);
+                 s->output = new QAudioOutput(s->player);
+                 s->output->setVolume(volume);
+                 s->player->setAudioOutput(s->output);
+                 QMediaPlayer* p = s->player;
+                 const AudioThreads::Watch* from = w.get(); // outlives its players
+                 connect(p, &QMediaPlayer::mediaStatusChanged, p,
+                         [from, id](QMediaPlayer::MediaStatus status) {
+                             Impl::Report(*from, id, Kind::Status, qint64(status));
+                         });
+                 connect(p, &QMediaPlayer::errorOccurred, p,
+                         [from, id](QMediaPlayer::Error, const QString& why) {
+                             Impl::Report(*from, id, Kind::Error, 0, why);
+                         });
+                 connect(p, &QMediaPlayer::durationChanged, p,
+                         [from, id](qint64 ms) { Impl::Report(*from, id, Kind::Duration, ms); });
+                 connect(p, &QMediaPlayer::positionChanged, p,
+                         [from, id](qint64 ms) { Impl::Report(*from, id, Kind::Position, ms); });
+                 p->setSource(url);
+             });
     return true;
 }
 
 void StreamPlayer::Play() {
+    d_->playWanted = true;
+    if (d_->keep) Keep();
     if (!d_->stream || state_ == State::Failed || state_ == State::Playing) return;
     // A stream whose preparation has finished and that then waited (the
     // music player prepares its first track at start-up) plays its first
@@ -286,6 +305,9 @@ void StreamPlayer::Play() {
 }
 
 void StreamPlayer::Stop() {
+    d_->playWanted = false;
+    d_->retryAt = -1;
+    if (d_->keeper) d_->keeper->stop();
     if (!d_->stream || state_ != State::Playing) return;
     d_->Post([](Impl::Stream& s) { s.player->pause(); });
     state_ = State::Stopped;
@@ -310,4 +332,52 @@ int64_t StreamPlayer::Position() const {
     // The backend may report the last position a little short of the length
     // or past it; only the end itself gives the length.
     return len >= 0 && pos >= len ? len - 1 : pos;
+}
+
+bool StreamPlayer::ThreadStuck() const {
+    if (!d_->stream || !d_->stream->home) return false;
+    const AudioThreads::Watch& w = *d_->stream->home->watch;
+    return w.GivenUp() || w.Stuck();
+}
+
+void StreamPlayer::SetKeepPlaying(bool keep) {
+    d_->keep = keep;
+    if (keep && d_->playWanted) Keep();
+    if (!keep && d_->keeper) d_->keeper->stop();
+}
+
+void StreamPlayer::Keep() {
+    if (!d_->keeper) {
+        d_->keeper = std::make_unique<QTimer>();
+        d_->keeper->setInterval(KeepLookMs);
+        connect(d_->keeper.get(), &QTimer::timeout, this, [this] { LookAfter(); });
+    }
+    if (!d_->keeper->isActive()) d_->keeper->start();
+}
+
+void StreamPlayer::LookAfter() {
+    if (!d_->keep || !d_->playWanted || d_->badAddress || address_.empty()) return;
+    // A stream that plays on starts the waits afresh.
+    if (state_ == State::Playing && d_->positionMs > d_->heardAtMs && d_->heardAtMs >= 0)
+        d_->retries = 0;
+    d_->heardAtMs = state_ == State::Playing ? d_->positionMs : -1;
+    const bool lost = state_ == State::Failed || state_ == State::Ended || ThreadStuck();
+    if (!lost) {
+        d_->retryAt = -1;
+        return;
+    }
+    const qint64 now = Clock::SteadyMs();
+    if (d_->retryAt < 0) {
+        const int wait = std::min(RetryMostMs, RetryFirstMs << std::min(d_->retries, 8));
+        d_->retryAt = now + wait;
+        qCInfo(lcStream) << "the stream was lost; it is opened again in" << wait << "ms";
+        return;
+    }
+    if (now < d_->retryAt) return;
+    d_->retryAt = -1;
+    ++d_->retries;
+    ++reopened_;
+    const std::string address = address_;
+    FreeStream();
+    if (Open(address)) Play();
 }

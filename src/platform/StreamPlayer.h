@@ -14,7 +14,8 @@
 // position follow the media backend's reports, which arrive through the
 // event loop. The media backend itself works on a thread of its own, so
 // that no call here waits for it: a stream that stalls or drips bytes
-// holds that thread when it is freed, never the window.
+// holds that thread when it is freed, never the window. A thread stuck in
+// the backend is given up under the rule of AudioThreads.
 #include <QObject>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,20 @@ public:
     // Frees the stream; the player then reports State::None.
     void Free();
 
+    // A stream that should go on playing whatever befalls its output or its
+    // server (the radio): once it has failed, ended, or its thread is stuck
+    // while it should play, it is opened again at the same address and
+    // volume and played, after a wait that doubles from RetryFirstMs up to
+    // RetryMostMs for as long as it stays lost; a stream that plays on (its
+    // position moves) starts the waits afresh. Stop and Free end it.
+    void SetKeepPlaying(bool keep);
+    static constexpr int RetryFirstMs = 250;
+    static constexpr int RetryMostMs = 2000;
+    // How many times it has been opened again.
+    int Reopened() const { return reopened_; }
+    // The stream's thread is stuck in the media backend, or was given up.
+    bool ThreadStuck() const;
+
     State GetState() const { return state_; }
     const std::string& Address() const { return address_; }
 
@@ -51,9 +66,16 @@ public:
     static constexpr int64_t BytesPerSecond = 44100 * 2 * 2;
 
 private:
+    static constexpr int KeepLookMs = 100;
+    void FreeStream();
+    bool Open(const std::string& address);
+    void Keep();
+    void LookAfter();
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     State state_ = State::None;
     float volume_ = 1.0f;
     std::string address_;
+    int reopened_ = 0;
 };

@@ -199,6 +199,9 @@ TEST(SoundPlayer, ASoundGoesTheLightestWayThatCanBeHeard) {
         // It had worked: its server went away, and the media player would
         // meet the same one.
         {true, true, true, true, false, Route::Nowhere, true},
+        // Or it no longer answers at all, where the system has a device too.
+        {false, true, false, false, true, Route::Nowhere, true},
+        {false, false, false, false, true, Route::Nowhere, true},
         {false, true, false, false, true, Route::MediaPlayer}, // a device Qt does not list
         {false, false, false, false, true, Route::MediaPlayer},
         {false, true, false, false, false, Route::Nowhere}, // no device at all
