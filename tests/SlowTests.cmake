@@ -34,6 +34,7 @@ set(_slow_tests
     "^MusicPlayerTest\\."
     "^StartUpRequests\\."
     "^Every/WindowFitTest\\."
+    "^Every/TournamentTopTenRows\\."
     # netplay
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"

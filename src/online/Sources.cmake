@@ -35,6 +35,8 @@ set(_sources
     PhotoUpload.h
     ProfileWindow.cpp
     ProfileWindow.h
+    RowColumns.cpp
+    RowColumns.h
     RatingGame.cpp
     RatingGame.h
     ScoreWriteWindow.cpp
