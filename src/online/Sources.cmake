@@ -35,10 +35,10 @@ set(_sources
     PhotoUpload.h
     ProfileWindow.cpp
     ProfileWindow.h
-    RowColumns.cpp
-    RowColumns.h
     RatingGame.cpp
     RatingGame.h
+    RowColumns.cpp
+    RowColumns.h
     ScoreWriteWindow.cpp
     ScoreWriteWindow.h
     ServerTables.cpp
