@@ -35,6 +35,7 @@ set(_slow_tests
     "^MusicPlayerTest\\."
     "^StartUpRequests\\."
     "^Every/WindowFitTest\\."
+    "^Every/TournamentTopTenRows\\."
     # netplay
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"

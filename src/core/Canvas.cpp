@@ -1,6 +1,7 @@
 #include "core/Canvas.h"
 
 #include "core/Fonts.h"
+#include "core/PaintedPictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -353,6 +354,8 @@ void TCanvas::Draw(int x, int y, const QImage& picture) {
     if (!target_ || target_->isNull() || picture.isNull()) return;
     QPainter p(target_);
     p.drawImage(QPoint(x, y), picture);
+    if (RecordingPaintedTexts())
+        AddPaintedPicture(target_, QRect(QPoint(x, y), picture.size()), picture);
 }
 
 void TCanvas::DrawTransparent(int x, int y, const QImage& picture) {
@@ -365,6 +368,12 @@ void TCanvas::StretchDraw(const TRect& r, const QImage& picture) {
     QPainter p(target_);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(r.ToQRect(), picture);
+    if (RecordingPaintedTexts())
+        AddPaintedPicture(target_, r.ToQRect(),
+                          picture.size() == r.ToQRect().size()
+                              ? picture
+                              : picture.scaled(r.ToQRect().size(), Qt::IgnoreAspectRatio,
+                                               Qt::FastTransformation));
 }
 
 void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect) {
@@ -415,14 +424,19 @@ namespace {
 
 bool recordingTexts = false;
 std::map<const QImage*, std::vector<TPaintedText>> paintedTexts;
+std::map<const QImage*, std::vector<TPaintedPicture>> paintedPictures;
 // A picture redrawn many times without being forgotten keeps its newest.
 constexpr size_t MaxPaintedTexts = 400;
+constexpr size_t MaxPaintedPictures = 200;
 
 } // namespace
 
 void RecordPaintedTexts(bool on) {
     recordingTexts = on;
-    if (!on) paintedTexts.clear();
+    if (!on) {
+        paintedTexts.clear();
+        paintedPictures.clear();
+    }
 }
 
 bool RecordingPaintedTexts() {
@@ -447,4 +461,19 @@ void AddPaintedText(const QImage* picture, TPaintedText text) {
 
 void ForgetPaintedTexts(const QImage* picture) {
     paintedTexts.erase(picture);
+    paintedPictures.erase(picture);
+}
+
+const std::vector<TPaintedPicture>& PaintedPictures(const QImage* picture) {
+    static const std::vector<TPaintedPicture> none;
+    const auto it = paintedPictures.find(picture);
+    return it == paintedPictures.end() ? none : it->second;
+}
+
+void AddPaintedPicture(const QImage* picture, const QRect& at, const QImage& pixels) {
+    if (!recordingTexts || !picture || pixels.isNull()) return;
+    std::vector<TPaintedPicture>& pictures = paintedPictures[picture];
+    if (at.contains(picture->rect())) pictures.clear();
+    if (pictures.size() >= MaxPaintedPictures) pictures.erase(pictures.begin());
+    pictures.push_back({at, pixels});
 }

@@ -37,6 +37,12 @@
 
 Q_LOGGING_CATEGORY(lcLooks, "zorvak.core.looks")
 
+namespace {
+// The rows of a design-2 caption plate (64 high) inside its inner frame.
+constexpr int CaptionPlateInnerTop = 10;
+constexpr int CaptionPlateInnerBottom = 53;
+} // namespace
+
 // ---- Cursors ----
 
 namespace {
@@ -379,16 +385,33 @@ bool TSecondaryWindow::DrawGreyCaption(TWindowLook look) {
     case TWindowLook::Grey2: {
         programPicture(QStringLiteral("GCap") + QString::number(art.CapWidth),
                        QPoint(plateLeft_, art.CapAt.y()), art.CapResizeWidth, plateWidth_);
-        canvas.Font.SetQ(CaptionPlateFont(art));
+        // The word's letters, accents and tails and its shadow too, keep
+        // inside the plate's inner frame: lower or higher than designed
+        // where they would reach it, smaller where they cannot both.
+        const QString word = art.CapText.toUpper();
+        const QFont given = CaptionPlateFont(art);
+        QFont font = given;
+        int top = art.CapTextY;
+        for (int px = FontPixels(given); px >= ReadableFloorPixels(given); --px) {
+            font.setPixelSize(px);
+            const QRect ink = QFontMetrics(TextFont(font, word)).tightBoundingRect(word);
+            if (ink.height() + 1 > CaptionPlateInnerBottom - CaptionPlateInnerTop + 1) continue;
+            const int baseline = art.CapTextY + QFontMetrics(font).ascent();
+            const int shift = std::max(0, CaptionPlateInnerTop - (baseline + ink.top())) -
+                              std::max(0, baseline + ink.bottom() + 1 - CaptionPlateInnerBottom);
+            top = art.CapTextY + shift;
+            break;
+        }
+        canvas.Font.SetQ(font);
         canvas.TransparentText = true;
         canvas.Brush.Style = TBrushStyle::bsClear;
         // Centred on the plate, where it stands in the caption area, and
         // inside its end diamonds (24 pixels in at each end).
-        const TRect room{std::max(0, plateLeft_) + CaptionPlateEnd, art.CapTextY,
+        const TRect room{std::max(0, plateLeft_) + CaptionPlateEnd, top,
                          std::min(pic.width(), plateLeft_ + plateWidth_) - CaptionPlateEnd,
                          pic.height()};
         canvas.Font.Color = clYellow;
-        DrawTextInRoom(art.CapText.toUpper(), room, canvas, 'c', true);
+        DrawTextInRoom(word, room, canvas, 'c', true);
         break;
     }
     case TWindowLook::Grey3:

@@ -44,6 +44,7 @@ set(_sources
     NewControls.h
     Numbers.cpp
     Numbers.h
+    PaintedPictures.h
     Resample.cpp
     Resample.h
     Resources.cpp

@@ -29,14 +29,15 @@ Q_LOGGING_CATEGORY(lcThank, "zorvak.extras.support")
 
 namespace {
 
-// How far in from the banner's sides its inner frame lies.
-constexpr int BannerFrameInset = 13;
 // The banner as designed, and the columns at each end that hold its corner
-// ornaments.
+// ornaments and the ends of its frames (kept as they are when the banner
+// grows); its lines stand between them.
 constexpr int BannerWidth = 350;
 constexpr int BannerEnds = 40;
-// How far a line keeps from the inner frame where the ornaments stand.
-constexpr int BannerCornerAir = 18;
+// A channel's heading plate (160 x 20): its rim and the rows inside it that
+// keep clear of the rim's edge.
+constexpr int HeadingRim = 1;
+constexpr int HeadingInkRows = 20 - 2 * (HeadingRim + 1);
 
 struct TThankLayout {
     int Height;
@@ -192,18 +193,34 @@ void TFormThank::showEvent(QShowEvent* e) {
         f.setBold(true);
         f.setItalic(true);
         AddCjkFallback(f, CurrentLanguage());
-        // A line too long for the banner even at the readable floor makes
-        // the banner wider, about its middle, as far as the window allows,
-        // its lines then keeping clear of the corner ornaments too.
+        // Each line stands between the banner's ends, clear of the corner
+        // ornaments and the dashed frame: a line too long for that makes the
+        // banner wider, about its middle, as far as the window allows.
+        // The room a line needs: it is centred by its advance in the font
+        // asked for, while the face that draws it (the one that has its
+        // letters) and the lean of italic letters may take more, on the
+        // right.
+        auto drawnWidth = [](const QFont& font, const QString& line) {
+            const int advance = QFontMetrics(font).horizontalAdvance(line);
+            const QFontMetrics drawn(TextFont(font, line));
+            const int ink = std::max({advance, drawn.horizontalAdvance(line),
+                                      drawn.tightBoundingRect(line).right() + 1});
+            return ink + (ink - advance);
+        };
         const QStringList lines{W::SupportAppeal1(), W::SupportAppeal2()};
         int need = 0;
         for (const QString& line : lines)
-            need = std::max(
-                need, QFontMetrics(FitReadableFont(f, line, BannerWidth - 2 * BannerFrameInset))
-                          .horizontalAdvance(line));
-        const bool grown = need > BannerWidth - 2 * BannerFrameInset;
-        const int inset = grown ? BannerFrameInset + BannerCornerAir : BannerFrameInset;
-        const int banner = std::clamp(need + 2 * inset + 2, BannerWidth, width() - 10);
+            need = std::max(need, drawnWidth(f, line));
+        const int banner = std::clamp(need + 2 * BannerEnds + 2, BannerWidth, width() - 10);
+        // Smaller where the widest banner is not wide enough, down to a
+        // readable floor.
+        const QFont given = f;
+        for (int px = FontPixels(given); px >= ReadableFloorPixels(given); --px) {
+            f.setPixelSize(px);
+            if (drawnWidth(f, lines[0]) <= banner - 2 * BannerEnds &&
+                drawnWidth(f, lines[1]) <= banner - 2 * BannerEnds)
+                break;
+        }
         ImageBg->SetBounds(width() / 2 - banner / 2, ImageBg->y(), banner, ImageBg->height());
         FillBoxBackground(ImageBg);
         TCanvas canvas(&ImageBg->Picture());
@@ -212,11 +229,8 @@ void TFormThank::showEvent(QShowEvent* e) {
         canvas.Font.SetQ(f);
         canvas.Font.Color = clMaroon;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        // Each line inside the banner's inner (dashed) frame, 13 pixels in
-        // from each side, smaller down to a readable floor when it would
-        // reach it.
         for (const auto& [text, y] : {std::pair{lines[0], 20}, std::pair{lines[1], 40}})
-            DrawTextInRoom(text, {inset, y, banner - inset, y + 25}, canvas, 'c');
+            DrawTextInRoom(text, {BannerEnds, y, banner - BannerEnds, y + 25}, canvas, 'c');
         if (Look() == TWindowLook::Grey3) {
             QImage name;
             try {
@@ -234,6 +248,31 @@ void TFormThank::showEvent(QShowEvent* e) {
     }
     static const std::function<QString()> headings[4] = {W::SupportChannel1, W::SupportChannel2,
                                                          W::SupportChannel3, W::SupportChannel4};
+    // One font and one baseline for the four headings, as large as lets the
+    // letters of each, those below the line too, stand inside the plate's
+    // rims, their ink as a whole in the plate's middle.
+    QFont headingFont(Core.FontSerif);
+    headingFont.setPixelSize(18);
+    headingFont.setBold(true);
+    AddCjkFallback(headingFont, CurrentLanguage());
+    const QFont givenHeading = headingFont;
+    int inkTop = 0, inkBottom = 0;
+    for (int px = 18; px >= ReadableFloorPixels(givenHeading); --px) {
+        headingFont = givenHeading;
+        headingFont.setPixelSize(px);
+        inkTop = 0;
+        inkBottom = 0;
+        for (const auto& heading : headings) {
+            const QRect ink =
+                QFontMetrics(TextFont(headingFont, heading())).tightBoundingRect(heading());
+            inkTop = std::min(inkTop, ink.top());
+            inkBottom = std::max(inkBottom, ink.bottom());
+        }
+        if (inkBottom - inkTop + 1 <= HeadingInkRows) break;
+    }
+    const int baseline = HeadingRim + 1 + (HeadingInkRows - (inkBottom - inkTop + 1)) / 2 - inkTop;
+    const int headingTop = baseline - QFontMetrics(headingFont).ascent();
+    const int headingLine = QFontMetrics(headingFont).height();
     for (int i = 0; i < 4; ++i) {
         FillBoxBackground(Frames[size_t(i)]);
         QPainter(&Frames[size_t(i)]->Picture())
@@ -242,14 +281,10 @@ void TFormThank::showEvent(QShowEvent* e) {
         FillBoxBackground(h);
         TCanvas canvas(&h->Picture());
         canvas.Draw(0, 0, OptionalPng(QStringLiteral("SPRed")));
-        QFont f(Core.FontSerif);
-        f.setPixelSize(18);
-        f.setBold(true);
-        AddCjkFallback(f, CurrentLanguage());
-        canvas.Font.SetQ(f);
+        canvas.Font.SetQ(headingFont);
         canvas.Font.Color = clWhite;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        DrawTextInRoom(headings[i](), {0, 1, 160, 20}, canvas, 'c');
+        DrawTextInRoom(headings[i](), {0, headingTop, 160, headingTop + headingLine}, canvas, 'c');
         h->update();
         Frames[size_t(i)]->update();
         // Fields over their frames.

@@ -37,6 +37,8 @@ set(_sources
     ProfileWindow.h
     RatingGame.cpp
     RatingGame.h
+    RowColumns.cpp
+    RowColumns.h
     ScoreWriteWindow.cpp
     ScoreWriteWindow.h
     ServerTables.cpp

@@ -16,6 +16,7 @@
 #include "core/Word.h"
 #include "online/CountryFlags.h"
 #include "online/OnlineState.h"
+#include "online/RowColumns.h"
 #include "online/TourTopTen.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
@@ -454,11 +455,20 @@ void TFormServerRead::ShowPurple() {
     canvas.TransparentText = true;
     TextCentred(canvas, 1, TopTenTitle(table), 0, 520, 15);
     auto rowY = [](int n) { return 16 + 31 * n; };
+    // Every nick whole in the rows' font, the cities clear of the widest
+    // (the scores stand right-aligned to 505).
+    TNameColumns columns{105, 250, 255, 440};
+    auto layRows = [&](const QStringList& nicks, const QStringList& cities,
+                       const QStringList& scores) {
+        const TRowLayout layout = RowLayout(canvas.Font.Q(), nicks, cities, scores, columns, 505);
+        columns = layout.Columns;
+        canvas.Font.SetQ(layout.Font);
+    };
     auto nickAndCity = [&](const QString& nick, const QString& city, int y) {
-        DrawTextInColumn(nick, 105, 250, y, canvas);
-        Texts.push_back({1, nick, 105, y});
-        DrawTextInColumn(city, 255, 440, y, canvas);
-        Texts.push_back({1, city, 255, y});
+        DrawTextInSpan(nick, columns.NickLeft, columns.NickRight, y, canvas, 'l');
+        Texts.push_back({1, nick, columns.NickLeft, y});
+        DrawTextInSpan(city, columns.CityLeft, columns.CityRight, y, canvas, 'l');
+        Texts.push_back({1, city, columns.CityLeft, y});
     };
     auto noConnect = [&] { TextCentred(canvas, 1, NoConnect, 0, 520, 200); };
 
@@ -469,6 +479,14 @@ void TFormServerRead::ShowPurple() {
         Online.RatingTopTen = top;
         TableReadOk = ok;
         if (!ok) return noConnect();
+        QStringList nicks, cities, scores;
+        for (int n = 1; n <= 10; ++n)
+            if (!top[n].Nick.empty()) {
+                nicks << Text8(top[n].Nick);
+                cities << Text8(top[n].City);
+                scores << QString::fromStdString(FormatRating3(top[n].Rating));
+            }
+        layRows(nicks, cities, scores);
         for (int n = 1; n <= 10; ++n) {
             const TQivTop10& row = top[n];
             if (row.Nick.empty()) continue;
@@ -492,20 +510,29 @@ void TFormServerRead::ShowPurple() {
             ReadServerTable(SharedWebClient(), Core.TopTenServer, id, rows, ok);
         TableReadOk = ok;
         if (ok) {
+            // The desktop and tournament rows hold a country code; the
+            // others a country's name, shown after the city.
+            auto cityOf = [&](const TQivRecord& row) {
+                return table == 3 || table == 5
+                           ? Text8(row.City)
+                           : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
+            };
+            QStringList nicks, cities, scores;
+            for (int n = 1; n <= 10; ++n)
+                if (rows[n].Nick != "#") {
+                    nicks << Text8(rows[n].Nick);
+                    cities << cityOf(rows[n]);
+                    scores << QString::number(rows[n].Score);
+                }
+            layRows(nicks, cities, scores);
             for (int n = 1; n <= 10; ++n) {
                 const TQivRecord& row = rows[n];
                 if (row.Nick == "#") continue;
                 const int y = rowY(n);
                 Text(canvas, 1, Place(row.Place), 15, y);
-                // The desktop and tournament rows hold a country code; the
-                // others a country's name, shown after the city.
                 if (table == 3 || table == 5) DrawCountryFlag(row.Country, 45, y + 2, canvas);
                 DrawSexIcon(row.R07, 75, y, canvas);
-                const QString city =
-                    table == 3 || table == 5
-                        ? Text8(row.City)
-                        : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
-                nickAndCity(Text8(row.Nick), city, y);
+                nickAndCity(Text8(row.Nick), cityOf(row), y);
                 TextRight(canvas, 1, QString::number(row.Score), 505, y);
             }
         } else {

@@ -13,6 +13,7 @@
 #include "engine/GameState.h"
 #include "online/CountryFlags.h"
 #include "online/OnlineState.h"
+#include "online/RowColumns.h"
 #include "online/TopTenViewer.h"
 #include "online/TourTopTen.h"
 #include "platform/CodePage.h"
@@ -212,20 +213,17 @@ void TFormTourTop10::ShowTourTopTen() {
     ReadTourTop10(SharedWebClient(), TourServerAddress(), OnlineGameId, TourTopTenKey(kind), rows,
                   ListReadOk);
     if (ListReadOk) {
-        // A nick too wide for its column even at the readable floor moves
-        // the city column right, into the room before the scores.
-        int nickRight = 305, scoreLeft = 530;
-        for (int n = 1; n <= 10; ++n) {
-            if (rows[n].Nick == "#") continue;
-            nickRight =
-                std::max(nickRight, 160 + 2 +
-                                        QFontMetrics(FitReadableFont(f, Text8(rows[n].Nick), 145))
-                                            .horizontalAdvance(Text8(rows[n].Nick)));
-            scoreLeft = std::min(
-                scoreLeft, 530 - QFontMetrics(f).horizontalAdvance(QString::number(rows[n].Score)));
-        }
-        const int cityLeft = nickRight + 5;
-        const int cityRight = std::max(470, std::min(cityLeft + 160, scoreLeft - 8));
+        // Every nick whole in the rows' font, the cities clear of the widest.
+        QStringList nicks, cities, scores;
+        for (int n = 1; n <= 10; ++n)
+            if (rows[n].Nick != "#") {
+                nicks << Text8(rows[n].Nick);
+                cities << Text8(rows[n].City);
+                scores << QString::number(rows[n].Score);
+            }
+        const TRowLayout layout = RowLayout(f, nicks, cities, scores, {160, 305, 310, 470}, 530);
+        const TNameColumns& columns = layout.Columns;
+        canvas.Font.SetQ(layout.Font);
         for (int n = 1; n <= 10; ++n) {
             const TQivRecord& row = rows[n];
             if (row.Nick == "#") continue;
@@ -233,10 +231,10 @@ void TFormTourTop10::ShowTourTopTen() {
             text(QString::number(row.Place) + QLatin1Char('.'), 72, y);
             DrawCountryFlag(row.Country, 100, y + 2, canvas);
             DrawSexIcon(row.R07, 130, y, canvas);
-            DrawTextInSpan(Text8(row.Nick), 160, nickRight, y, canvas, 'l');
-            Texts.push_back({Text8(row.Nick), 160, y});
-            DrawTextInSpan(Text8(row.City), cityLeft, cityRight, y, canvas, 'l');
-            Texts.push_back({Text8(row.City), cityLeft, y});
+            DrawTextInSpan(Text8(row.Nick), columns.NickLeft, columns.NickRight, y, canvas, 'l');
+            Texts.push_back({Text8(row.Nick), columns.NickLeft, y});
+            DrawTextInSpan(Text8(row.City), columns.CityLeft, columns.CityRight, y, canvas, 'l');
+            Texts.push_back({Text8(row.City), columns.CityLeft, y});
             DrawTextRight(QString::number(row.Score), 530, y, canvas);
             Texts.push_back({QString::number(row.Score), 530, y});
         }
@@ -314,11 +312,14 @@ void TFormTourTop10::closeEvent(QCloseEvent* e) {
     TSecondaryWindow::closeEvent(e);
 }
 
-void OpenTournamentTopTen(QWidget* parent) {
+TSecondaryWindow* NewTournamentTopTen(QWidget* parent) {
     if (Core.PurpleDesign) {
         Online.TopTenTable = 5;
-        (new TFormServerRead(parent))->exec();
-        return;
+        return new TFormServerRead(parent);
     }
-    (new TFormTourTop10(parent))->exec();
+    return new TFormTourTop10(parent);
+}
+
+void OpenTournamentTopTen(QWidget* parent) {
+    NewTournamentTopTen(parent)->exec();
 }

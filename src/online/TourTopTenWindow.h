@@ -81,5 +81,6 @@ private:
 };
 
 // The lobby's "Top 10": in the purple look the world viewer on the
-// tournament table, in the grey looks this window; both modal.
+// tournament table, in the grey looks this window; opened modal.
+TSecondaryWindow* NewTournamentTopTen(QWidget* parent);
 void OpenTournamentTopTen(QWidget* parent);

@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "WindowTestState.h"
@@ -47,6 +48,7 @@
 #include "core/ImageControl.h"
 #include "core/Languages.h"
 #include "core/LinkMessage.h"
+#include "core/PaintedPictures.h"
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
 #include "core/TextRooms.h"
@@ -87,6 +89,7 @@
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
 #include "options/SpeedWindow.h"
+#include "platform/CodePage.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
@@ -173,6 +176,50 @@ std::vector<Surface> Surfaces(QWidget* window) {
         }
     }
     return out;
+}
+
+// A pixel of a picture that stands out from the ground it shows: its edge,
+// a line, a sign or a letter drawn into it, not a plain or gently shaded
+// plate that a text may lie on.
+bool IsMark(const QImage& picture, int x, int y) {
+    const QRgb c = picture.pixel(x, y);
+    if (qAlpha(c) < 128) return false;
+    if (x == 0 || y == 0 || x == picture.width() - 1 || y == picture.height() - 1) return true;
+    for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        const QRgb n = picture.pixel(x + d.x(), y + d.y());
+        if (std::abs(qAlpha(n) - qAlpha(c)) >= 128) return true;
+        if (qAlpha(n) < 128) continue;
+        if (std::max({std::abs(qRed(n) - qRed(c)), std::abs(qGreen(n) - qGreen(c)),
+                      std::abs(qBlue(n) - qBlue(c))}) >= 40)
+            return true;
+    }
+    return false;
+}
+
+// A picture drawn on a surface, where it lies there.
+struct PictureOn {
+    QRect at;
+    QImage pixels; // 32 bits a pixel, not premultiplied
+};
+
+std::vector<PictureOn> PicturesOn(const QImage* surface) {
+    std::vector<PictureOn> out;
+    for (const TPaintedPicture& p : PaintedPictures(surface))
+        out.push_back({p.At, p.Pixels.convertToFormat(QImage::Format_ARGB32)});
+    return out;
+}
+
+// The first mark of a picture drawn on a surface under the ink of a text
+// painted there, in the surface's pixels. Both pixels of an edge are marks,
+// so ink that touches a line or a sign lies on one.
+std::optional<QPoint> MarkUnder(const PictureOn& picture, const QRect& ink) {
+    const QRect under = ink.intersected(picture.at);
+    if (under.isEmpty()) return std::nullopt;
+    const QImage& pixels = picture.pixels;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            if (IsMark(pixels, x - picture.at.x(), y - picture.at.y())) return QPoint(x, y);
+    return std::nullopt;
 }
 
 // A painted text as the window shows it.
@@ -433,6 +480,7 @@ private:
         for (const Surface& s : Surfaces(window_)) {
             const QRect shown = s.Map(QRect(QPoint(), s.picture->size()))
                                     .intersected(InWindow(s.owner, s.owner->rect(), window_));
+            const std::vector<PictureOn> pictures = PicturesOn(s.picture);
             for (const TPaintedText& t : PaintedTexts(s.picture)) {
                 if (t.Text.trimmed().isEmpty() || t.Ink.isEmpty()) continue;
                 const PaintedText p{s.owner, &t, s.Map(t.Ink), s.Map(t.Room)};
@@ -457,6 +505,16 @@ private:
                                            " px wide in " + std::to_string(t.Room.width()));
                 }
                 if (!shown.contains(p.ink)) Fault(s.owner, what + " is cut by its picture's edge");
+                // Nor does it lie on, or touch, what a picture drawn there
+                // shows: a sign in a corner, a frame, another picture's edge.
+                for (const PictureOn& under : pictures)
+                    if (const auto mark = MarkUnder(under, t.Ink)) {
+                        Fault(s.owner,
+                              what + " lies on a picture drawn at " + std::to_string(under.at.x()) +
+                                  "," + std::to_string(under.at.y()) + ", at " +
+                                  std::to_string(mark->x()) + "," + std::to_string(mark->y()));
+                        break;
+                    }
                 // Nor is it hidden under a picture stacked over its own.
                 if (const QWidget* parent = s.owner->parentWidget(); parent && s.owner != window_) {
                     const QObjectList& stack = parent->children();
@@ -642,6 +700,21 @@ constexpr TypicalPlayer TypicalPlayers[10] = {
     {"Guadalupe", "Guadalajara", "Mexico", "3-010", "W"},
 };
 
+// The tournament's list holds the widest nicks its sign-up takes (12
+// letters), one of them with a Cyrillic city, in place of some typical
+// players' (code page 1251, as the service sends them).
+struct WidestTourNick {
+    const char *nick = nullptr, *city = nullptr;
+};
+const WidestTourNick WidestTourNicks[10] = {
+    {"WWWWWWWWWWWW", nullptr},
+    {},
+    {"MMMMMMMMMMMM", nullptr},
+    {},
+    {"\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6",
+     "\xD1\xE0\xED\xEA\xF2-\xCF\xE5\xF2\xE5\xF0\xE1\xF3\xF0\xE3"},
+};
+
 // The services with a day's typical figures and tables.
 struct TypicalServices {
     FakeHttpServer http;
@@ -674,7 +747,12 @@ struct TypicalServices {
                 row.R7 = p.sex;
                 tables.AddRow(table, row);
             }
-            tourRows.push_back({p.nick, p.city, p.code, p.sex, 2400 - 90 * n});
+            const WidestTourNick& wide = WidestTourNicks[n];
+            const char* tourNick = wide.nick ? wide.nick : p.nick;
+            const char* tourCity = wide.city ? wide.city : p.city;
+            EXPECT_GE(RatePassportText(std::string_view(tourNick), PassportNickText), 2);
+            EXPECT_GE(RatePassportText(std::string_view(tourCity), PassportCityText), 2);
+            tourRows.push_back({tourNick, tourCity, p.code, p.sex, 2400 - 90 * n});
             FakeAccount a;
             a.Pw = "pw";
             a.City = p.city;
@@ -755,7 +833,9 @@ const WindowCase Windows[] = {
     {"Statistics", Make<TFStat>()},
     {"ScoreSending", Make<TFormServerWrite>()},
     {"WorldTopTen", Make<TFormServerRead>()},
-    {"TournamentTopTen", Make<TFormTourTop10>()},
+    // As the lobby opens it: in the purple look the world viewer on the
+    // tournament's list.
+    {"TournamentTopTen", [](TForm1& form) -> QWidget* { return NewTournamentTopTen(&form); }},
     {"Passport", Make<TFormServerInfo>()},
     {"Tournament", Make<TFTour>()},
     // As a host waits once the second player is there.
@@ -772,7 +852,7 @@ const WindowCase Windows[] = {
 // One test a window and look, over the languages and sizes.
 using WindowAndLook = std::pair<size_t, size_t>;
 
-class WindowFitTest : public testing::TestWithParam<WindowAndLook> {
+class WindowFitBase : public testing::Test {
 public:
     void SetUp() override {
         ResetWindowTestState();
@@ -817,6 +897,8 @@ public:
     TypicalServices services;
     std::unique_ptr<TForm1> form;
 };
+
+class WindowFitTest : public WindowFitBase, public testing::WithParamInterface<WindowAndLook> {};
 
 TEST_P(WindowFitTest, EveryTextKeepsToItsControl) {
     const WindowCase& c = Windows[GetParam().first];
@@ -867,5 +949,87 @@ std::vector<WindowAndLook> EveryWindowAndLook() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, WindowFitTest, testing::ValuesIn(EveryWindowAndLook()), WindowName);
+
+// Every painted text of the window's pictures.
+std::vector<const TPaintedText*> PaintedTextsOf(QWidget* window) {
+    std::vector<const TPaintedText*> out;
+    for (const Surface& s : Surfaces(window))
+        for (const TPaintedText& t : PaintedTexts(s.picture))
+            out.push_back(&t);
+    return out;
+}
+
+class TournamentTopTenRows : public WindowFitBase, public testing::WithParamInterface<size_t> {};
+
+// The tournament's top ten, as the lobby opens it in each look, with the
+// widest nicks its sign-up takes: each row shows its nick whole, in the
+// row's own font and on the row's baseline (that of its place number), and
+// its city starts clear of it.
+TEST_P(TournamentTopTenRows, WidestNicksStandWholeOnTheirRows) {
+    const Look& look = Looks[GetParam()];
+    ModalAnswers modal;
+    std::set<std::string> seen;
+    for (int language = 0; language < LanguageCount; ++language)
+        for (int size : {1, 5}) {
+            Set(look, language, size);
+            QPointer<QWidget> w = NewTournamentTopTen(form.get());
+            w->show();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(w.isNull());
+            const auto texts = PaintedTextsOf(w);
+            auto find = [&](const QString& text) -> const TPaintedText* {
+                for (const TPaintedText* t : texts)
+                    if (t->Text == text) return t;
+                return nullptr;
+            };
+            std::vector<std::string> faults;
+            for (int n = 0; n < 10; ++n) {
+                const WidestTourNick& wide = WidestTourNicks[n];
+                if (!wide.nick) continue;
+                const QString nick = CodePage::ToUnicode(wide.nick);
+                const QString city =
+                    CodePage::ToUnicode(wide.city ? wide.city : TypicalPlayers[n].city);
+                const std::string what = "row " + std::to_string(n + 1) + ": ";
+                const TPaintedText* place = find(QString::number(n + 1) + QLatin1Char('.'));
+                const TPaintedText* shownNick = find(nick);
+                const TPaintedText* shownCity = find(city);
+                if (!place || !shownNick || !shownCity) {
+                    std::string shown;
+                    for (const TPaintedText* t : texts)
+                        shown += " \"" + t->Text.toStdString() + "\"";
+                    faults.push_back(what + "its place, nick \"" + nick.toStdString() +
+                                     "\" or city \"" + city.toStdString() +
+                                     "\" is not shown whole; shown:" + shown);
+                    continue;
+                }
+                if (FontPixels(shownNick->Font) != FontPixels(place->Font))
+                    faults.push_back(what + "the nick is " +
+                                     std::to_string(FontPixels(shownNick->Font)) + " px, the row " +
+                                     std::to_string(FontPixels(place->Font)));
+                // Neither the digits nor these capitals reach below the line.
+                if (std::abs(shownNick->Ink.bottom() - place->Ink.bottom()) > 1)
+                    faults.push_back(what + "the nick stands on " +
+                                     std::to_string(shownNick->Ink.bottom()) + ", the row on " +
+                                     std::to_string(place->Ink.bottom()));
+                if (shownCity->Ink.left() < shownNick->Ink.right() + 4)
+                    faults.push_back(what + "the city starts at " +
+                                     std::to_string(shownCity->Ink.left()) + ", the nick ends at " +
+                                     std::to_string(shownNick->Ink.right()));
+            }
+            for (const std::string& f : faults)
+                if (seen.insert(f).second)
+                    ADD_FAILURE() << look.name << ", size " << size << ", "
+                                  << LanguageCode(language).toStdString() << language << ": " << f;
+            delete w.data();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+std::string LookName(const testing::TestParamInfo<size_t>& look) {
+    return Looks[look.param].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, TournamentTopTenRows, testing::Range(size_t(0), std::size(Looks)),
+                         LookName);
 
 } // namespace

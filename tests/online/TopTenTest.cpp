@@ -7,6 +7,7 @@
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
 #include "core/Resources.h"
@@ -20,6 +21,7 @@
 #include "fakes/FakeQivTables.h"
 #include "fakes/FakeTourTopTen.h"
 #include "online/OnlineState.h"
+#include "online/RowColumns.h"
 #include "online/TopTenViewer.h"
 #include "online/TourTopTen.h"
 #include "online/TourTopTenWindow.h"
@@ -34,6 +36,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPointer>
 #include <QRadioButton>
@@ -174,6 +177,50 @@ TEST(TopTenRules, TheEntryKeepsAScoreTableAndOtherwiseOpensTheDesktopTable) {
     EXPECT_STREQ(TourKindKey(1), "r");
     EXPECT_STREQ(TourKindKey(2), "k");
     EXPECT_STREQ(TourKindKey(9), "s");
+}
+
+// The nick column holds the widest nick whole and the city starts clear of
+// it; a nick and a city too wide together make the whole list smaller, down
+// to the readable floor; however long a nick a service sends, the city
+// keeps a readable room before the widest score.
+TEST(TopTenRules, TheRowsHoldTheWidestNickWholeAndLeaveTheCityItsRoom) {
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    const TNameColumns designed{160, 305, 310, 470};
+    const QString wide(10, QLatin1Char('W'));
+    const QStringList scores{QStringLiteral("95"), QStringLiteral("2400")};
+    const struct {
+        const char* name;
+        QString nick, city;
+        bool smaller, moved;
+    } cases[] = {
+        {"a short nick keeps the design", QStringLiteral("Ann"), QStringLiteral("Rome"), false,
+         false},
+        {"a wide nick moves the city", wide, QStringLiteral("Rome"), false, true},
+        {"a wide nick and a long city make the list smaller", wide,
+         QStringLiteral("Sankt-Peterburg"), true, true},
+        {"a nick of thousands stops before the city's room", QString(2000, QLatin1Char('W')),
+         QStringLiteral("Rome"), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRowLayout got = RowLayout(font, {QStringLiteral("Bob"), c.nick},
+                                         {QStringLiteral("Oslo"), c.city}, scores, designed, 530);
+        const QFontMetrics fm(got.Font);
+        const TNameColumns& col = got.Columns;
+        EXPECT_EQ(FontPixels(got.Font) < 18, c.smaller);
+        EXPECT_GE(FontPixels(got.Font), ReadableFloorPixels(font));
+        EXPECT_EQ(col.NickLeft, 160);
+        EXPECT_EQ(col.NickRight > 305, c.moved);
+        EXPECT_EQ(col.CityLeft, col.NickRight + 5);
+        EXPECT_EQ(col.CityRight, 530 - fm.horizontalAdvance(QStringLiteral("2400")) - 8);
+        EXPECT_GE(col.CityRight - col.CityLeft, 80);
+        if (c.nick.size() <= 12) {
+            EXPECT_GE(col.NickRight - col.NickLeft, fm.horizontalAdvance(c.nick));
+            EXPECT_GE(col.CityRight - col.CityLeft, fm.horizontalAdvance(c.city));
+        }
+    }
 }
 
 TEST(TopTenRules, ClubLinesSplitIntoNameAndScore) {
