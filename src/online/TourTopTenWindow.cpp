@@ -217,10 +217,13 @@ void TFormTourTop10::ShowTourTopTen() {
         int nickRight = 305, scoreLeft = 530;
         for (int n = 1; n <= 10; ++n) {
             if (rows[n].Nick == "#") continue;
+            // Measured in the face it is drawn in (a stand-in's for letters
+            // of another script).
+            const QString nick = Text8(rows[n].Nick);
             nickRight =
                 std::max(nickRight, 160 + 2 +
-                                        QFontMetrics(FitReadableFont(f, Text8(rows[n].Nick), 145))
-                                            .horizontalAdvance(Text8(rows[n].Nick)));
+                                        QFontMetrics(TextFont(FitReadableFont(f, nick, 145), nick))
+                                            .horizontalAdvance(nick));
             scoreLeft = std::min(
                 scoreLeft, 530 - QFontMetrics(f).horizontalAdvance(QString::number(rows[n].Score)));
         }
