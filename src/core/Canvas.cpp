@@ -2,6 +2,7 @@
 
 #include "core/Fonts.h"
 #include "core/PaintedPictures.h"
+#include "core/LineBreaks.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -344,10 +345,12 @@ void TCanvas::DrawText(const TRect& r, const QString& text, int flags) {
         align |= Qt::AlignRight;
     else
         align |= Qt::AlignLeft;
+    // Lines break between words, in Japanese too.
+    const QString lines = flags & DT_WORDBREAK ? KeepWordsWhole(text) : text;
     if (flags & DT_WORDBREAK) align |= Qt::TextWordWrap;
     if (prefix) align |= Qt::TextShowMnemonic;
-    if (opaque) p.fillRect(p.boundingRect(r.ToQRect(), align, text), ToQColor(Brush.Color));
-    p.drawText(r.ToQRect(), align, text);
+    if (opaque) p.fillRect(p.boundingRect(r.ToQRect(), align, lines), ToQColor(Brush.Color));
+    p.drawText(r.ToQRect(), align, lines);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& picture) {

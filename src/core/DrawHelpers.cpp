@@ -4,6 +4,7 @@
 
 #include "core/CoreState.h"
 #include "core/Fonts.h"
+#include "core/LineBreaks.h"
 #include "core/Resources.h"
 #include "core/WindowRegistry.h"
 #include "platform/Checked.h"
@@ -176,8 +177,9 @@ QFont FitFont(const QFont& font, const QString& text, int width, int height) {
 }
 
 bool WrappedTextFits(const QFont& font, const QString& text, int width, int height) {
-    const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20),
-                                                    Qt::AlignLeft | Qt::TextWordWrap, text);
+    const QRect r =
+        QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20),
+                                        Qt::AlignLeft | Qt::TextWordWrap, KeepWordsWhole(text));
     return r.width() <= width && r.height() <= height;
 }
 
@@ -258,7 +260,9 @@ bool FitTextToBox(QWidget* c, int maxRight) {
     const QVariant fittedFont = c->property(FittedFontKey);
     if (!fittedFont.isValid() || fittedFont.value<QFont>() != c->font())
         c->setProperty(GivenFontKey, c->font());
-    const QFont given = c->property(GivenFontKey).value<QFont>();
+    // A text with wide letters is drawn whole in its CJK face.
+    const QFont given =
+        WideTextFont(c->property(GivenFontKey).value<QFont>(), WithoutJoiners(ControlText(c)));
     const QVariant fittedWidth = c->property(FittedWidthKey);
     if (!fittedWidth.isValid() || fittedWidth.toInt() != c->width())
         c->setProperty(GivenWidthKey, c->width());
@@ -266,6 +270,9 @@ bool FitTextToBox(QWidget* c, int maxRight) {
         c->resize(c->property(GivenWidthKey).toInt(), c->height());
     auto* label = qobject_cast<QLabel*>(c);
     if (label) {
+        // A label wraps between words, in Japanese too.
+        if (const QString joined = KeepWordsWhole(label->text()); joined != label->text())
+            label->setText(joined);
         if (!c->property(GivenWrapKey).isValid()) c->setProperty(GivenWrapKey, label->wordWrap());
         label->setWordWrap(c->property(GivenWrapKey).toBool());
     }
@@ -445,8 +452,10 @@ bool DrawTextInRoom(const QString& text, const TRect& room, TCanvas& canvas, cha
     auto at = [&](int px) { return px == full ? given : AtPixels(scalable, px); };
     // A room lower than a line of the font holds the line's ink as well.
     const bool low = height < QFontMetrics(given).height();
+    // Measured in the face the canvas draws the text in, which for letters
+    // of another script is a stand-in's.
     auto lineFits = [&](const QFont& f) {
-        const QFontMetrics fm(f);
+        const QFontMetrics fm(TextFont(f, text));
         return fm.horizontalAdvance(text) <= width &&
                (!low || fm.ascent() + fm.tightBoundingRect(text).bottom() < height);
     };
@@ -495,14 +504,15 @@ bool DrawTextInRoom(const QString& text, const TRect& room, TCanvas& canvas, cha
         canvas.DrawText(inner, text, flags);
         ink = fm.boundingRect(inner.ToQRect(), qtFlags, text);
     } else {
-        const QString shown = fits ? text : WholeWordsElided(font, text, width);
-        const int w = fm.horizontalAdvance(shown);
+        const QString shown = fits ? text : WholeWordsElided(TextFont(font, text), text, width);
+        const QFontMetrics drawn(TextFont(font, shown));
+        const int w = drawn.horizontalAdvance(shown);
         int x = room.Left;
         if (align == 'c') x = room.Left + (width - w) / 2;
         if (align == 'r') x = room.Right - more - w;
         // On the line of the given font, as its neighbours in the row
         // stand, as far as the room's height lets the letters go down.
-        const QRect letters = fm.tightBoundingRect(shown);
+        const QRect letters = drawn.tightBoundingRect(shown);
         const int drop = std::clamp(QFontMetrics(given).ascent() - fm.ascent(), 0,
                                     std::max(0, height - 1 - (fm.ascent() + letters.bottom())));
         const int y = room.Top + drop;

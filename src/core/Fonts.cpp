@@ -100,10 +100,22 @@ bool IsWide(char32_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
 }
 
+bool HasWideLetter(const QString& text) {
+    const QList<uint> letters = text.toUcs4();
+    return std::any_of(letters.cbegin(), letters.cend(), [](uint c) { return IsWide(c); });
+}
+
+// The CJK family among a font's families, empty when it has none.
+QString WideFace(const QStringList& families) {
+    for (const QString& f : families)
+        if (f.startsWith(QLatin1String("Noto Sans CJK"))) return f;
+    return {};
+}
+
 bool FaceHasLetters(const QString& face, const QString& letters, bool skipWide = false) {
     const QRawFont& raw = RawFace(face);
     for (const char32_t c : letters.toUcs4()) {
-        if (c < 0x20 || (skipWide && IsWide(c))) continue;
+        if (c < 0x20 || c == 0x2060 || (skipWide && IsWide(c))) continue;
         if (!HasGlyph(raw, c)) return false;
     }
     return true;
@@ -212,18 +224,15 @@ QString LanguageFace(const QString& family, int language) {
 
 namespace {
 
-// MatchedFace; with `nearestWeight` the stand-in's weight is whichever of
-// plain and bold comes nearest to the own face's darkness. The size asked for
-// stays while capitals and small letters are off by no more than a pixel or
-// the share `keep` of their height.
-QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight, double keep) {
+// MatchedFace; the size asked for stays while capitals and small letters are
+// off by no more than a pixel or the share `keep` of their height.
+QFont MatchFace(const QFont& font, const QString& face, double keep) {
     RegisterFontSubstitutes();
     const QString own = ResolvedFamily(font.families().value(0, font.family()));
     const int px = PixelsOf(font);
     const QString key = own + QLatin1Char('|') + face + QLatin1Char('|') + QString::number(px) +
                         QLatin1Char('|') + QString::number(font.weight()) +
                         (font.italic() ? QLatin1String("|i") : QLatin1String("")) +
-                        (nearestWeight ? QLatin1String("|n") : QLatin1String("")) +
                         QLatin1Char('|') + QString::number(keep);
     struct Match {
         int Pixels;
@@ -239,13 +248,7 @@ QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight, doub
         // A face whose plain letters are clearly heavier (the bitmap
         // Fixedsys) is stood in for by bold ones.
         bool bold = font.bold();
-        if (nearestWeight) {
-            QFont plain(stand), heavy(stand);
-            plain.setBold(false);
-            heavy.setBold(true);
-            bold = std::abs(LookOf(heavy).Weight - want.Weight) <
-                   std::abs(LookOf(plain).Weight - want.Weight);
-        } else if (!bold) {
+        if (!bold) {
             QFont plain(original);
             plain.setBold(false);
             QFont standPlain = InFace(plain, face);
@@ -289,7 +292,7 @@ QFont MatchFace(const QFont& font, const QString& face, bool nearestWeight, doub
 QFont MatchedFace(const QFont& font, const QString& face) {
     // A face for a whole language keeps the size of the controls laid out
     // for the own face unless it comes out clearly smaller or larger.
-    return MatchFace(font, face, false, 0.2);
+    return MatchFace(font, face, 0.2);
 }
 
 QFont TextFont(const QFont& font, const QString& text) {
@@ -300,6 +303,7 @@ QFont TextFont(const QFont& font, const QString& text) {
     const QStringList families =
         font.families().isEmpty() ? QStringList{font.family()} : font.families();
     const QString own = ResolvedFamily(families.value(0));
+    if (HasWideLetter(text)) return WideTextFont(font, text);
     if (FaceHasLetters(own, text, true)) return font;
     QStringList candidates{LanguageFace(families.value(0), CurrentLanguage())};
     if (QFontInfo(InFace(font, own)).fixedPitch())
@@ -310,14 +314,30 @@ QFont TextFont(const QFont& font, const QString& text) {
             candidates << QString::fromLatin1(c);
     for (const QString& c : candidates) {
         if (c == own || !QFontDatabase::hasFamily(c) || !FaceHasLetters(c, text, true)) continue;
-        // Among texts of the own face: as dark as they are, too.
-        QFont f = MatchFace(font, c, true, 0);
+        // Among texts of the own face: plain or bold as they are, so that a
+        // row reads in one weight whatever the size it is fitted to.
+        QFont f = MatchFace(font, c, 0);
         QStringList list = families;
         list[0] = c;
         f.setFamilies(list);
         return f;
     }
     return font;
+}
+
+QFont WideTextFont(const QFont& font, const QString& text) {
+    const QStringList families =
+        font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    const QString wide = WideFace(families);
+    if (wide.isEmpty() || !HasWideLetter(text)) return font;
+    // The digits and stops among wide letters come from the wide face too,
+    // not thinner from the face before it.
+    QFont f(font);
+    QStringList list = families;
+    list.removeAll(wide);
+    list.prepend(wide);
+    f.setFamilies(list);
+    return f;
 }
 
 QString CjkFamily(int language) {
@@ -393,7 +413,8 @@ bool FontCoversText(const QFont& font, const QString& text) {
         raws << QRawFont::fromFont(single);
     }
     for (const char32_t c : text.toUcs4()) {
-        if (c < 0x20) continue;
+        // Control characters and the word joiner are drawn as nothing.
+        if (c < 0x20 || c == 0x2060) continue;
         if (std::none_of(raws.cbegin(), raws.cend(),
                          [c](const QRawFont& raw) { return HasGlyph(raw, c); }))
             return false;

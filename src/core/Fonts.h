@@ -30,13 +30,17 @@ QFont LanguageFont(const QFont& font, int language);
 // own face's plain letters are clearly heavier than the face's (the bitmap
 // Fixedsys).
 QFont MatchedFace(const QFont& font, const QString& face);
-// The font a text is drawn in among texts of `font`: the font itself when its
-// face has every letter of the text (wide letters come from its CJK family),
-// else the whole text in one face that has them all, matched to the font's
-// face as MatchedFace does, but to the pixel, and in whichever of plain and
-// bold is nearer the face's darkness: the interface language's face, or a
-// look-alike of the face's pitch.
+// The font a text is drawn in among texts of `font`: a text with wide letters
+// whole in the font's CJK family (its digits and stops too); else the font
+// itself when its face has every letter of the text, or else the whole text
+// in one face that has them all, matched to the font's face as MatchedFace
+// does, but to the pixel, and plain or bold as the font is (so a row keeps
+// one weight): the interface language's face, or a look-alike of the face's
+// pitch.
 QFont TextFont(const QFont& font, const QString& text);
+// The font with its CJK family first when the text has wide letters, so that
+// the whole text comes from that face ("ニック:", "トップ10"); else the font.
+QFont WideTextFont(const QFont& font, const QString& text);
 // The same, in place.
 void AddCjkFallback(QFont& font, int language);
 

@@ -34,6 +34,8 @@ set(_sources
     IntroScreen.h
     Languages.cpp
     Languages.h
+    LineBreaks.cpp
+    LineBreaks.h
     LinkMessage.cpp
     LinkMessage.h
     ListFit.cpp

@@ -9,6 +9,7 @@
 #include "core/ImageControl.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
+#include "core/TextRooms.h"
 #include "core/Word.h"
 #include "engine/GameState.h"
 #include "online/OnlineState.h"
@@ -262,24 +263,29 @@ void TFormCount::LayoutForLook(TWindowLook look) {
     SetCountWindowFonts();
     Label1->setFont(FitFont(Label1->font(), Label1->text(), Label1->width(), Label1->height()));
     for (int i = 1; i <= 7; ++i) {
-        QLabel* title = TitleLabels[i];
-        // A title keeps left of the value column and above the next row; it
-        // wraps where the gap below its row leaves room for a second line.
-        const QSize box = CountTitleBox(l, i, titleLeft, valueLeft);
-        const QFont given = title->font();
-        title->setFont(FitWrappedFont(given, title->text(), box.width(), box.height()));
-        // A title drawn smaller on one line keeps the line it has at full
-        // size, beside its value.
-        const int drop = QFontMetrics(title->font()).horizontalAdvance(title->text()) <= box.width()
-                             ? KeptBaselineDrop(given, title->font(), box.height())
-                             : 0;
-        title->setGeometry(titleLeft, l.TitleTops[size_t(i - 1)] + drop, box.width(),
-                           box.height() - drop);
         QLabel* value = ValueLabels[i];
         const QFont valueFont = value->font();
         value->setFont(FitFont(valueFont, value->text(), 73, 25));
         const int valueDrop = KeptBaselineDrop(valueFont, value->font(), 25);
         value->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)] + valueDrop, 73, 25 - valueDrop);
+        // A title keeps left of the value column and above the next row; it
+        // wraps where the gap below its row leaves room for a second line,
+        // and its first line stands on its value's baseline.
+        QLabel* title = TitleLabels[i];
+        const QSize box = CountTitleBox(l, i, titleLeft, valueLeft);
+        const int top = l.TitleTops[size_t(i - 1)], bottom = top + box.height();
+        const int baseline = value->y() + LabelBaseline(value);
+        const QFont given = title->font();
+        int room = box.height();
+        for (int pass = 0; pass < 2; ++pass) {
+            title->setFont(FitWrappedFont(given, title->text(), box.width(), room));
+            title->setGeometry(titleLeft, top, box.width(), room);
+            const int down = baseline - (top + LabelBaseline(title));
+            if (down <= 0 || room == box.height() - down) break;
+            room = std::max(1, box.height() - down);
+        }
+        PutOnBaseline(title, baseline);
+        title->resize(box.width(), std::max(room, bottom - title->y()));
         SetTextColour(title, purple ? clYellow : clWindowText);
         SetTextColour(value, purple ? clYellow : clWindowText);
     }

@@ -371,11 +371,25 @@ void TFTour::LayoutForLook(TWindowLook look) {
         SeatA[size_t(n)]->setGeometry(120, top, 235, 30);
         SeatB[size_t(n)]->setGeometry(365, top, 235, 30);
     }
+    FitTableButtons();
     ButtonUp->setGeometry(20, buttonsTop, 280, 45);
     ButtonOk->setGeometry(330, buttonsTop, 280, 45);
     ButtonTop->setGeometry(640, buttonsTop, 280, 45);
     if (!purple) DrawGreyIcon();
     DrawServerState();
+}
+
+void TFTour::FitTableButtons() {
+    // The ten table buttons read as one column: all in the size in which the
+    // longest name ("Table № 10") fits, not each in its own.
+    QStringList names;
+    for (int n = 1; n <= 10; ++n)
+        names << StripAccelerator(TableLabels[size_t(n)]->text());
+    const TRect box = TableLabels[1]->CaptionBox();
+    const QFont common = FitFont(LanguageFont(TableLabels[1]->font(), CurrentLanguage()), names,
+                                 box.Width(), box.Height());
+    for (int n = 1; n <= 10; ++n)
+        TableLabels[size_t(n)]->setFont(common);
 }
 
 void TFTour::SetCursors() {

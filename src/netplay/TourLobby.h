@@ -141,6 +141,7 @@ protected:
 
 private:
     void SetLobbyFonts();
+    void FitTableButtons();
     void FormShow();
     void DrawServerState();
     void DrawGreyIcon();

@@ -43,20 +43,21 @@ struct TChatLayout {
     int ClientHeight;
     int CaptionTop; // of Image0
     QPoint Image1At;
-    int BoardTop, EditTop, ChecksTop, ButtonsTop;
+    // The check boxes fill the gap between the message line and the buttons.
+    int BoardTop, EditTop, ButtonsTop;
 };
 
 TChatLayout ChatLayout(TWindowLook look) {
     switch (look) {
     case TWindowLook::Grey1:
-        return {660, 5, {5, 5}, 70, 575, 605, 625};
+        return {660, 5, {5, 5}, 70, 575, 625};
     case TWindowLook::Grey2:
-        return {675, 5, {5, 13}, 85, 590, 620, 640};
+        return {675, 5, {5, 13}, 85, 590, 640};
     case TWindowLook::Grey3:
     case TWindowLook::Purple:
         break;
     }
-    return {725, 5, {5, 40}, 135, 640, 670, 690};
+    return {725, 5, {5, 40}, 135, 640, 690};
 }
 
 void SetColours(QWidget* w, TColor text, std::optional<TColor> base = std::nullopt) {
@@ -178,8 +179,12 @@ void TFormChat::LayoutForLook(TWindowLook look) {
     Image3->SetBounds(purple ? 586 : 650, purple ? 28 : l.BoardTop - 40, 40, 30);
     Edit1->setGeometry(5, l.EditTop, 640, 26);
     Button3->setGeometry(650, l.EditTop - 2, 55, 30);
-    CheckBox1->setGeometry(5, l.ChecksTop, 345, 20);
-    CheckBox2->setGeometry(355, l.ChecksTop, 350, 20);
+    // The check boxes take the whole gap between the message line and the
+    // buttons, so that a line in a CJK face, taller than a Latin one, keeps
+    // clear of both.
+    const int checksTop = l.EditTop + 26 + 1, checksHeight = l.ButtonsTop - 1 - checksTop;
+    CheckBox1->setGeometry(5, checksTop, 345, checksHeight);
+    CheckBox2->setGeometry(355, checksTop, 350, checksHeight);
     Button2->setGeometry(5, l.ButtonsTop, 345, 30);
     Button1->setGeometry(360, l.ButtonsTop, 345, 30);
     for (TQivCardsButton* b : {Button1, Button2, Button3}) {

@@ -9,6 +9,7 @@
 #include "core/Resources.h"
 #include "core/Settings.h"
 #include "core/SkinButton.h"
+#include "core/TextRooms.h"
 #include "core/Word.h"
 #include "online/Countries.h"
 #include "online/ServerTables.h"
@@ -196,6 +197,9 @@ void TFStat::PlaceFigureRow(int k) {
         FitTextToBox(name);
         FitTextToBox(value);
     }
+    // A caption in a CJK face has a taller line than the figure's: it
+    // stands on the figure's baseline all the same.
+    PutOnBaseline(name, value->y() + LabelBaseline(value));
 }
 
 void TFStat::SetFonts() {

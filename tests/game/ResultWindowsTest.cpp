@@ -9,8 +9,10 @@
 #include "core/CoreState.h"
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
+#include "core/Languages.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
+#include "core/TextRooms.h"
 #include "engine/GameState.h"
 #include "online/OnlineState.h"
 #include "platform/CodePage.h"
@@ -188,14 +190,17 @@ TEST_F(ResultWindowsTest, ScoreSheetPlacesItsRowsForEachLook) {
         EXPECT_EQ(w->size(), e.size);
         EXPECT_EQ(w->Label1->y(), e.label1Top);
         EXPECT_EQ(w->Label1->x(), purple ? 5 : 10);
-        // The first title, drawn smaller to fit, stands on the line it has
-        // at full size.
+        // The first title, drawn smaller to fit, and the last stand on the
+        // line of their values, a few pixels below their tops.
         const QLabel* title1 = w->TitleLabels[1];
         EXPECT_LT(title1->font().pixelSize(), ResultsFont(Core.FontSerif, 16, "serif").pixelSize());
         EXPECT_EQ(title1->x(), purple ? 55 : 63);
-        EXPECT_EQ(title1->y() + QFontMetrics(title1->font()).ascent(),
-                  e.title1Top + QFontMetrics(ResultsFont(Core.FontSerif, 16, "serif")).ascent());
-        EXPECT_EQ(w->TitleLabels[7]->y(), e.title7Top);
+        for (int i : {1, 7}) {
+            const QLabel* title = w->TitleLabels[i];
+            const QLabel* value = w->ValueLabels[i];
+            EXPECT_EQ(title->y() + LabelBaseline(title), value->y() + LabelBaseline(value)) << i;
+            EXPECT_GE(title->y(), i == 1 ? e.title1Top : e.title7Top) << i;
+        }
         EXPECT_EQ(w->ValueLabels[1]->geometry(), QRect(200, e.value1Top, 73, 25));
         EXPECT_EQ(w->ValueLabels[7]->y(), e.value7Top);
         EXPECT_EQ(w->Button1->geometry(), QRect(2, e.buttonTop, 315, 30));
@@ -222,6 +227,56 @@ TEST_F(ResultWindowsTest, ScoreSheetPlacesItsRowsForEachLook) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull());
     }
+}
+
+// Each title's first line stands on its value's baseline, in every look and
+// in languages of Latin, Cyrillic and CJK faces: measured on the drawn
+// value's last figure, which stands on the baseline.
+TEST_F(ResultWindowsTest, ScoreSheetTitlesStandOnTheirValuesBaseline) {
+    WriteLibrary();
+    FillSheet();
+    auto lastFigureBottom = [](QLabel* label) {
+        QImage img(label->size(), QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        label->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        auto inked = [&](int x) {
+            for (int y = 0; y < img.height(); ++y)
+                if (qAlpha(img.pixel(x, y)) > 128) return true;
+            return false;
+        };
+        int right = img.width() - 1;
+        while (right >= 0 && !inked(right))
+            --right;
+        int bottom = -1;
+        for (int x = right; x >= 0 && inked(x); --x)
+            for (int y = 0; y < img.height(); ++y)
+                if (qAlpha(img.pixel(x, y)) > 128) bottom = std::max(bottom, y);
+        return label->y() + bottom;
+    };
+    for (TWindowLook look : AllLooks)
+        for (int language : {0, 1, 2, 8, 9, 5}) {
+            SCOPED_TRACE(testing::Message() << "look " << int(look) << ", language " << language);
+            SetLook(look);
+            Core.LanguageIndex = uint8_t(language);
+            QPointer<TFormCount> w = new TFormCount;
+            w->show();
+            if (look == TWindowLook::Grey2 || look == TWindowLook::Purple)
+                Render(w, QStringLiteral("count-baselines-look%1-%2")
+                              .arg(int(look) + 1)
+                              .arg(LanguageCode(language)));
+            for (int i = 1; i <= 7; ++i) {
+                QLabel* title = w->TitleLabels[i];
+                SCOPED_TRACE(title->text().toStdString());
+                EXPECT_NEAR(title->y() + LabelBaseline(title), lastFigureBottom(w->ValueLabels[i]),
+                            1);
+                // Clear of the next row's title.
+                if (i < 7) {
+                    EXPECT_LE(title->geometry().bottom(), w->TitleLabels[i + 1]->y());
+                }
+            }
+            delete w.data();
+        }
+    Core.LanguageIndex = 0;
 }
 
 TEST_F(ResultWindowsTest, ScoreSheetClubAnimationsByKindOfGame) {

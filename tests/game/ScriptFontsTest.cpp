@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QRawFont>
 #include <QTextLayout>
+#include <map>
+#include <set>
 
 #include "PeWriter.h"
 #include "WindowTestState.h"
@@ -23,14 +25,17 @@
 #include "core/ImageControl.h"
 #include "core/Languages.h"
 #include "core/Resources.h"
+#include "core/Scrambler.h"
 #include "core/SecondaryWindow.h"
 #include "core/SkinButton.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeQivTables.h"
+#include "fakes/FakeTourTopTen.h"
 #include "game/Scoreboard.h"
 #include "game/TableLayout.h"
 #include "online/ServerTables.h"
 #include "online/TopTenViewer.h"
+#include "online/TourTopTenWindow.h"
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "platform/ResourceModules.h"
@@ -120,6 +125,7 @@ protected:
     FakeDialogs dialogs;
     FakeHttpServer server;
     FakeQivTables tables{server};
+    FakeTourTopTen tour{server};
 
     void SetUp() override {
         ResetWindowTestState();
@@ -135,8 +141,9 @@ protected:
         lib.Add("JPEG", 0, "GFormTopTen", Encode(bg, "JPEG"));
         QImage clear(100, 40, QImage::Format_ARGB32);
         clear.fill(Qt::transparent);
-        for (const char* caption : {"GFormTopTenEng", "GFormTopTenRus", "GFormTopTenCze"})
-            lib.Add("", PeWriter::RtRcdata, caption, Encode(clear, "PNG"));
+        for (const char* code : {"Eng", "Rus", "Deu", "Cze"})
+            lib.Add("", PeWriter::RtRcdata, (std::string("GFormTopTen") + code).c_str(),
+                    Encode(clear, "PNG"));
         QImage strip(20 * 48, 48, QImage::Format_ARGB32);
         strip.fill(QColor(250, 120, 0));
         lib.Add("", PeWriter::RtRcdata, "GIcon48WT", Encode(strip, "PNG"));
@@ -146,6 +153,13 @@ protected:
         tables.AddRow(TableDesktop, {900, "Anna", "1-001", "Rome", "W"});
         tables.AddRow(TableDesktop, {800, "\xC8\xE2\xE0\xED", "6-004", "\xCA\xE8\xE5\xE2", "M"});
         tables.AddRow(TableDesktop, {700, "Marco", "1-010", "Verona", "M"});
+        // The tournament's: a nick of twelve wide Cyrillic letters, drawn
+        // smaller to fit its column, and a Cyrillic city ("Москва").
+        Servers.TournamentServerScrambled = ScrambleText(tour.Url(), Servers.ScrambleKeyTournament);
+        tour.SetRows('s', {{"Anna", "Rome", "1-001", "W", 90},
+                           {std::string(1, '\xC6') + std::string(11, '\xE6'),
+                            "\xCC\xEE\xF1\xEA\xE2\xE0", "6-004", "M", 80},
+                           {"Marco", "Verona", "1-010", "M", 70}});
     }
     void TearDown() override {
         SoundPlayer::SetHook({});
@@ -202,15 +216,115 @@ TEST_F(TopTenScripts, ACyrillicRowIsOneFaceAsHighAsTheLatinRows) {
                 const QFont drawn = TextFont(rowFont, text);
                 EXPECT_TRUE(FirstFaceHasEveryLetter(drawn, text)) << drawn.family().toStdString();
                 EXPECT_EQ(FacesDrawing(drawn, text).join(", "), drawn.family());
-                // As dark as the Latin rows: letters of the same shapes.
-                EXPECT_NEAR(InkOf(drawn, QStringLiteral("НОН")).Weight,
-                            InkOf(rowFont, QStringLiteral("HOH")).Weight,
-                            0.15 * InkOf(rowFont, QStringLiteral("HOH")).Weight);
+                // Bold as the Latin rows are, and as dark as the nearest bold
+                // face installed comes (letters of the same shapes): never
+                // lighter, and less than two fifths darker.
+                EXPECT_EQ(drawn.bold(), rowFont.bold());
+                const double latin = InkOf(rowFont, QStringLiteral("HOH")).Weight;
+                EXPECT_GE(InkOf(drawn, QStringLiteral("НОН")).Weight, 0.95 * latin);
+                EXPECT_LE(InkOf(drawn, QStringLiteral("НОН")).Weight, 1.4 * latin);
             }
             w->close();
             delete w;
         }
     }
+}
+
+// Whether the letters of a text come bold, one entry for each weight among
+// the glyph runs of its layout in the font the canvas draws it in.
+std::set<bool> BoldRuns(const QFont& font, const QString& text) {
+    QTextLayout layout(text, TextFont(font, text));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::set<bool> bold;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        bold.insert(run.rawFont().weight() >= QFont::DemiBold);
+    return bold;
+}
+
+// Every text of a row with Cyrillic letters, drawn in a stand-in face, comes
+// in the weight of the row's Latin texts (bold) and stands on the row's
+// baseline, whatever size its column fits it to: the world top ten in both
+// looks, the tournament's in grey, in languages of Latin and CJK faces.
+TEST_F(TopTenScripts, EveryTextOfARowTakesItsWeightAndBaseline) {
+    struct Case {
+        const char* Name;
+        bool Purple, Tournament;
+    };
+    const Case cases[] = {
+        {"world top ten, purple", true, false},
+        {"world top ten, grey 2", false, false},
+        {"tournament top ten, grey 2", false, true},
+    };
+    const auto yellow = [](QRgb c) { return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 110; };
+    const auto red = [](QRgb c) { return qRed(c) > 170 && qGreen(c) < 90 && qBlue(c) < 90; };
+    RecordPaintedTexts(true);
+    for (const Case& c : cases) {
+        for (int language : {0, 2, 8, 7}) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", language " << language);
+            Core.LanguageIndex = uint8_t(language);
+            Core.PurpleDesign = c.Purple;
+            Core.AuxDesign = 2;
+            Online.TopTenTable = 3;
+            Online.TopTenPeriod = 1;
+            Online.TourTopTenKind = 0;
+            QPointer<TSecondaryWindow> w;
+            const QImage* pic = nullptr;
+            if (c.Tournament) {
+                auto* t = new TFormTourTop10;
+                w = t;
+                t->show();
+                ASSERT_TRUE(t->ListReadOk);
+                pic = &t->Image2->Picture();
+            } else {
+                auto* t = new TFormServerRead;
+                w = t;
+                t->show();
+                ASSERT_TRUE(t->TableReadOk);
+                pic = &(c.Purple ? t->Image1 : t->Image2)->Picture();
+            }
+            Keep(*pic, QStringLiteral("row-weight-%1-%2")
+                           .arg(QString::fromLatin1(c.Name)
+                                    .replace(QLatin1String(", "), "-")
+                                    .replace(QLatin1Char(' '), QLatin1Char('-')),
+                                QString::number(language)));
+            const int pitch = c.Purple ? 31 : 20;
+            // Each row's texts: their weights and the lowest row of their
+            // ink (none of these letters goes below the baseline).
+            std::map<int, std::vector<std::pair<QString, int>>> rows;
+            std::set<bool> latin;
+            int seen = 0;
+            for (const TPaintedText& t : PaintedTexts(pic)) {
+                if (t.Room.isEmpty() && t.At.y() < (c.Purple ? 40 : 60)) continue; // the title
+                const bool isCyrillic = std::any_of(t.Text.cbegin(), t.Text.cend(), [](QChar ch) {
+                    return ch.unicode() >= 0x400 && ch.unicode() < 0x500;
+                });
+                const QRect band(t.Room.isEmpty() ? t.Ink.left() - 1 : t.Room.left(), t.At.y() - 4,
+                                 t.Room.isEmpty() ? t.Ink.width() + 2 : t.Room.width(), pitch);
+                const Ink ink = c.Purple ? InkIn(*pic, band, yellow) : InkIn(*pic, band, red);
+                rows[t.At.y() + pitch / 2 - (t.At.y() + pitch / 2) % pitch].push_back(
+                    {t.Text, ink.Bottom});
+                if (t.Text == QStringLiteral("Anna")) latin = BoldRuns(t.Font, t.Text);
+                if (!isCyrillic) continue;
+                ++seen;
+                EXPECT_EQ(BoldRuns(t.Font, t.Text), std::set<bool>{true})
+                    << t.Text.toStdString() << " in "
+                    << TextFont(t.Font, t.Text).family().toStdString();
+            }
+            EXPECT_EQ(latin, std::set<bool>{true});
+            EXPECT_EQ(seen, 2);
+            for (const auto& [y, texts] : rows) {
+                SCOPED_TRACE(y);
+                for (const auto& [text, bottom] : texts)
+                    EXPECT_NEAR(bottom, texts.front().second, 1)
+                        << text.toStdString() << " beside " << texts.front().first.toStdString();
+            }
+            w->close();
+            delete w;
+        }
+    }
+    RecordPaintedTexts(false);
 }
 
 // ---- The round label ----

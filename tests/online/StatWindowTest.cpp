@@ -9,6 +9,7 @@
 #include "core/DrawHelpers.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
+#include "core/LineBreaks.h"
 #include "core/Resources.h"
 #include "core/SecondaryWindow.h"
 #include "core/Settings.h"
@@ -30,8 +31,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QPointer>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -81,7 +85,8 @@ protected:
         lib.Add("JPEG", 0, "GFormStat", Encode(bg, "JPEG"));
         QImage caption(420, 110, QImage::Format_ARGB32);
         caption.fill(Qt::transparent);
-        lib.Add("", PeWriter::RtRcdata, "GFormStatEng", Encode(caption, "PNG"));
+        for (const char* name : {"GFormStatEng", "GFormStatRus", "GFormStatChi"})
+            lib.Add("", PeWriter::RtRcdata, name, Encode(caption, "PNG"));
         QImage strip(19 * 48, 48, QImage::Format_ARGB32);
         strip.fill(QColor(250, 120, 0));
         lib.Add("", PeWriter::RtRcdata, "GIcon48Stat", Encode(strip, "PNG"));
@@ -147,6 +152,40 @@ const QStringList ServedTexts = {QStringLiteral("1234"), QStringLiteral("56"), Q
                                  QStringLiteral("Вася"), QStringLiteral("10"), QStringLiteral("20"),
                                  QStringLiteral("30"),   QStringLiteral("40"), QStringLiteral("50"),
                                  QStringLiteral("60")};
+
+// The lowest row of ink of the last letter a label draws (a caption's colon,
+// a figure's last digit: both stand on the baseline), in the window's
+// coordinates; the label is drawn alone, without its window's background.
+int LastLetterBottom(QLabel* label) {
+    QImage img(label->size(), QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    label->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto inked = [&](int x) {
+        for (int y = 0; y < img.height(); ++y)
+            if (qAlpha(img.pixel(x, y)) > 128) return true;
+        return false;
+    };
+    int right = img.width() - 1;
+    while (right >= 0 && !inked(right))
+        --right;
+    int bottom = -1;
+    for (int x = right; x >= 0 && inked(x); --x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qAlpha(img.pixel(x, y)) > 128) bottom = std::max(bottom, y);
+    return bottom < 0 ? -1 : label->y() + bottom;
+}
+
+// The families the letters of a text come from in a font.
+QStringList FacesDrawing(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        if (!faces.contains(run.rawFont().familyName())) faces << run.rawFont().familyName();
+    return faces;
+}
 
 } // namespace
 
@@ -447,4 +486,38 @@ TEST_F(StatWindow, AFailedVoteChangesNothingAndSaysNothing) {
     EXPECT_FALSE(folder.Exists(SettingsFileName));
     EXPECT_TRUE(dialogs.shown.empty());
     w->close();
+}
+
+// Purple: every caption stands on its figure's baseline, also where it is
+// drawn in a CJK face, whose line is taller than the figures' face's; and a
+// CJK caption's colon comes from the same face as its letters.
+TEST_F(StatWindow, EachCaptionStandsOnItsFiguresBaseline) {
+    ServedStats();
+    WriteLibrary();
+    SetLook(TWindowLook::Purple);
+    for (const int language : {0, 8, 9, 5, 1}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        Core.LanguageIndex = uint8_t(language);
+        QPointer<TFStat> w = new TFStat;
+        w->show();
+        QCoreApplication::processEvents(); // the window fits its texts after its show
+        ASSERT_EQ(w->Look(), TWindowLook::Purple);
+        ASSERT_TRUE(w->StatReadOk);
+        Screenshot(w, QStringLiteral("stat-purple-%1").arg(language));
+        for (int k = 0; k < 10; ++k) {
+            QLabel* caption = w->NameLabels[size_t(k)];
+            QLabel* figure = w->ValueLabels[size_t(k)];
+            SCOPED_TRACE(caption->text().toStdString());
+            EXPECT_NEAR(LastLetterBottom(caption), LastLetterBottom(figure), 1);
+            if (language == 8 || language == 9 || language == 5) {
+                // The joiners that keep its words whole are drawn as nothing.
+                const QString text = WithoutJoiners(caption->text());
+                EXPECT_EQ(FacesDrawing(caption->font(), text).size(), 1)
+                    << FacesDrawing(caption->font(), text).join(", ").toStdString();
+            }
+        }
+        w->close();
+        delete w;
+    }
+    Core.LanguageIndex = 0;
 }
