@@ -33,8 +33,10 @@ int Run(int argc, char** argv) {
         return 1;
     }
     // One running copy per program folder: a second one says so and ends,
-    // before it reads or writes any of the folder's files.
-    if (!FolderLock::Take()) {
+    // before it reads or writes any of the folder's files. A folder that
+    // cannot hold the lock (read-only) still starts: the journal of pending
+    // writes then stores nothing, so no club write is sent from it.
+    if (!FolderLock::Take() && FolderLock::InUse()) {
         const QString text = W::ProgramFolderInUse().arg(Folders::ProgramFolder());
         std::fprintf(stderr, "zorvak: %s\n", qPrintable(text));
         Dialogs::ShowMessage(text);

@@ -1,8 +1,8 @@
 #include "core/Canvas.h"
 
 #include "core/Fonts.h"
-#include "core/PaintedPictures.h"
 #include "core/LineBreaks.h"
+#include "core/PaintedPictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>

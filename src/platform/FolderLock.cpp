@@ -12,6 +12,7 @@ namespace {
 
 std::unique_ptr<QLockFile> g_lock;
 QString g_folder;
+bool g_inUse = false;
 
 } // namespace
 
@@ -19,6 +20,7 @@ bool FolderLock::Take() {
     const QString folder = Folders::ProgramFolder();
     if (g_lock && g_folder == folder) return true;
     Release();
+    g_inUse = false;
     auto lock = std::make_unique<QLockFile>(folder + QLatin1String(FileName));
     // Never stale by its age: a copy that has run for hours still holds it.
     // A lock whose process is gone is stale all the same.
@@ -27,6 +29,7 @@ bool FolderLock::Take() {
         qint64 pid = 0;
         QString host, app;
         lock->getLockInfo(&pid, &host, &app);
+        g_inUse = lock->error() == QLockFile::LockFailedError;
         qCWarning(lcFolderLock) << "the program folder is in use:" << folder << "process" << pid
                                 << "error" << int(lock->error());
         return false;
@@ -39,6 +42,10 @@ bool FolderLock::Take() {
 void FolderLock::Release() {
     g_lock.reset();
     g_folder.clear();
+}
+
+bool FolderLock::InUse() {
+    return g_inUse;
 }
 
 bool FolderLock::Held() {

@@ -14,6 +14,10 @@ inline constexpr char FileName[] = "Zorvak.lock";
 // folder it held); true when it holds it now, false when another running
 // process does or the lock cannot be made.
 bool Take();
+// True when the last Take failed because another running process holds the
+// folder (not because the lock could not be made there, as in a read-only
+// folder).
+bool InUse();
 // Lets go of the folder held, if any.
 void Release();
 // True when this process holds the current program folder.
