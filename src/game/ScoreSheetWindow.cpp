@@ -276,16 +276,25 @@ void TFormCount::LayoutForLook(TWindowLook look) {
         const int top = l.TitleTops[size_t(i - 1)], bottom = top + box.height();
         const int baseline = value->y() + LabelBaseline(value);
         const QFont given = title->font();
+        // Moving down to the baseline takes room from below: the font is
+        // fitted again to what is left, until the title holds its text there.
         int room = box.height();
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 4; ++pass) {
             title->setFont(FitWrappedFont(given, title->text(), box.width(), room));
-            title->setGeometry(titleLeft, top, box.width(), room);
-            const int down = baseline - (top + LabelBaseline(title));
-            if (down <= 0 || room == box.height() - down) break;
-            room = std::max(1, box.height() - down);
+            title->setGeometry(titleLeft, top, box.width(), box.height());
+            PutOnBaseline(title, baseline);
+            const int left = std::max(1, bottom - title->y());
+            if (WrappedTextFits(title->font(), title->text(), box.width(), left) || left >= room)
+                break;
+            room = left;
         }
-        PutOnBaseline(title, baseline);
-        title->resize(box.width(), std::max(room, bottom - title->y()));
+        // A title that the floor keeps larger than its room grows down into
+        // the gap below rather than losing a line.
+        int height = std::max(1, bottom - title->y());
+        while (height < 2 * box.height() &&
+               !WrappedTextFits(title->font(), title->text(), box.width(), height))
+            ++height;
+        title->resize(box.width(), height);
         SetTextColour(title, purple ? clYellow : clWindowText);
         SetTextColour(value, purple ? clYellow : clWindowText);
     }
