@@ -27,6 +27,8 @@ set(_sources
     HttpClient.h
     MidiPlayer.cpp
     MidiPlayer.h
+    ModalClose.cpp
+    ModalClose.h
     NetInterfaces.cpp
     NetInterfaces.h
     PeResources.cpp
