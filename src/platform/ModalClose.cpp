@@ -24,10 +24,20 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
 
 } // namespace
 
-class ModalCloseWatch::Filter : public QAbstractNativeEventFilter {
+class ModalCloseWatch::Filter : public QObject, public QAbstractNativeEventFilter {
 public:
     Filter(QWidget* window, std::function<void()> asked, xcb_atom_t protocols, xcb_atom_t close)
-        : window_(window), asked_(std::move(asked)), protocols_(protocols), close_(close) {}
+        : window_(window), asked_(std::move(asked)), protocols_(protocols), close_(close) {
+        window->installEventFilter(this);
+    }
+
+    // Qt's own word on whether a modal window blocks the window, as it
+    // changes: the one that decides whether the request reaches it.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && e->type() == QEvent::WindowBlocked) blocked_ = true;
+        if (watched == window_ && e->type() == QEvent::WindowUnblocked) blocked_ = false;
+        return false;
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t" || !window_) return false;
@@ -40,7 +50,7 @@ public:
             m->window != xcb_window_t(window_->winId()))
             return false;
         // Unblocked, the request reaches the window as a close event.
-        if (!Blocked(window_)) return false;
+        if (!blocked_) return false;
         qCInfo(lcModalClose) << "a Close asked while a modal window shows waits for it";
         asked_();
         // Qt goes on and drops it, as before.
@@ -51,6 +61,7 @@ private:
     QPointer<QWidget> window_;
     std::function<void()> asked_;
     xcb_atom_t protocols_, close_;
+    bool blocked_ = false;
 };
 
 ModalCloseWatch::ModalCloseWatch(QWidget* window, std::function<void()> asked) {

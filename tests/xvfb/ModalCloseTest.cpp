@@ -31,11 +31,13 @@ namespace {
 
 constexpr int WaitMs = 5000;
 
-// What a window manager sends for its Close button: WM_DELETE_WINDOW, from a
-// connection of its own.
+// What a window manager sends for its Close button: WM_DELETE_WINDOW, by way
+// of the X server (sent on the program's own connection, so that it comes
+// back in order with the rest of the display's events).
 void WindowManagerClose(QWidget* window) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11 && x11->connection());
+    xcb_connection_t* c = x11->connection();
     auto atom = [c](const char* name) {
         xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
             c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -52,7 +54,6 @@ void WindowManagerClose(QWidget* window) {
     m.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
     xcb_flush(c);
-    xcb_disconnect(c);
 }
 
 void PressReturn(QWidget* w) {
