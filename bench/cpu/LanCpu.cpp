@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,15 +47,15 @@ int ConnectPeer(int port) {
 double BlockedCpuMs(int peer, int seconds, bool unread) {
     RunFor(500); // what came before is read and dealt with
     const double cpu0 = CpuSeconds();
-    std::thread writer;
-    if (unread)
-        writer = std::thread([peer] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            [[maybe_unused]] const ssize_t n = ::write(peer, "sWell played", 12);
-        });
+    // The peer's thread runs in both, so that only the bytes differ.
+    std::thread writer([peer, unread] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (unread) [[maybe_unused]]
+            const ssize_t n = ::write(peer, "sWell played", 12);
+    });
     QThread::sleep(unsigned(seconds));
     const double ms = 1000.0 * (CpuSeconds() - cpu0);
-    if (writer.joinable()) writer.join();
+    writer.join();
     return ms;
 }
 
