@@ -9,6 +9,7 @@ set(_slow_tests
     "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
     "^StreamPlayerTest\\."
+    "^SocketsTest\\.BytesThatComeWhileTheThreadIsBlockedKeepTheirPiecesAndMoments$"
     # sound
     "^SoundOnANullSink\\."
     "^SoundServerFaults\\."
@@ -40,6 +41,7 @@ set(_slow_tests
     "^LanSessionTest\\.(AShortChatGluedToEveryStepLeavesTheGamePlaying|WritesApartStayApartWhileTheWindowIsBusy)$"
     "^PartPeer/LanPeerGapTest\\."
     "^LanPlayTest\\.ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep$"
+    "^LanPlayTest\\.ACloseWhile(TheLeavingBoxShowsQuitsOnceItIsAnswered|TheTableIsBusyAsksOnceItIsFree)$"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
 )
 
