@@ -9,6 +9,7 @@ set(_slow_tests
     "^MidiPlayerTest\\.(AutomaticOutputRunsNothingWhileNoSongPlays|RestartsStopsAndReopensWhileAnotherThreadRenders)$"
     "^SoundPlayer\\.PlaysWithoutADeviceAndNeverHangs$"
     "^StreamPlayerTest\\."
+    "^SocketsTest\\.BytesThatComeWhileTheThreadIsBlockedKeepTheirPiecesAndMoments$"
     # sound
     "^SoundOnANullSink\\."
     "^SoundServerFaults\\."
@@ -43,6 +44,7 @@ set(_slow_tests
     "^GluingPeer/LanGluedStepTest\\."
     "^PartPeer/LanPeerGapTest\\."
     "^LanPlayTest\\.ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep$"
+    "^LanPlayTest\\.ACloseWhile(TheLeavingBoxShowsQuitsOnceItIsAnswered|TheTableIsBusyAsksOnceItIsFree)$"
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
     # online
     "^PendingWritesTest\\.(ASecondCopyOnTheFolderStoresNothingAndAKilledOneHoldsNothing|AnEntryThatReadsWholeIsKeptWhateverLiesAroundIt)$"

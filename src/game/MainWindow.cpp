@@ -150,6 +150,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Canvas = QImage(BaseClientWidth, BaseClientHeight, QImage::Format_RGB32);
     Canvas.fill(Silver);
     setMouseTracking(true);
+    modalClose_ = std::make_unique<ModalCloseWatch>(this, [this] { CloseWhenFree(); });
     CreateControls();
     Image1->SetBounds(0, 0, BaseClientWidth, BaseClientHeight);
     Image1->show();
@@ -564,11 +565,14 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    // A close asked while a handler runs (from a modal box it shows) waits.
+    // A close asked while a handler runs (from a modal box it shows) waits
+    // for it to end.
     if (TableGate::Busy()) {
         e->ignore();
+        CloseWhenFree();
         return;
     }
+    if (closeWaits_) closeWaits_->stop();
     const bool fromTable = AtTable();
     if (fromTable && !FormCloseQuery()) {
         e->ignore();
@@ -576,6 +580,19 @@ void TForm1::closeEvent(QCloseEvent* e) {
     }
     CloseCleanUp(fromTable);
     e->accept();
+}
+
+void TForm1::CloseWhenFree() {
+    if (!closeWaits_) {
+        closeWaits_ = new QTimer(this);
+        closeWaits_->setInterval(TableGate::RetryMs);
+        connect(closeWaits_, &QTimer::timeout, this, [this] {
+            if (TableGate::Busy() || ModalCloseWatch::Blocked(this)) return;
+            closeWaits_->stop();
+            close();
+        });
+    }
+    closeWaits_->start();
 }
 
 void TForm1::CloseCleanUp(bool fromTable) {

@@ -8,6 +8,7 @@
 #include "core/MainWindowPort.h"
 #include "core/SkinButton.h"
 #include "platform/MidiPlayer.h"
+#include "platform/ModalClose.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -221,6 +222,12 @@ private:
     // Closing from the table asks first; false keeps the window open.
     bool FormCloseQuery();
     void CloseCleanUp(bool fromTable);
+    // A close asked while a handler holds the window (a box it shows, a
+    // busy table) is carried out once the handler is done.
+    void CloseWhenFree();
+
+    QTimer* closeWaits_ = nullptr;
+    std::unique_ptr<ModalCloseWatch> modalClose_;
 
     std::unique_ptr<MidiPlayer> mediaPlayer_;
     std::unique_ptr<WindowTableEvents> tableEvents_;

@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,7 +34,8 @@ bool UsablePort(int port, bool zeroAllowed) {
 // Notes, on a thread of its own, how many bytes have come on a connection
 // and when, while the window's thread may be busy elsewhere. It reads
 // nothing: the socket's own reads stay the UI thread's, and the kernel's
-// count of bytes received says where each arrival ends. Lives as a child of
+// count of bytes received says where each arrival ends. The thread sleeps
+// until bytes come, however long they then wait unread. Lives as a child of
 // its socket; it stops when the socket leaves the connected state, so its
 // copy of the descriptor never keeps a closed connection open.
 class ArrivalWatch : public QObject {
@@ -42,7 +43,7 @@ public:
     explicit ArrivalWatch(QTcpSocket* socket) : QObject(socket) {
         const qintptr sd = socket->socketDescriptor();
         if (sd >= 0) fd_ = ::fcntl(int(sd), F_DUPFD_CLOEXEC, 0);
-        if (fd_ >= 0 && ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0) {
+        if (fd_ >= 0 && ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0 && Watch()) {
             thread_ = std::thread([this] { Run(); });
         } else {
             qCWarning(lcSockets) << "no arrival watch for" << PeerName(socket);
@@ -77,17 +78,18 @@ public:
                     continue;
                 }
                 const quint64 end = std::min(s.total, to);
-                out.push_back({bytes.substr(size_t(at - from), size_t(end - at)), s.ms});
+                out.push_back({bytes.substr(size_t(at - from), size_t(end - at)), Later(s.ms)});
                 at = end;
                 if (s.total <= to) stamps_.pop_front();
             }
         }
-        if (at < to) out.push_back({bytes.substr(size_t(at - from)), ArrivalMs()});
+        if (at < to) out.push_back({bytes.substr(size_t(at - from)), Later(ArrivalMs())});
         read_ = to;
         return out;
     }
 
     void Stop() {
+        stopping_.store(true);
         if (thread_.joinable()) {
             const char c = 1;
             [[maybe_unused]] const ssize_t n = ::write(wake_[1], &c, 1);
@@ -102,8 +104,24 @@ private:
         qint64 ms;
     };
 
+    // Arrivals wake the thread as they come (edge-triggered), not while
+    // they wait unread: bytes the window's thread has not read yet cost the
+    // watch nothing.
+    bool Watch() {
+        epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        if (epoll_ < 0) return false;
+        epoll_event socket{};
+        socket.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+        socket.data.fd = fd_;
+        epoll_event wake{};
+        wake.events = EPOLLIN;
+        wake.data.fd = wake_[0];
+        return ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd_, &socket) == 0 &&
+               ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_[0], &wake) == 0;
+    }
+
     void Close() {
-        for (int* fd : {&fd_, &wake_[0], &wake_[1]}) {
+        for (int* fd : {&epoll_, &fd_, &wake_[0], &wake_[1]}) {
             if (*fd >= 0) ::close(*fd);
             *fd = -1;
         }
@@ -117,32 +135,48 @@ private:
     }
 
     void Run() {
-        for (;;) {
-            pollfd p[2] = {{fd_, POLLIN | POLLRDHUP, 0}, {wake_[0], POLLIN, 0}};
+        epoll_event ready[2];
+        while (!stopping_.load()) {
             // The bound only keeps a lost wake-up from holding the thread.
-            const int r = ::poll(p, 2, 200);
-            if (r < 0 && errno != EINTR) return;
-            if (p[1].revents) return;
-            const quint64 total = Received();
-            if (total != last_) {
-                last_ = total;
-                std::lock_guard<std::mutex> lock(mutex_);
-                stamps_.push_back({total, ArrivalMs()});
+            const int n = ::epoll_wait(epoll_, ready, 2, 200);
+            if (n < 0 && errno != EINTR) return;
+            bool ended = false;
+            for (int i = 0; i < n; ++i) {
+                if (ready[i].data.fd == wake_[0]) return;
+                // The peer's end is closed: nothing more can come.
+                if (ready[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) ended = true;
             }
-            // The peer's end is closed: nothing more can come.
-            if (p[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) return;
-            // Unread bytes keep the socket readable: look again shortly.
-            if (p[0].revents & POLLIN) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // A quiet wake notes too, should an arrival ever have slipped by.
+            Note();
+            if (ended) return;
         }
     }
 
+    void Note() {
+        const quint64 total = Received();
+        if (total == last_) return;
+        last_ = total;
+        std::lock_guard<std::mutex> lock(mutex_);
+        stamps_.push_back({total, ArrivalMs()});
+    }
+
     int fd_ = -1;
+    int epoll_ = -1;
     int wake_[2] = {-1, -1};
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::mutex mutex_;
     std::deque<Stamp> stamps_;
-    quint64 last_ = 0; // the watch thread's
-    quint64 read_ = 0; // the UI thread's: bytes handed out so far
+    quint64 last_ = 0;  // the watch thread's
+    quint64 read_ = 0;  // the UI thread's: bytes handed out so far
+    qint64 lastMs_ = 0; // the UI thread's: the moment of the last piece
+
+    // Bytes stamped as they were read may go out just before the watch notes
+    // their arrival a moment earlier: what follows never came before them.
+    qint64 Later(qint64 ms) {
+        lastMs_ = std::max(lastMs_, ms);
+        return lastMs_;
+    }
 };
 
 } // namespace

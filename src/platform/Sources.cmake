@@ -29,6 +29,8 @@ set(_sources
     HttpClient.h
     MidiPlayer.cpp
     MidiPlayer.h
+    ModalClose.cpp
+    ModalClose.h
     NetInterfaces.cpp
     NetInterfaces.h
     PeResources.cpp

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QTcpSocket>
 #include <QThread>
+#include <functional>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "LanWindowTest.h"
 #include "WindowTestState.h"
@@ -45,7 +47,10 @@ void PressKey(QWidget* w, int key, const QString& text = QString()) {
 // Answers every message box, noting the state of the game when it shows.
 struct StateAtMessage : FakeDialogs {
     bool serverOpen = true, tableActive = true, timerOn = true;
+    // Runs once, as the next box shows.
+    std::function<void()> atMessage;
     Dialogs::Result MessageDlg(const QString& text, Dialogs::MsgType type, int buttons) override {
+        if (atMessage) std::exchange(atMessage, nullptr)();
         serverOpen = ServerSocket1().Active();
         tableActive = Game.TableActive;
         timerOn = Form1 && Form1->Timer1->isActive();
@@ -76,6 +81,7 @@ protected:
     }
     void ReadPeer() { received += peer.readAll().toStdString(); }
     void HostWinsATrick(TForm1& form);
+    void CloseWhileHeld(bool peerLeaves);
 
     StateAtMessage dialogs;
     QTcpSocket peer;
@@ -315,6 +321,48 @@ TEST_F(LanPlayTest, HostWindowChatsPlaysAndEndsWhenItsClientLeaves) {
     EXPECT_TRUE(Net.PeerDisconnected);
     form.Timer1Timer();
     EXPECT_FALSE(Net.PeerDisconnected);
+}
+
+// A close that comes while a handler holds the window (the client's
+// leaving shows its box; the table is busy) waits for the handler and is
+// then carried out: from the menu at once, from the table after asking.
+void LanPlayTest::CloseWhileHeld(bool peerLeaves) {
+    TForm1 form;
+    HostDealt(form);
+    ASSERT_FALSE(HasFatalFailure());
+    form.show();
+    dialogs.Clear();
+    // The error box's OK; the leave question's Yes.
+    dialogs.answers = {peerLeaves ? Dialogs::Result::OK : Dialogs::Result::Yes};
+    bool openWhileHeld = false;
+    auto closeWhileHeld = [&] {
+        form.close();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        openWhileHeld = form.isVisible();
+    };
+    if (peerLeaves) {
+        // The Close while the error box shows.
+        dialogs.atMessage = closeWhileHeld;
+        peer.abort();
+        ASSERT_TRUE(Until([&] { return !dialogs.shown.empty(); }));
+        EXPECT_TRUE(Until([&] { return !form.isVisible(); }));
+        EXPECT_EQ(dialogs.shown.size(), 1u) << "left from the menu: nothing to ask";
+    } else {
+        TableGate::Holding(closeWhileHeld);
+        EXPECT_TRUE(Until([&] { return !form.isVisible(); }));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].buttons, Dialogs::mbYes | Dialogs::mbNo);
+    }
+    EXPECT_TRUE(openWhileHeld);
+    EXPECT_FALSE(form.Timer2->isActive()) << "the close's clean-up ran";
+}
+
+TEST_F(LanPlayTest, ACloseWhileTheLeavingBoxShowsQuitsOnceItIsAnswered) {
+    CloseWhileHeld(true);
+}
+
+TEST_F(LanPlayTest, ACloseWhileTheTableIsBusyAsksOnceItIsFree) {
+    CloseWhileHeld(false);
 }
 
 TEST_F(LanPlayTest, FaceUpSwitchWorksInLanGamesOnly) {

@@ -6,11 +6,19 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <QTcpSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +28,36 @@ bool WaitFor(const std::function<bool()>& done) {
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// A peer of the server's written to by hand, from another thread.
+int ConnectRaw(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(quint16(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+int Threads() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 struct SocketsTest : testing::Test {
@@ -131,5 +169,136 @@ TEST_F(SocketsTest, ErrorsOfListeningAndConnecting) {
         EXPECT_FALSE(client.Open()) << address << ":" << p;
         EXPECT_FALSE(client.Active());
         EXPECT_FALSE(client.ErrorText().isEmpty());
+    }
+}
+
+// The window's thread blocked (no event loop, as in a card's flight) while
+// the peer writes: once it reads, every byte is there once, in order, in the
+// pieces the peer wrote with the moments they came.
+TEST_F(SocketsTest, BytesThatComeWhileTheThreadIsBlockedKeepTheirPiecesAndMoments) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+        int gapMs;
+        qint64 readBuffer; // 0: unlimited
+    };
+    std::string flood;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+        flood += char('a' + i % 23);
+    const Case cases[] = {
+        {"pieces apart",
+         {"hsitkon2", std::string("s\0\xFF", 3), "sBravo", "o", "h8t", std::string(700, 'x')},
+         150,
+         0},
+        // More than the system holds for an unread connection: the writer
+        // waits for the reads, and the window's own buffer is small.
+        {"a flood", {flood}, 0, 64 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCustomWinSocket* peer = nullptr;
+        server.OnClientConnect = [&](TCustomWinSocket* p) { peer = p; };
+        const int fd = ConnectRaw(server.ListeningPort());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
+        if (c.readBuffer) peer->setReadBufferSize(c.readBuffer);
+        std::vector<qint64> sent;
+        std::thread writer([&] {
+            for (const std::string& w : c.writes) {
+                sent.push_back(ArrivalMs());
+                EXPECT_TRUE(WriteAll(fd, w));
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+            }
+        });
+        // Blocked past the writes (or until the system's buffers are full).
+        QThread::msleep(c.gapMs * c.writes.size() + 300);
+        std::string expected;
+        for (const std::string& w : c.writes)
+            expected += w;
+        std::vector<TArrival> got;
+        size_t size = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            for (TArrival& a : ReceiveArrivals(peer)) {
+                size += a.bytes.size();
+                got.push_back(std::move(a));
+            }
+            return size >= expected.size();
+        }));
+        const qint64 readMs = ArrivalMs();
+        writer.join();
+        std::string all;
+        for (size_t i = 0; i < got.size(); ++i) {
+            all += got[i].bytes;
+            EXPECT_FALSE(got[i].bytes.empty());
+            if (i) {
+                EXPECT_GE(got[i].ms, got[i - 1].ms) << i;
+            }
+            EXPECT_LE(got[i].ms, readMs);
+        }
+        EXPECT_EQ(all.size(), expected.size());
+        EXPECT_TRUE(all == expected) << "a byte lost, read twice or out of order";
+        if (c.gapMs) {
+            // Each write came apart, noted as it came, not when it was read.
+            ASSERT_EQ(got.size(), c.writes.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].bytes, c.writes[i]) << i;
+                EXPECT_GE(got[i].ms, sent[i]) << i;
+                if (i) {
+                    EXPECT_GE(got[i].ms - got[i - 1].ms, c.gapMs / 2) << i;
+                }
+            }
+            EXPECT_LT(got.front().ms, readMs - 300) << "stamped when read";
+        }
+        ::close(fd);
+        ASSERT_TRUE(WaitFor([&] { return server.ActiveConnections() == 0; }));
+    }
+}
+
+// Closing never waits on a peer: one that stays silent, or leaves bytes
+// unread, lets the sockets go at once, and their watches with them.
+TEST_F(SocketsTest, ClosingWithASilentPeerEndsAtOnce) {
+    const int before = Threads();
+    struct Case {
+        const char* name;
+        bool bytesUnread;
+        bool clientSide;
+    };
+    for (const Case c : {Case{"server, silent", false, false}, Case{"server, unread", true, false},
+                         Case{"client, silent", false, true}, Case{"client, unread", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TCustomWinSocket* peer = nullptr;
+        server.OnClientConnect = [&](TCustomWinSocket* p) { peer = p; };
+        int fd = -1;
+        if (c.clientSide) {
+            ASSERT_TRUE(client.Open());
+            ASSERT_TRUE(WaitFor([&] { return client.Connected() && peer; }));
+            // The server's end writes and then stays silent.
+            if (c.bytesUnread) {
+                ASSERT_TRUE(SendText(peer, "hsitkon2"));
+            }
+        } else {
+            fd = ConnectRaw(server.ListeningPort());
+            ASSERT_GE(fd, 0);
+            ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
+            if (c.bytesUnread) {
+                ASSERT_TRUE(WriteAll(fd, "hsitkon2"));
+            }
+        }
+        // The connection's watch runs.
+        ASSERT_TRUE(WaitFor([&] { return Threads() > before; }));
+        QThread::msleep(100);
+        QElapsedTimer closing;
+        closing.start();
+        if (c.clientSide)
+            client.Close();
+        else
+            server.Close();
+        // A generous bound: only a wait on the peer would come near it.
+        EXPECT_LT(closing.elapsed(), 2000);
+        EXPECT_TRUE(WaitFor([&] { return Threads() == before; })) << "a watch left running";
+        if (fd >= 0) ::close(fd);
+        server.Close();
+        ASSERT_TRUE(server.Open());
+        client.Port = server.ListeningPort();
     }
 }
