@@ -163,9 +163,10 @@ void TFormServerWrite::RedrawResizedCaption() {
         }
         canvas.TransparentText = true;
         canvas.Brush.Style = TBrushStyle::bsClear;
-        const TSpanText t = ServerWriteCaption();
-        canvas.Font.SetQ(t.Font);
-        DrawShadowText(t.Text, t.X1, t.X2, t.Y, canvas, clYellow, 'c');
+        for (const TSpanText& t : ServerWriteCaption()) {
+            canvas.Font.SetQ(t.Font);
+            DrawShadowText(t.Text, t.X1, t.X2, t.Y, canvas, clYellow, 'c');
+        }
     } else {
         QImage ribbon = OptionalPng(QStringLiteral("GLenta380x120"));
         if (!ribbon.isNull()) {
@@ -182,7 +183,7 @@ void TFormServerWrite::RedrawResizedCaption() {
     Image0->update();
 }
 
-TSpanText ServerWriteCaption() {
+std::vector<TSpanText> ServerWriteCaption() {
     TSpanText t;
     t.Text = W::ServerWriteTitle().toUpper();
     // Between the diamonds at the plate's ends (17 pixels in on the plate
@@ -190,15 +191,37 @@ TSpanText ServerWriteCaption() {
     t.X1 = 24;
     t.X2 = 265 - 24;
     t.Y = 12;
-    t.Font = FitReadableFont(SerifFont(36, true), t.Text, t.X2 - t.X1 - 1);
-    // The words take the inner gold frame when they still do not fit.
-    if (!TextFits(t.Font, t.Text, t.X2 - t.X1 - 1)) {
-        t.X1 = 10;
-        t.X2 = 265 - 10;
-        t.Font = FitFont(t.Font, t.Text, t.X2 - t.X1 - 1);
-    }
     t.Align = 'c';
-    return t;
+    const QFont given = SerifFont(36, true);
+    const int room = t.X2 - t.X1 - 1;
+    t.Font = FitReadableFont(given, t.Text, room);
+    int space = t.Text.indexOf(QLatin1Char(' '), std::max(0, int(t.Text.size()) / 2 - 1));
+    if (space < 0) space = t.Text.lastIndexOf(QLatin1Char(' '));
+    if (TextFits(t.Font, t.Text, room) || space < 0) return {t};
+    // Too wide for one line at the readable floor: two lines within the
+    // plate's inner frame (rows 10 to 53), each between the diamonds.
+    TSpanText first = t, second = t;
+    first.Text = t.Text.left(space).trimmed();
+    second.Text = t.Text.mid(space + 1).trimmed();
+    // The caption is capitals: each line's ink is its cap height, and the
+    // lines stand on baselines set by it, centred in the frame.
+    // A round letter's overshoot keeps a pixel off the frame above and below.
+    constexpr int FrameTop = 12, FrameHeight = 40;
+    QFont font = FitReadableFont(given, QStringList{first.Text, second.Text}, room);
+    const auto twoLines = [](const QFont& f) {
+        const int cap = QFontMetrics(f).capHeight();
+        return 2 * cap + std::max(3, cap / 4);
+    };
+    const int floor = ReadableFloorPixels(given);
+    while (twoLines(font) > FrameHeight && FontPixels(font) > floor)
+        font.setPixelSize(FontPixels(font) - 1);
+    first.Font = second.Font = font;
+    const QFontMetrics fm(font);
+    const int cap = fm.capHeight(), gap = std::max(3, cap / 4);
+    const int firstBaseline = FrameTop + std::max(0, (FrameHeight - 2 * cap - gap) / 2) + cap;
+    first.Y = firstBaseline - fm.ascent();
+    second.Y = firstBaseline + gap + cap - fm.ascent();
+    return {first, second};
 }
 
 void TFormServerWrite::DrawIcon() {

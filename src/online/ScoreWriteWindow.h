@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 // The World Top Ten send window: after a local cycle of 25 games it offers
 // the cycle's score (Game.CycleScore) to the world's desktop score table
 // under the "My Passport" identity, sends it at most once and shows the
@@ -11,8 +12,9 @@
 #include "core/DrawHelpers.h"
 
 // The caption of grey design 2: "WORLD TOP TEN" on the 265-pixel plate,
-// kept inside the plate's ends in a font it fits.
-TSpanText ServerWriteCaption();
+// kept between the diamonds at the plate's ends in a readable font it fits:
+// one line, or two where a face too wide for one line needs them.
+std::vector<TSpanText> ServerWriteCaption();
 
 class ImageControl;
 class TGifAnimator;

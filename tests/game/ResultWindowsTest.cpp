@@ -18,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
+#include "support/DrawnText.h"
 #include "support/FakeDialogs.h"
 #include "support/ImageBytes.h"
 #include "support/TempFolder.h"
@@ -235,24 +236,6 @@ TEST_F(ResultWindowsTest, ScoreSheetPlacesItsRowsForEachLook) {
 TEST_F(ResultWindowsTest, ScoreSheetTitlesStandOnTheirValuesBaseline) {
     WriteLibrary();
     FillSheet();
-    auto lastFigureBottom = [](QLabel* label) {
-        QImage img(label->size(), QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
-        label->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-        auto inked = [&](int x) {
-            for (int y = 0; y < img.height(); ++y)
-                if (qAlpha(img.pixel(x, y)) > 128) return true;
-            return false;
-        };
-        int right = img.width() - 1;
-        while (right >= 0 && !inked(right))
-            --right;
-        int bottom = -1;
-        for (int x = right; x >= 0 && inked(x); --x)
-            for (int y = 0; y < img.height(); ++y)
-                if (qAlpha(img.pixel(x, y)) > 128) bottom = std::max(bottom, y);
-        return label->y() + bottom;
-    };
     for (TWindowLook look : AllLooks)
         for (int language : {0, 1, 2, 8, 9, 5}) {
             SCOPED_TRACE(testing::Message() << "look " << int(look) << ", language " << language);
@@ -267,7 +250,7 @@ TEST_F(ResultWindowsTest, ScoreSheetTitlesStandOnTheirValuesBaseline) {
             for (int i = 1; i <= 7; ++i) {
                 QLabel* title = w->TitleLabels[i];
                 SCOPED_TRACE(title->text().toStdString());
-                EXPECT_NEAR(title->y() + LabelBaseline(title), lastFigureBottom(w->ValueLabels[i]),
+                EXPECT_NEAR(title->y() + LabelBaseline(title), LastLetterBottom(w->ValueLabels[i]),
                             1);
                 // Clear of the next row's title.
                 if (i < 7) {

@@ -40,6 +40,7 @@
 #include "options/Captions.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
+#include "support/DrawnText.h"
 #include "support/FakeDialogs.h"
 #include "support/ImageBytes.h"
 #include "support/TempFolder.h"
@@ -103,18 +104,6 @@ bool FirstFaceHasEveryLetter(const QFont& font, const QString& text) {
     const QList<quint32> glyphs = raw.glyphIndexesForString(text);
     return raw.isValid() && !glyphs.isEmpty() &&
            std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g == 0; });
-}
-
-// The faces a text is drawn from in a font.
-QStringList FacesDrawing(const QFont& font, const QString& text) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList faces;
-    for (const QGlyphRun& run : layout.glyphRuns())
-        if (!faces.contains(run.rawFont().familyName())) faces << run.rawFont().familyName();
-    return faces;
 }
 
 // ---- The world top ten ----

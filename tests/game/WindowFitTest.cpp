@@ -204,8 +204,13 @@ struct PictureOn {
 
 std::vector<PictureOn> PicturesOn(const QImage* surface) {
     std::vector<PictureOn> out;
-    for (const TPaintedPicture& p : PaintedPictures(surface))
+    const QRect whole(QPoint(), surface->size());
+    for (const TPaintedPicture& p : PaintedPictures(surface)) {
+        // A larger picture cut to the surface is its background (a look's
+        // backdrop): the window's texts are meant to stand on it.
+        if (p.At.contains(whole) && p.At != whole) continue;
         out.push_back({p.At, p.Pixels.convertToFormat(QImage::Format_ARGB32)});
+    }
     return out;
 }
 

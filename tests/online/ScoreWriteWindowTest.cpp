@@ -24,6 +24,7 @@
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -277,11 +278,20 @@ TEST_F(ScoreWriteWindow, TheCaptionKeepsToItsPlate) {
     for (int language = 0; language < LanguageCount; ++language) {
         SCOPED_TRACE(language);
         Core.LanguageIndex = uint8_t(language);
-        const TSpanText t = ServerWriteCaption();
-        EXPECT_GE(t.X1, 10);
-        EXPECT_LE(t.X2, 265 - 10);
-        EXPECT_TRUE(TextFits(t.Font, t.Text, t.X2 - t.X1 - 1)) << t.Text.toStdString();
-        EXPECT_GE(FontPixels(t.Font), ReadableFloorPixels(given));
+        const std::vector<TSpanText> lines = ServerWriteCaption();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), 2u);
+        for (const TSpanText& t : lines) {
+            EXPECT_GE(t.X1, 24);
+            EXPECT_LE(t.X2, 265 - 24);
+            EXPECT_TRUE(TextFits(t.Font, t.Text, t.X2 - t.X1 - 1)) << t.Text.toStdString();
+            EXPECT_GE(FontPixels(t.Font), ReadableFloorPixels(given));
+            // Its capitals on the 64-pixel plate (the window's fit check
+            // holds them off the plate's frame).
+            const QFontMetrics fm(t.Font);
+            EXPECT_GE(t.Y + fm.ascent() - fm.capHeight(), 4) << t.Text.toStdString();
+            EXPECT_LE(t.Y + fm.ascent(), 60) << t.Text.toStdString();
+        }
     }
     Core.LanguageIndex = 0;
 }
