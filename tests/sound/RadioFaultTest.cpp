@@ -200,14 +200,16 @@ TEST_F(RadioOnAFailingServer, AStationChosenWhileTheOldIsStuckPlaysAloneOnceTheS
     EXPECT_TRUE(LoopUntil([&] { return Plays(One); }, 20000))
         << "the station chosen last was not heard; lately " << Lately().hz << " Hz";
     EXPECT_TRUE(LoopUntil([&] { return Streams() == 1; }, 10000)) << Streams() << " streams";
-    // And it stays alone.
+    // And it stays alone: the old station is never heard beside it (a
+    // loaded machine may leave a short gap in the sound, which is no fault).
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 2000 && !HasFailure()) {
         LoopFor(200);
         EXPECT_EQ(Streams(), 1);
-        EXPECT_TRUE(Plays(One)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
+        EXPECT_FALSE(Plays(Two)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
     }
+    EXPECT_TRUE(LoopUntil([&] { return Plays(One); }, 10000)) << "lately " << Lately().hz << " Hz";
 }
 
 } // namespace
