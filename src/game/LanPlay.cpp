@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <memory>
 
 namespace {
@@ -119,6 +120,33 @@ private:
     TForm1& form_;
 };
 
+// The chat entry in a LAN game takes no letter its line would lose on the
+// wire. Past the 15th the entry's length refuses it; a 15th that ends the
+// line in "o" is refused the same way, since the blank that follows such an
+// "o" would be a 16th byte. An edit that ends at the line's end keeps what
+// fits, as a paste past the 15th does; one inside the line is not taken, so
+// no letter already there goes. A relay frame has its length: in a
+// tournament the entry takes all 15.
+class ChatEntryValidator : public QValidator {
+public:
+    explicit ChatEntryValidator(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& text, int& pos) const override {
+        if (Game.TournamentGame || Lan::ChatGoesWhole(text)) return Acceptable;
+        if (pos < text.size()) {
+            emit edit_->inputRejected();
+            return Invalid;
+        }
+        while (!text.isEmpty() && !Lan::ChatGoesWhole(text))
+            text.chop(1);
+        pos = int(text.size());
+        emit edit_->inputRejected();
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
 void SetChatEnabled(TForm1& form, bool on) {
     form.Edit1->setEnabled(on);
     form.BitBtn1->setEnabled(on);
@@ -139,6 +167,7 @@ void WireLanPlay(TForm1& form) {
     g_events->session = g_session.get();
 
     form.Edit1->setMaxLength(int(Lan::ChatTextMax));
+    form.Edit1->setValidator(new ChatEntryValidator(form.Edit1));
     form.Edit1->installEventFilter(new ChatEntryFilter(form));
     form.BitBtn1->setFocusPolicy(Qt::StrongFocus);
     form.BitBtn1->installEventFilter(new ChatButtonFilter(form));
@@ -175,6 +204,12 @@ void BitBtn1Click(TForm1& form) {
 void SendTableChat(TForm1& form) {
     const QString text = form.Edit1->text();
     if (text.isEmpty()) return;
+    // A line the entry holds but the wire could not carry whole (one set
+    // into it, or typed in a tournament) stays in the entry unsent.
+    if (!Game.TournamentGame && !Lan::ChatGoesWhole(text)) {
+        emit form.Edit1->inputRejected();
+        return;
+    }
     int key = Game.NetRole;
     std::string message;
     if (Game.TournamentGame) {

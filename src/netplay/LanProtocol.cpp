@@ -85,13 +85,24 @@ std::string ChatBytes(const QString& text) {
     return bytes;
 }
 
+namespace {
+bool EndsInO(const std::string& bytes) {
+    return !bytes.empty() && (bytes.back() == 'o' || bytes.back() == 'O');
+}
+} // namespace
+
 std::string BuildChat(const QString& text) {
     std::string bytes = ChatBytes(text);
-    if (!bytes.empty() && (bytes.back() == 'o' || bytes.back() == 'O')) {
+    if (EndsInO(bytes)) {
         if (bytes.size() == ChatTextMax) bytes.pop_back();
         bytes += ' ';
     }
     return "s" + bytes;
+}
+
+bool ChatGoesWhole(const QString& text) {
+    const std::string bytes = CodePage::FromUnicode(text);
+    return bytes.size() < ChatTextMax || (bytes.size() == ChatTextMax && !EndsInO(bytes));
 }
 
 bool ParseHandshake(std::string_view message, int gameId, std::string& name) {

@@ -50,6 +50,10 @@ std::string ChatBytes(const QString& text);
 // and a peer's reader could take a line that ends in "o" for the line and
 // a step.
 std::string BuildChat(const QString& text);
+// Whether BuildChat sends every letter of the text: at most 15 bytes, and
+// not 15 that end in "o" or "O" (its blank would be a 16th). The chat entry
+// takes no more than this.
+bool ChatGoesWhole(const QString& text);
 
 // The peer's name of a handshake ("qiv" + id + "25" + "connect1" + name) or
 // of an answer ("connect2" + name): the bytes after the fixed part up to the

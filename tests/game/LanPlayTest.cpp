@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTcpSocket>
@@ -30,6 +32,7 @@
 #include "netplay/LanSession.h"
 #include "netplay/LanSockets.h"
 #include "netplay/WaitWindow.h"
+#include "platform/CodePage.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
 #include "support/FakeDialogs.h"
@@ -265,6 +268,168 @@ TEST_F(LanPlayTest, ALineEndingInOAndTheStepWrittenApartAreTheLineAndTheStep) {
         ServerSocket1().Close();
         received.clear();
     }
+}
+
+namespace {
+
+void TypeInto(QWidget* w, const QString& keys) {
+    for (QChar c : keys)
+        PressKey(w, Qt::Key_unknown, QString(c));
+}
+
+// What the entry says each time it takes less than it was given.
+struct Rejections {
+    explicit Rejections(QLineEdit* edit)
+        : connection(QObject::connect(edit, &QLineEdit::inputRejected, [this] { ++count; })) {}
+    ~Rejections() { QObject::disconnect(connection); }
+    int count = 0;
+    QMetaObject::Connection connection;
+};
+
+} // namespace
+
+// The chat entry at the line's end: a 15th letter that would end the line
+// in "o" is refused as a 16th is, however it comes (typed, pasted, put
+// inside the line); in a tournament the relay frame has its length and the
+// entry takes it. A line the wire could not carry whole is never sent cut.
+TEST_F(LanPlayTest, TheChatEntryTakesNoLetterItsLineWouldLose) {
+    TForm1 form;
+    form.Edit1->setEnabled(true);
+    const QString x13(13, QLatin1Char('x')), x14(14, QLatin1Char('x')), x15(15, QLatin1Char('x'));
+    enum How { Type, Paste, InsertAt6 };
+    const struct {
+        QString before;
+        How how;
+        QString given;
+        bool tournament;
+        QString want;
+        bool said;
+    } cases[] = {
+        {x14, Type, QStringLiteral("o"), false, x14, true},
+        {x14, Type, QStringLiteral("O"), false, x14, true},
+        {x14, Type, QStringLiteral("a"), false, x14 + "a", false},
+        {x13, Type, QStringLiteral("o"), false, x13 + "o", false},
+        // The 16th letter, refused the same way.
+        {x15, Type, QStringLiteral("o"), false, x15, true},
+        {x15, Type, QStringLiteral("y"), false, x15, true},
+        {QString(), Type, QStringLiteral("Bravissimo ciao"), false,
+         QStringLiteral("Bravissimo cia"), true},
+        // A paste keeps what fits, as one past the 15th letter does.
+        {QString(), Paste, QStringLiteral("Bravissimo ciao"), false,
+         QStringLiteral("Bravissimo cia"), true},
+        {QString(), Paste, QStringLiteral("Bravissimo ciao!"), false,
+         QStringLiteral("Bravissimo cia"), true},
+        {QStringLiteral("Bravissimo c"), Paste, QStringLiteral("iao"), false,
+         QStringLiteral("Bravissimo cia"), true},
+        {QString(), Paste, QStringLiteral("Bravissimo ciaX"), false,
+         QStringLiteral("Bravissimo ciaX"), false},
+        // Inside the line no letter already there goes.
+        {QStringLiteral("Bravisimo ciao"), InsertAt6, QStringLiteral("s"), false,
+         QStringLiteral("Bravisimo ciao"), true},
+        {QStringLiteral("Bravisimo ciaz"), InsertAt6, QStringLiteral("s"), false,
+         QStringLiteral("Bravissimo ciaz"), false},
+        {x14, Type, QStringLiteral("o"), true, x14 + "o", false},
+        {QString(), Paste, QStringLiteral("Bravissimo ciao"), true,
+         QStringLiteral("Bravissimo ciao"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.before + " + " + c.given).toStdString() + (c.tournament ? " (tour)" : ""));
+        Game.TournamentGame = c.tournament;
+        form.Edit1->setText(c.before);
+        ASSERT_EQ(form.Edit1->text(), c.before);
+        Rejections rejected(form.Edit1);
+        switch (c.how) {
+        case Type:
+            TypeInto(form.Edit1, c.given);
+            break;
+        case Paste:
+            QApplication::clipboard()->setText(c.given);
+            form.Edit1->paste();
+            break;
+        case InsertAt6:
+            form.Edit1->setCursorPosition(6);
+            TypeInto(form.Edit1, c.given);
+            break;
+        }
+        EXPECT_EQ(form.Edit1->text(), c.want);
+        EXPECT_EQ(rejected.count > 0, c.said) << rejected.count;
+    }
+    Game.TournamentGame = false;
+
+    // A line that came into the entry in a tournament and stayed: Enter in
+    // a LAN game keeps it in the entry, sent neither cut nor whole.
+    Game.TournamentGame = true;
+    form.Edit1->setText(QStringLiteral("Bravissimo ciao"));
+    Game.TournamentGame = false;
+    Rejections rejected(form.Edit1);
+    PressKey(form.Edit1, Qt::Key_Return);
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("Bravissimo ciao"));
+    EXPECT_TRUE(TableView.MemoLines[1].isEmpty());
+    EXPECT_EQ(rejected.count, 1);
+}
+
+// 15-letter lines ending in "o" at the table while the peer owes the host
+// its step, against a peer that takes each read as one message and shows
+// it less its first letter. Typed and sent with Enter, the entry refuses
+// the final "o" as it refuses a 16th letter: what goes is what the entry
+// showed, every letter of it, and the host's memo shows what the peer's
+// does. 14 letters and a final "o" go with the blank as the 16th byte. The
+// peer's own 15-letter line ending in "o" (no blank after it) shows whole
+// and steps nothing; its step written apart does. (The memo's room ends
+// lines wider than it in "...", the same on both screens: the narrow lines
+// fit it.)
+TEST_F(LanPlayTest, AFifteenLetterLineEndingInOLosesNoLetterOnEitherScreen) {
+    TForm1 form;
+    HostWinsATrick(form);
+    ASSERT_FALSE(HasFatalFailure());
+    // The host's own move of the trick.
+    ASSERT_TRUE(Until([&] { return received.size() >= Lan::MoveSize; }));
+    received.clear();
+    const auto peerShows = [&] { return CodePage::ToUnicode(received.substr(1)); };
+    const struct {
+        QString typed, entry;
+        std::string wire;
+        int memoLine;
+    } sent[] = {
+        {QStringLiteral("Si, si, il tifo"), QStringLiteral("Si, si, il tif"), "sSi, si, il tif", 1},
+        {QStringLiteral("Si si, il tifo"), QStringLiteral("Si si, il tifo"), "sSi si, il tifo ", 2},
+        {QStringLiteral("Bravissimo ciao"), QStringLiteral("Bravissimo cia"), "sBravissimo cia", 3},
+    };
+    for (const auto& c : sent) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Rejections rejected(form.Edit1);
+        TypeInto(form.Edit1, c.typed);
+        EXPECT_EQ(rejected.count > 0, c.entry != c.typed);
+        EXPECT_EQ(form.Edit1->text(), c.entry);
+        PressKey(form.Edit1, Qt::Key_Return);
+        ASSERT_TRUE(Until([&] { return received.size() >= c.wire.size(); }));
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(received, c.wire);
+        EXPECT_TRUE(peerShows().startsWith(c.entry));
+        EXPECT_TRUE(form.Edit1->text().isEmpty());
+        if (c.memoLine < 3) {
+            EXPECT_EQ(TableView.MemoLines[c.memoLine], peerShows());
+        }
+        received.clear();
+    }
+
+    peer.write("sSi, si, il tifo");
+    peer.flush();
+    ASSERT_TRUE(Until([] { return TableView.MemoLines[4] == QStringLiteral("Si, si, il tifo"); }))
+        << TableView.MemoLines[4].toStdString();
+    EXPECT_FALSE(form.Button7->isEnabled());
+    peer.write("o");
+    peer.flush();
+    ASSERT_TRUE(Until([&] { return form.Button7->isEnabled(); }));
+
+    const QString shots = qEnvironmentVariable("ZORVAK_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        form.show();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        form.grab().save(QDir(shots).filePath(QStringLiteral("lan-chat-15-letters.png")));
+    }
+    form.Button7->click();
+    EXPECT_EQ(Game.Phase, 2);
 }
 
 TEST_F(LanPlayTest, HostWindowChatsPlaysAndEndsWhenItsClientLeaves) {

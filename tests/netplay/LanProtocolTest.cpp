@@ -81,6 +81,47 @@ TEST(LanProtocolTest, EveryFormIsBuiltByteForByte) {
     EXPECT_EQ(Lan::ChatBytes(QStringLiteral("Bravo")), "Bravo");
 }
 
+// What the chat entry may hold and what goes on the wire for it, at the
+// line's last bytes: every letter goes, and a final "o" is followed by a
+// blank, up to the 16 bytes of the longest chat.
+TEST(LanProtocolTest, AChatGoesWholeUpToItsLastByte) {
+    const QString x13(13, QLatin1Char('x')), x14(14, QLatin1Char('x')), x15(15, QLatin1Char('x'));
+    const std::string b13(13, 'x'), b14(14, 'x'), b15(15, 'x');
+    const struct {
+        QString text;
+        bool whole;
+        std::string wire;
+    } cases[] = {
+        {x14, true, "s" + b14},
+        {x13 + "o", true, "s" + b13 + "o "},
+        {x13 + "O", true, "s" + b13 + "O "},
+        {x15, true, "s" + b15},
+        {x14 + "a", true, "s" + b14 + "a"},
+        // 15 ending in "o": its blank would be a 16th byte.
+        {x14 + "o", false, "s" + b14 + " "},
+        {x14 + "O", false, "s" + b14 + " "},
+        {QStringLiteral("Bravissimo ciao"), false, "sBravissimo cia "},
+        {QStringLiteral("Bravissimo cia"), true, "sBravissimo cia"},
+        {QStringLiteral("Ciao ciao ciao"), true, "sCiao ciao ciao "},
+        // The Cyrillic "о" is a letter of its own on the wire.
+        {x14 + QChar(0x043E), true, "s" + b14 + "\xEE"},
+        {x15 + "x", false, "s" + b15},
+        {x15 + "o", false, "s" + b15},
+        {QString(), true, "s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Lan::ChatGoesWhole(c.text), c.whole);
+        const std::string wire = Lan::BuildChat(c.text);
+        EXPECT_EQ(wire, c.wire);
+        EXPECT_LE(wire.size(), Lan::ChatMessageMax);
+        // Whole: the wire holds every byte of the text.
+        if (c.whole) {
+            EXPECT_EQ(wire.substr(1, size_t(c.text.size())), Lan::ChatBytes(c.text));
+        }
+    }
+}
+
 TEST(LanProtocolTest, HandshakesAreParsedAsPeersSendThem) {
     std::string name;
     ASSERT_TRUE(Lan::ParseHandshake(Handshake(), 32, name));
