@@ -204,8 +204,8 @@ void BitBtn1Click(TForm1& form) {
 void SendTableChat(TForm1& form) {
     const QString text = form.Edit1->text();
     if (text.isEmpty()) return;
-    // A line the entry holds but the wire could not carry whole (one set
-    // into it, or typed in a tournament) stays in the entry unsent.
+    // A line the entry took in a tournament, where a frame has its length,
+    // but the LAN wire could not carry whole stays in the entry unsent.
     if (!Game.TournamentGame && !Lan::ChatGoesWhole(text)) {
         emit form.Edit1->inputRejected();
         return;
