@@ -9,6 +9,8 @@
 TempProgramFolder::TempProgramFolder() {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     Folders::SetProgramFolder(dir_.path() + "/Qiv/Zorvak");
+    // Taken as the start-up takes it: the program's files are this run's.
+    FolderLock::Take();
 }
 
 // The folder's lock goes with it, for the next test's folder.
