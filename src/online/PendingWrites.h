@@ -11,8 +11,12 @@
 //
 // The journal is plain text, one "[Write]" section per entry and
 // "name=value" lines under it (values percent-encoded outside printable
-// ASCII), replaced whole on every change. A damaged file is reported in the
-// log and kept aside; the entries that still read are used.
+// ASCII), replaced whole on every change. The file starts with a
+// "Format=2" line and each entry ends with "End=1", so that an entry cut
+// off or run together with the next one (a field twice) cannot be read as
+// whole; a file without the format line (an older program's) is read by
+// the fields each kind needs. A damaged file is reported in the log and
+// kept aside; the entries that still read are used.
 #include <QString>
 #include <cstdint>
 #include <functional>

@@ -32,6 +32,12 @@ std::string TempProgramFolder::Read(const QString& name) const {
     return std::string(b.constData(), size_t(b.size()));
 }
 
+QStringList TempProgramFolder::Entries(QDir::Filters filters) const {
+    QStringList names = QDir(Program()).entryList(filters);
+    names.removeAll(QLatin1String(FolderLock::FileName));
+    return names;
+}
+
 bool TempProgramFolder::Exists(const QString& name) const {
     return QFileInfo::exists(Program() + name);
 }
