@@ -48,6 +48,7 @@ set(_slow_tests
     "^Lobby_\\.ALostRelayWhileWaitingAtASeatLetsThePlayerLeaveOrSitAgain$"
     # online
     "^PendingWritesTest\\.(ASecondCopyOnTheFolderStoresNothingAndAKilledOneHoldsNothing|AnEntryThatReadsWholeIsKeptWhateverLiesAroundIt)$"
+    "^LostWrites\\.OneReadDecidesAndNothingIsSentTwiceOnAGuess$"
 )
 
 foreach(_area platform core engine game online netplay options extras sound)

@@ -58,7 +58,11 @@ void WriteAccountSeries(TForm1& form) {
     const TQivUser& u = Online.CurrentUser;
     // The result that closed the series handed over to its entry.
     std::optional<TPendingWrite> kept = PendingWrites::Find(ClosedSeriesEntry());
-    if (!kept || kept->Kind != PendingKind::Series) {
+    // A result not handed over yet (its store failed) does so at the next
+    // chance: a series of its own now would write the row twice.
+    if (kept && kept->Kind == PendingKind::Result) {
+        kept.reset();
+    } else if (!kept || kept->Kind != PendingKind::Series) {
         TPendingWrite series;
         series.Kind = PendingKind::Series;
         series.Set("Nick", u.Nick);
@@ -78,7 +82,10 @@ void WriteAccountSeries(TForm1& form) {
     std::optional<HttpAction> repeat;
     for (bool again = false;; again = true) {
         // Not kept, not written: told as a write that failed.
-        if (kept && AdvanceSeries(*kept, again) == TWriteOutcome::Landed) {
+        const TWriteOutcome row = kept ? AdvanceSeries(*kept, again) : TWriteOutcome::Unknown;
+        // Ended and told: a repeat would write what cannot be told.
+        if (row == TWriteOutcome::CannotTell) return;
+        if (row == TWriteOutcome::Landed) {
             if (Game.QivsEarned >= 0) {
                 bool balanceOk = false;
                 const int32_t balance =

@@ -591,8 +591,10 @@ void TQivsTab::ButtonQivsAddUsClick() {
         }();
         if (reread) u.R04 = after;
         // The recipient's balance was read a moment before, so a credit
-        // that did not arrive is a failed connection.
-        ShowLinkMessage(end == TTransferEnd::Done ? W::AccTabTransferOk() : NoConnectBang);
+        // that did not arrive is a failed connection; one that cannot be
+        // told was told by the flow.
+        if (end != TTransferEnd::Untold)
+            ShowLinkMessage(end == TTransferEnd::Done ? W::AccTabTransferOk() : NoConnectBang);
     }();
     DrawQivsTab();
 }

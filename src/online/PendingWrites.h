@@ -11,13 +11,19 @@
 //
 // The journal is plain text, one "[Write]" section per entry and
 // "name=value" lines under it (values percent-encoded outside printable
-// ASCII), replaced whole on every change. A damaged file is reported in the
-// log and kept aside; the entries that still read are used.
+// ASCII), replaced whole on every change. The file starts with a
+// "Format=2" line and each entry ends with "End=1", so that an entry cut
+// off or run together with the next one (a field twice) cannot be read as
+// whole; a file without the format line (an older program's) is read by
+// the fields each kind needs. A damaged file is reported in the log and
+// kept aside; the entries that still read are used.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/RatingRules.h"
@@ -48,11 +54,12 @@ inline constexpr char Score[] = "score";       // Nick, City, Country, Sex, Scor
 
 // The journal of the running program: one object holds the file of the
 // program folder, loaded once and kept in memory, and every change is
-// stored whole through Folders::CommitSave. It works only while this
-// process holds the program folder (FolderLock): a copy that does not may
-// neither store nor send. Ids grow and are never given twice, also across
-// restarts (they start from the clock's milliseconds and stand above every
-// Id the file holds).
+// stored whole through Folders::CommitSave. What it holds in memory is
+// what its file holds: a change that could not be stored is not made. It
+// works only while this process holds the program folder (FolderLock,
+// taken by the start-up): a copy that does not may neither store nor send.
+// Ids grow and are never given twice, also across restarts (they start
+// from the clock's milliseconds and stand above every Id the file holds).
 class TPendingJournal {
 public:
     explicit TPendingJournal(QString path);
@@ -61,7 +68,8 @@ public:
     const std::vector<TPendingWrite>& Entries() const { return writes_; }
     // Entries of the file that could not be read whole at load (kept aside
     // in the ".damaged" copy), and whether the file itself could not be
-    // read (too large, a folder, unreadable). Told to the member once.
+    // read (too large, a folder, unreadable). Told to the member once: a
+    // damaged file that was kept aside as it stands already was told.
     int Unreadable() const { return unreadable_; }
     bool FileUnusable() const { return fileUnusable_; }
     bool Told() const { return told_; }
@@ -69,12 +77,21 @@ public:
     // A new entry: given an Id and stored before anything is sent; empty
     // when it could not be stored, and then the write must not go out.
     std::string Add(TPendingWrite write);
-    // Replaces the entry of its Id. The change holds for the running
-    // program either way; false when it could not be stored.
+    // Replaces the entry of its Id; false (and nothing changed) when there
+    // is none or it could not be stored.
     bool Update(const TPendingWrite& write);
+    // False (and the entry kept) when it could not be stored.
     bool Drop(const std::string& id);
     // Replaces every entry (no entries removes the file).
     bool Replace(std::vector<TPendingWrite> writes);
+    // True when the journal can be stored now: this process holds the
+    // folder and the file can be replaced (it is written again as it is).
+    bool CanStore();
+    // How many stores failed in this run.
+    int StoreFailures() const { return storeFailures_; }
+    // True the first time it is asked (that club writes cannot be stored
+    // is told once a run).
+    bool FirstBlocked() { return !std::exchange(blockedTold_, true); }
 
 private:
     void Read();
@@ -84,8 +101,10 @@ private:
     std::vector<TPendingWrite> writes_;
     int64_t lastId_ = 0;
     int unreadable_ = 0;
+    int storeFailures_ = 0;
     bool fileUnusable_ = false;
     bool told_ = false;
+    bool blockedTold_ = false;
 };
 
 namespace PendingWrites {
@@ -102,81 +121,104 @@ std::vector<TPendingWrite> Load();
 // Replaces the journal; no entries removes the file. False when it could
 // not be written.
 bool Store(const std::vector<TPendingWrite>& writes);
-// Adds the entry or replaces the one with its Id (a new Id when it has
-// none); returns its Id, or nothing when a new entry could not be stored.
+// Adds the entry (it has no Id) or replaces the one with its Id; returns
+// its Id, or nothing when it could not be stored (or its Id is not in the
+// journal): then the flow it belongs to goes no further.
 std::string Keep(TPendingWrite write);
 bool Drop(const std::string& id);
 std::optional<TPendingWrite> Find(const std::string& id);
 // The entries of `kind` whose owner (`ownerField`) is `owner`.
 std::vector<TPendingWrite> OfKind(const std::string& kind, const std::string& ownerField,
                                   const std::string& owner);
-// An entry that moves the balance of `nick` is still to be settled.
-bool BalancePending(const std::string& nick);
-// A settling read that could not be made counts once against the entry;
-// after this many the entry is given up (see FinishPendingWrites).
-inline constexpr int32_t MaxSettleTries = 5;
+// An entry other than `except` that moves the balance of `nick` is still to
+// be settled: a transfer from or to it, its series, a result closing one.
+bool BalancePending(const std::string& nick, const std::string& except = {});
+// Says once a run, in plain words and in the log, that club writes are not
+// possible while the program folder cannot be written.
+void TellBlocked();
+// What waits because the service cannot be read is tried at most this
+// often, and given up (told) once it could not be read for this long. A
+// week outlasts a service outage or a weekend without network, after which
+// the service's figures still tell the write exactly, unless others moved
+// them; past it the entry, which holds back the member's transfers and
+// rating games, would cost more than the doubt it keeps.
+inline constexpr int64_t RetryMs = 60 * 1000;
+inline constexpr int64_t GiveUpDays = 7;
 } // namespace PendingWrites
 
 // What the service shows of one write.
 enum class TWriteOutcome {
-    Landed,    // the service holds it
-    NotLanded, // the service holds what it held before
-    Unknown,   // it could not be read
+    Landed,     // exactly what it held before plus the write
+    NotLanded,  // exactly what it held before
+    CannotTell, // something else: other changes moved it too
+    Unknown,    // it could not be read (or the flow stopped at a store)
 };
 
-// The one rule by which a balance tells whether a change of `change` was
-// made, `before` being what it held before: made when the balance moved by
-// at least the change in its direction, else not made. Without other
-// changes this is exact. A balance moved by other changes as well is
-// decided by the same rule (and logged): a change that arrived and was
-// then partly spent elsewhere counts as not made, one that did not arrive
-// while as much or more came from elsewhere counts as made.
+// The one rule by which every witness tells a write (a balance, a game
+// record, a count of table rows): what the service shows `now` is exactly
+// `after` (made), exactly `before` (not made), or anything else (cannot
+// tell); nothing read is Unknown.
+template <class T, class Same = std::equal_to<T>>
+TWriteOutcome WitnessShows(const std::optional<T>& now, const T& before, const T& after,
+                           Same same = {}) {
+    if (!now) return TWriteOutcome::Unknown;
+    if (same(*now, after)) return TWriteOutcome::Landed;
+    if (same(*now, before)) return TWriteOutcome::NotLanded;
+    return TWriteOutcome::CannotTell;
+}
+// A balance: `before` and `before + change`.
 TWriteOutcome BalanceShows(int32_t before, int32_t now, int32_t change);
 
 // ---- The flows, shared by the clicks and by FinishPendingWrites ----
 // A click runs a flow with `resumed` false (its write has not gone out
 // yet); FinishPendingWrites runs it with `resumed` true: the write may
 // have gone out already, so the service is read first and a write goes
-// out only when what is read shows it did not arrive.
+// out only when what is read shows exactly that it did not arrive. A
+// step goes on only once its entry is stored; what cannot be told ends
+// the entry at once, told to the member with what is known, and is never
+// sent again.
 
-// A transfer entry from its current step: the credit of the recipient,
-// then the debit of the sender.
-enum class TTransferEnd { Done, NoCredit, Pending };
+// A transfer entry from its current step: the credit of the recipient
+// ("credit"), then the debit of the sender ("debit": the credit is shown
+// made, and the debit may have gone out).
+// Untold: the entry is ended and the member told (by the flow itself).
+enum class TTransferEnd { Done, NoCredit, Pending, Untold };
 TTransferEnd AdvanceTransfer(TPendingWrite write, bool resumed);
 
 // A game record write (charge or result): the record is read and compared
 // with the one the entry wants (`wanted`: "Charged" or "Settled") and the
-// one read before ("Read"). A record of no games is a record when the one
-// read before had none either.
-// `movedOn`, when given, is set when the record read holds neither: the
-// account was played on elsewhere, and neither can be put back.
-TWriteOutcome SettleRecord(const TPendingWrite& write, const std::string& wanted,
-                           bool* movedOn = nullptr);
+// one read before ("Read"). A record of no games where there were games is
+// no record read.
+TWriteOutcome SettleRecord(const TPendingWrite& write, const std::string& wanted);
 
 // A rating game's charge: kept, sent, and told by the record when its reply
 // is lost. Landed: the game may start. NotLanded: the record is as it was.
 // Unknown: put back when the record shows the charge, else left to the
-// next chance. A charge whose entry cannot be stored is not sent.
+// next chance. CannotTell: ended and told. A charge whose entry cannot be
+// stored is not sent.
 TWriteOutcome SendCharge(const TQivGame& asRead, const TQivGame& charge);
 // A charge whose game never started: put back what was read, only when
 // the record shows the charge. True once nothing is left of it.
 bool UndoCharge(const TPendingWrite& write);
 
-// A game's result: saved (a resumed one only when the record does not
-// hold it yet). Once the record holds it, a result that closes a series is
-// turned into the series' entry in the same store, so that no moment is
-// without one of them.
+// A game's result: saved (a resumed one only when the record shows exactly
+// what it held before). Once the record holds it, a result that closes a
+// series is turned into the series' entry in the same store, so that no
+// moment is without one of them.
 TWriteOutcome AdvanceResult(const TPendingWrite& write, bool resumed);
 
-// A closed series: the row on table 332, then the Qivs of its place. The
-// rows of this nick, city and score are counted before the write, and the
-// row counts as written when the table holds more of them. Place and Qivs
-// go to Game.LastSessionPlace and Game.QivsEarned once the row is there
-// (Qivs -1: the credit is left to the next chance). `write` is updated.
+// A closed series: the row on table 332 ("count", "write"), then the Qivs
+// of its place ("credit"). The rows of this nick, city and score are
+// counted before the write, and the row counts as written when the table
+// holds exactly one more. Place and Qivs go to Game.LastSessionPlace and
+// Game.QivsEarned once the row is there (Qivs -1: the credit is left to
+// the next chance). `write` is updated. CannotTell: the row could not be
+// told; ended and told.
 TWriteOutcome AdvanceSeries(TPendingWrite& write, bool resumed);
 
 // A score for the desktop table: the row counts as sent when the table
-// holds more rows of this nick, city and score than before the send.
+// holds exactly one more row of this nick, city and score than before the
+// send (the count kept as "Before"); without that count it cannot be told.
 // `place` is the row's place then.
 TWriteOutcome SettleScore(const TPendingWrite& write, int32_t& place);
 // The rows of the entry's nick, city and score that the table shows around
@@ -185,9 +227,12 @@ int32_t ScoreRowsHeld(const TPendingWrite& write, int32_t* place = nullptr);
 
 // Finishes or undoes what earlier clicks and runs left: the transfers, the
 // rating game's records and the series of the signed-in member, and the
-// scores. An entry whose settling read fails counts a try; after
-// PendingWrites::MaxSettleTries it is given up, logged and told. What a
-// resumed transfer came to, entries that could not be read, and a journal
-// that cannot be used are told to the member in plain words.
+// scores. Nothing is resumed while the journal cannot be stored. An entry
+// whose settling read failed is tried again at most once a minute and
+// given up after PendingWrites::GiveUpDays (told), never by a count of
+// tries; one whose next write is known not to have gone (a series row not
+// written, its credit without the balance before) waits for the service
+// however long. What a resumed write came to, entries that could not be read, and
+// a journal that cannot be used are told to the member in plain words.
 // Returns false when something of the signed-in member is left pending.
 bool FinishPendingWrites();

@@ -181,7 +181,14 @@ bool UpdateRatingGameRecord(int32_t gameResult, int32_t sessionScore) {
         if (settled) {
             // A repeat reads first: the save that failed may have arrived.
             // A result that closes the series hands over to its entry.
-            saved = AdvanceResult(pending, again) == TWriteOutcome::Landed;
+            const TWriteOutcome result = AdvanceResult(pending, again);
+            saved = result == TWriteOutcome::Landed;
+            // Ended and told: a repeat would send what cannot be told.
+            if (result == TWriteOutcome::CannotTell) {
+                Game.CurrentGame = *asRead;
+                Game.CurrentGame.KonL = kL;
+                break;
+            }
             if (saved) {
                 Game.CurrentGame = *settled;
                 closed = closes;

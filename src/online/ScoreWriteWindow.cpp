@@ -307,6 +307,17 @@ void TFormServerWrite::SendScoreToTopTen() {
     bool send = true;
     if (pending) {
         const TWriteOutcome held = SettleScore(*pending, place);
+        if (held == TWriteOutcome::CannotTell) {
+            // Moved by other rows too: not sent again, and no new send of
+            // it either.
+            PendingWrites::Drop(PendingSend);
+            PendingSend.clear();
+            Button1->setEnabled(false);
+            ShowLinkMessage(W::PendingScoreUntold().arg(
+                QString::number(Game.CycleScore), QString::fromStdString(pending->Get("Before")),
+                QStringLiteral("?")));
+            return;
+        }
         ok = held == TWriteOutcome::Landed;
         send = held == TWriteOutcome::NotLanded;
     } else {
@@ -317,8 +328,14 @@ void TFormServerWrite::SendScoreToTopTen() {
         w.Set("Country", Core.PassportCountry);
         w.Set("Sex", Core.PassportSex);
         w.Set("Score", Game.CycleScore);
-        // Unread, any row of it will be taken for this send.
-        w.Set("Before", ScoreRowsHeld(w));
+        // The rows from before tell a lost reply: nothing is sent while the
+        // table cannot be read.
+        const int32_t before = ScoreRowsHeld(w);
+        if (before < 0) {
+            ShowLinkMessage(W::UnableToWriteResult());
+            return;
+        }
+        w.Set("Before", before);
         PendingSend = PendingWrites::Keep(w);
         if (PendingSend.empty()) {
             // Not kept, not sent.

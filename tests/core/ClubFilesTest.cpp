@@ -395,7 +395,7 @@ TEST_F(ClubFiles, UnwritableFolderKeepsTheOldFile) {
             EXPECT_EQ(dialogs.Texts(), QStringList{"Error of disk writing!"});
         }
         EXPECT_EQ(folder.Read("Zorvak.clb"), before);
-        EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files), QStringList{"Zorvak.clb"});
+        EXPECT_EQ(folder.Entries(), QStringList{"Zorvak.clb"});
         EXPECT_TRUE(Verify());
     }
 }

@@ -425,7 +425,7 @@ TEST_F(Settings, UnwritableFileReportsOnceAndStaysWhole) {
     EXPECT_EQ(dialogs.shown[0].type, Dialogs::MsgType::Error);
     EXPECT_EQ(dialogs.shown[0].buttons, Dialogs::mbOK);
     EXPECT_EQ(folder.Read(SettingsFileName + "/keep"), "old");
-    EXPECT_EQ(QDir(folder.Program()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(folder.Entries(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{SettingsFileName});
 }
 

@@ -102,6 +102,11 @@ void FakeQivService::StallRepliesWhen(FieldTest test, int times, int stallMs) {
     stallMs_ = stallMs;
 }
 
+void FakeQivService::InterfereWhen(Interference interfere) {
+    std::lock_guard lock(mutex_);
+    interfere_ = std::move(interfere);
+}
+
 std::map<std::string, std::string> FakeQivService::LastFields() const {
     std::lock_guard lock(mutex_);
     return last_;
@@ -120,8 +125,11 @@ FakeReply FakeQivService::Serve(const FakeRequest& request) {
     for (const auto& [name, value] : raw)
         f[list ? FromUtf8(name) : name] = list ? FromUtf8(value) : value;
     last_ = f;
-
     FakeReply reply;
+    if (interfere_ && interfere_(f, accounts_)) {
+        reply.body = "no";
+        return reply;
+    }
     if (refuseWhen_ && refuseWhen_(f)) {
         reply.body = "no";
         return reply;

@@ -69,6 +69,13 @@ public:
     // does: past the client's time-out, so the client never sees it.
     void StallRepliesWhen(FieldTest test, int times = 1, int stallMs = 1000);
 
+    // Called under the service's lock with each request's decoded fields
+    // before it is served, with the accounts to change: other members'
+    // writes arriving between the client's requests. True refuses the
+    // request ("no", nothing served). Empty clears it.
+    using Interference = std::function<bool(const std::map<std::string, std::string>&,
+                                            std::map<std::string, FakeAccount>&)>;
+    void InterfereWhen(Interference interfere);
     // The requests received, and their fields decoded as the service reads
     // them (list bodies from UTF-8, text bodies as bytes).
     std::vector<FakeRequest> Requests() const { return server_.Requests(); }
@@ -93,6 +100,7 @@ private:
     FieldTest loseWhen_;
     int loseLeft_ = 0;
     FieldTest stallWhen_;
+    Interference interfere_;
     int stallLeft_ = 0;
     int stallMs_ = 1000;
     std::map<std::string, std::string> last_;

@@ -104,8 +104,14 @@ FakeReply FakeQivTables::Tables(const FakeRequest& r) {
     return reply;
 }
 
+void FakeQivTables::InterfereWhen(Interference interfere) {
+    std::lock_guard lock(mutex_);
+    interfere_ = std::move(interfere);
+}
+
 FakeReply FakeQivTables::Serve(const FakeRequest& r) {
     std::lock_guard lock(mutex_);
+    if (interfere_ && interfere_(r.form, tables_)) return {200, "no", 0};
     if (mode_ == Mode::Refuse || mode_ == Mode::Fail) return Special();
     const int delay = mode_ == Mode::Hang ? hangMs_ : 0;
     const bool damaged = mode_ == Mode::Damaged;

@@ -53,6 +53,13 @@ public:
     // `stallMs`, past the client's time-out.
     using FieldTest = std::function<bool(const std::map<std::string, std::string>&)>;
     void StallRepliesWhen(FieldTest test, int times = 1, int stallMs = 1000);
+    // Called under the tables' lock with each request's fields before it
+    // is served, with the tables to change: other players' rows arriving
+    // between the client's requests. True refuses the request ("no",
+    // nothing served). Empty clears it.
+    using Interference = std::function<bool(const std::map<std::string, std::string>&,
+                                            std::map<int32_t, std::vector<Row>>&)>;
+    void InterfereWhen(Interference interfere);
     void AddRow(int32_t table, const Row& row);
     // Rows best first (highest score), as they are served.
     std::vector<Row> Rows(int32_t table) const;
@@ -75,6 +82,7 @@ private:
     int hangMs_ = 4000;
     Mode writeMode_ = Mode::Normal;
     FieldTest stallWhen_;
+    Interference interfere_;
     int stallLeft_ = 0;
     int stallMs_ = 1000;
     std::map<int32_t, std::vector<Row>> tables_;

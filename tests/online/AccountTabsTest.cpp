@@ -24,6 +24,7 @@
 #include "words/Words.generated.h"
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -402,12 +403,14 @@ TEST_F(AccountTabsTest, AResumedTransferEndsByOneRuleAndHoldsNothingBackForGood)
         int annaAfter, borisAfter;
         QString told; // what the member is told of the earlier transfer
     } cases[] = {
-        // The credit arrived, then Carl gave Boris 5.
+        // The credit arrived, then Carl gave Boris 5: Boris's balance can no
+        // longer tell it, so it is neither sent again nor debited, and Anna
+        // is told so with the figures (7 Qivs made at most).
         {"a credit moved on by another's transfer", TransferEntry("9", 110, 0, "credit"), 110, 12,
-         0, 115, 103, 12, W::PendingTransferDone().arg("7", "Boris")},
+         0, 122, 110, 12, W::PendingTransferUntold().arg("7", "Boris", "0", "12")},
         // Killed between keeping the entry and sending the credit.
         {"killed before sending", TransferEntry("9", 110, 0, "credit"), 110, 0, 5, 115, 110, 0,
-         W::PendingTransferNotMade().arg("7", "Boris")},
+         W::PendingTransferNotMade().arg("7", "Boris", "0")},
         // Killed after both replies, before the entry was cleared.
         {"killed before clearing", TransferEntry("9", 110, 0, "credit"), 103, 7, 5, 115, 103, 7,
          W::PendingTransferDone().arg("7", "Boris")},
@@ -457,9 +460,10 @@ TEST_F(AccountTabsTest, AResumedTransferEndsByOneRuleAndHoldsNothingBackForGood)
 TEST_F(AccountTabsTest, AJournalThatCannotBeReplacedSendsNoWriteTwiceAndNoneUnkept) {
     // Anna 400, Boris 107: the credit of a transfer of 7 landed and the
     // journal still holds it at its credit step, but the folder refuses
-    // every change of it. The start-up, a transfer and two Refresh clicks
-    // debit Anna once, and the new transfer, which cannot be kept, is not
-    // sent.
+    // every change of it. Nothing is resumed while its next step could not
+    // be kept: the start-up, a transfer and two Refresh clicks send
+    // nothing, the member is told once why, and the new transfer, which
+    // cannot be kept, is not sent.
     for (const Refusal way : {Refusal::FullDisk, Refusal::ReadOnlyFolder}) {
         SCOPED_TRACE(RefusalName(way));
         fake.AddAccount("Anna", Member(400, "Anna"));
@@ -481,13 +485,17 @@ TEST_F(AccountTabsTest, AJournalThatCannotBeReplacedSendsNoWriteTwiceAndNoneUnke
         tab.EditQivsAddUs->setText(QStringLiteral("Boris"));
         const int changesBefore = Changes();
         tab.ButtonQivsAddUsClick();
-        EXPECT_EQ(dialogs.Texts().back(), QStringLiteral("No Connect!"));
+        // The transfer kept waits: no other goes out beside it.
+        EXPECT_EQ(dialogs.Texts().back(), W::PendingWriteWaits());
         EXPECT_EQ(Changes(), changesBefore);
         tab.ButtonRef4->click();
         tab.ButtonRef4->click();
-        EXPECT_EQ(fake.Account("Anna")->R04, 393);
+        EXPECT_EQ(Changes(), changesBefore);
+        EXPECT_EQ(fake.Account("Anna")->R04, 400);
         EXPECT_EQ(fake.Account("Boris")->R04, 107);
-        EXPECT_EQ(Online.CurrentUser.R04, 393);
+        EXPECT_EQ(dialogs.Texts().count(
+                      W::PendingBlocked().arg(QDir::toNativeSeparators(folder.Program()))),
+                  1);
     }
 }
 

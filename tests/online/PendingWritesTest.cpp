@@ -58,6 +58,8 @@ TPendingWrite ScoreEntry(int score) {
         std::this_thread::sleep_for(std::chrono::seconds(30));
         _exit(4);
     }
+    // What it would tell is recorded, not shown.
+    static FakeDialogs dialogs;
     const bool kept = !PendingWrites::Keep(ScoreEntry(7)).empty();
     _exit(!taken && !kept ? 0 : taken && kept ? 1 : 2);
 }();
@@ -257,6 +259,82 @@ TEST_F(PendingWritesTest, AJournalThatCannotBeStoredRefusesTheWriteAndKeepsWhatI
     EXPECT_EQ(PendingWrites::Keep(ScoreEntry(3)), "");
     FinishPendingWrites();
     EXPECT_TRUE(dialogs.Texts().contains(W::PendingUnreadable()));
+}
+
+TEST_F(PendingWritesTest, AFieldTwiceOrAMissingEndMakesTheEntryUnreadableAndIsToldOnce) {
+    // What this program writes: its format line, and an end line closing
+    // every entry.
+    ASSERT_FALSE(PendingWrites::Keep(ScoreEntry(3)).empty());
+    const std::string written = folder.Read(QLatin1String(PendingWrites::FileName));
+    EXPECT_NE(written.find("\nFormat=2\n"), std::string::npos);
+    EXPECT_NE(written.find("\nEnd=1\n"), std::string::npos);
+    const std::string transfer = "[Write]\nKind=transfer\nAmount=7\nFrom=A\nFromBefore=9\nId=1\n"
+                                 "Step=debit\nTo=B\nToBefore=0\nEnd=1\n";
+    const std::string series =
+        "[Write]\nKind=series\nCity=T\nId=2\nNick=A\nRows=1\nScore=5\nStep=write\nEnd=1\n";
+    const std::string result = "[Write]\nKind=result\nCloses=1\nId=3\nNick=A\nRead.Best=0\n"
+                               "Read.Kon=1\nRead.KonL=0\nRead.R1=0\nRead.R2=#\nRead.Rating=1\n"
+                               "Read.Score=0\nRead.Sessions=0\nScore=5\nSettled.Best=0\n"
+                               "Settled.Kon=1\nSettled.KonL=1\nSettled.R1=0\nSettled.R2=#\n"
+                               "Settled.Rating=1\nSettled.Score=5\nSettled.Sessions=0\n";
+    const struct {
+        const char* what;
+        std::string text;
+        size_t entries;
+        int unreadable;
+    } cases[] = {
+        // A damaged section line: the next entry's fields would overwrite the
+        // transfer's.
+        {"a section line damaged",
+         "Format=2\n" + transfer +
+             "[WritC]\nKind=score\nId=4\nNick=A\n"
+             "Score=5\nEnd=1\n" +
+             series,
+         1, 1},
+        {"the same without the format line",
+         "[Write]\nKind=transfer\nAmount=7\nFrom=A\nFromBefore=9\nId=1\nStep=debit\nTo=B\n"
+         "ToBefore=0\n[WritC]\nKind=score\nId=4\nNick=A\nScore=5\n",
+         0, 1},
+        {"a field twice", "Format=2\n" + series.substr(0, series.size() - 6) + "Rows=2\nEnd=1\n", 0,
+         1},
+        // Cut at a line boundary: the end line (and what stood before it) is
+        // gone.
+        {"an entry cut before its end", "Format=2\n" + transfer + result, 1, 1},
+        {"a series cut before its count", "Format=2\n[Write]\nKind=series\nCity=T\nId=2\nNick=A\n",
+         0, 1},
+        // An older program's file still reads.
+        {"an older file", result + "\n[Write]\nKind=score\nId=8\nNick=A\nScore=5\n", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(PendingWrites::Path() + QStringLiteral(".damaged"));
+        folder.Write(QLatin1String(PendingWrites::FileName), c.text);
+        EXPECT_EQ(PendingWrites::Load().size(), c.entries);
+        EXPECT_EQ(PendingWrites::Journal().Unreadable(), c.unreadable);
+        dialogs.Clear();
+        FinishPendingWrites();
+        EXPECT_EQ(dialogs.Texts().count(W::PendingUnreadable()), c.unreadable > 0 ? 1 : 0);
+        // The next start, with the damaged file still there and kept aside as
+        // it is: told already.
+        if (c.unreadable > 0) {
+            folder.Write(QLatin1String(PendingWrites::FileName), c.text);
+            PendingWrites::Load();
+            dialogs.Clear();
+            FinishPendingWrites();
+            EXPECT_FALSE(dialogs.Texts().contains(W::PendingUnreadable()));
+        }
+    }
+}
+
+TEST_F(PendingWritesTest, AStaleCopyOfADroppedEntryDoesNotComeBack) {
+    const std::string id = PendingWrites::Keep(ScoreEntry(3));
+    ASSERT_FALSE(id.empty());
+    TPendingWrite stale = *PendingWrites::Find(id);
+    ASSERT_TRUE(PendingWrites::Drop(id));
+    stale.Set("Step", "credit");
+    EXPECT_EQ(PendingWrites::Keep(stale), "");
+    EXPECT_FALSE(PendingWrites::Find(id));
+    EXPECT_TRUE(PendingWrites::Load().empty());
 }
 
 TEST_F(PendingWritesTest, IdsGrowAndAreNeverGivenTwiceAlsoAfterARestart) {

@@ -150,6 +150,37 @@ TEST_F(ScoreWriteWindow, AFailedSendSaysSoAndCanBeRepeated) {
     w->close();
 }
 
+TEST_F(ScoreWriteWindow, AScoreWhoseCountFromBeforeCannotBeReadIsNotSent) {
+    // An older row of the same score stands on the table. The count of such
+    // rows before the send cannot be read: nothing is sent, so no row could
+    // be taken for this one, and the place is not shown.
+    FakeQivTables::Row older;
+    older.Score = 1234;
+    older.Nick = "Ann";
+    older.Country = "1-035";
+    older.City = "Oslo";
+    fake.AddRow(32, older);
+    int reads = 0;
+    fake.InterfereWhen([&reads](const std::map<std::string, std::string>& f, auto&) {
+        return f.count("nick") && !f.count("score") && ++reads == 1;
+    });
+    QPointer<TFormServerWrite> w = Open();
+    w->Button1->click();
+    EXPECT_EQ(Writes(), 0u);
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{QStringLiteral("Unable to write the result of the game!")});
+    EXPECT_EQ(Game.TopTenPlace, -1);
+    EXPECT_FALSE(w->ScoreSent);
+    EXPECT_TRUE(w->Button1->isEnabled());
+    EXPECT_TRUE(PendingWrites::Load().empty());
+    // Readable again, the count is taken and the score goes once.
+    w->Button1->click();
+    EXPECT_EQ(Writes(), 1u);
+    EXPECT_TRUE(w->ScoreSent);
+    fake.InterfereWhen({});
+    w->close();
+}
+
 TEST_F(ScoreWriteWindow, AScoreWhoseAnswerStallsIsNeverSentTwice) {
     // The table stores the row and its answer stalls past the time-out.
     // Send stays enabled after a failure, and a repeat reads the table

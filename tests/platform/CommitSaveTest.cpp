@@ -37,8 +37,7 @@ TEST(CommitSave, AFullDiskLeavesTheOldFileAndNoCopy) {
             EXPECT_FALSE(Save(path, bytes));
         }
         EXPECT_EQ(folder.Read(QStringLiteral("kept.txt")), "the old file\r\n");
-        EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files),
-                  QStringList{QStringLiteral("kept.txt")});
+        EXPECT_EQ(folder.Entries(), QStringList{QStringLiteral("kept.txt")});
         // With room again the save goes through.
         EXPECT_TRUE(Save(path, bytes));
         EXPECT_EQ(folder.Read(QStringLiteral("kept.txt")), bytes);

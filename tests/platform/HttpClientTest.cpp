@@ -136,7 +136,7 @@ TEST(HttpClient, DownloadReplacesTheFileOnlyWhenComplete) {
     EXPECT_FALSE(client.DownloadToFile(server.Url("/missing.dll"), fresh));
     EXPECT_FALSE(QFile::exists(fresh));
     // No temporary file is left beside the target.
-    EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(folder.Entries().size(), 1);
 }
 
 TEST(HttpClient, DownloadTakesOnlyAWhole200Reply) {
@@ -168,7 +168,7 @@ TEST(HttpClient, DownloadTakesOnlyAWhole200Reply) {
         EXPECT_EQ(ReadAll(target),
                   c.ok ? std::string(c.reply.streamBytes ? whole : "") : "old file")
             << c.reply.status;
-        EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files).size(), 1) << c.reply.status;
+        EXPECT_EQ(folder.Entries().size(), 1) << c.reply.status;
     }
 }
 
@@ -209,7 +209,7 @@ TEST(HttpClient, RepliesPastTheirCapFail) {
         EXPECT_EQ(r.failure, HttpFailure::TooLarge) << path << " " << r.error;
         EXPECT_EQ(ReadAll(target), "old file") << path;
     }
-    EXPECT_EQ(QDir(folder.Program()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(folder.Entries().size(), 1);
     // Downloads may be larger.
     EXPECT_TRUE(client.DownloadToFile(server.Url("/stream"), target));
     EXPECT_EQ(QFileInfo(target).size(), 8 * MiB);

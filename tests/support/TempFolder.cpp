@@ -9,6 +9,8 @@
 TempProgramFolder::TempProgramFolder() {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     Folders::SetProgramFolder(dir_.path() + "/Qiv/Zorvak");
+    // Taken as the start-up takes it: the program's files are this run's.
+    FolderLock::Take();
 }
 
 // The folder's lock goes with it, for the next test's folder.
@@ -28,6 +30,12 @@ std::string TempProgramFolder::Read(const QString& name) const {
     if (!f.open(QIODevice::ReadOnly)) return {};
     QByteArray b = f.readAll();
     return std::string(b.constData(), size_t(b.size()));
+}
+
+QStringList TempProgramFolder::Entries(QDir::Filters filters) const {
+    QStringList names = QDir(Program()).entryList(filters);
+    names.removeAll(QLatin1String(FolderLock::FileName));
+    return names;
 }
 
 bool TempProgramFolder::Exists(const QString& name) const {

@@ -3,6 +3,7 @@
 // QTemporaryDir, so the shared folder one level up is private too.
 #include "platform/Folders.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
     void Write(const QString& name, const std::string& bytes) const;
     std::string Read(const QString& name) const;
     bool Exists(const QString& name) const;
+    // The program folder's entries, without the lock this run holds on it.
+    QStringList Entries(QDir::Filters filters = QDir::Files) const;
 
 private:
     QTemporaryDir dir_;
