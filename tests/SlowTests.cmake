@@ -19,6 +19,7 @@ set(_slow_tests
     # core
     "^BuiltCardLibraries\\."
     "^CorpusReplay\\."
+    "^ProgramFolderLockTest\\.ACopyRunningOnThisMachineIsRefusedAndAKilledOneIsTakenOverSilently$"
     # engine
     "^HistoryCorpus\\."
     "^SearchSixCardTest\\.FastAgreesWithExhaustive$"

@@ -1,13 +1,12 @@
+#include "core/ProgramFolderLock.h"
 #include "game/MainWindow.h"
 #include "game/StartUp.h"
 #include "netplay/WaitWindow.h"
 #include "platform/Application.h"
 #include "platform/AudioThreads.h"
 #include "platform/Clock.h"
-#include "platform/Dialogs.h"
 #include "platform/FolderLock.h"
 #include "platform/Folders.h"
-#include "words/Words.generated.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -27,20 +26,22 @@ int Run(int argc, char** argv) {
     cli.addOption(folder);
     cli.process(app);
 
-    if (!PrepareProgramFolder(cli.value(folder))) {
+    if (!Folders::Init(cli.value(folder))) {
         std::fprintf(stderr, "zorvak: cannot create the program folder %s\n",
                      qPrintable(Folders::ProgramFolder()));
         return 1;
     }
-    // One running copy per program folder: a second one says so and ends,
-    // before it reads or writes any of the folder's files. A folder that
-    // cannot hold the lock (read-only) still starts: the journal of pending
-    // writes then stores nothing, so no club write is sent from it.
-    if (!FolderLock::Take() && FolderLock::InUse()) {
-        const QString text = W::ProgramFolderInUse().arg(Folders::ProgramFolder());
-        std::fprintf(stderr, "zorvak: %s\n", qPrintable(text));
-        Dialogs::ShowMessage(text);
-        return 0;
+    // One running copy per program folder, taken before any of the folder's
+    // files is read or written: a second copy says so and ends, and a lock
+    // from another computer is taken over only when the user says so. A
+    // folder that cannot hold the lock (read-only) still starts: the journal
+    // of pending writes then stores nothing, so no club write is sent from it.
+    if (!TakeProgramFolder()) return 0;
+    if (!PrepareProgramFolder(cli.value(folder))) {
+        std::fprintf(stderr, "zorvak: cannot create the program folder %s\n",
+                     qPrintable(Folders::ProgramFolder()));
+        FolderLock::Release();
+        return 1;
     }
     Rng::SeedRandomly();
 

@@ -47,6 +47,8 @@ set(_sources
     Numbers.cpp
     Numbers.h
     PaintedPictures.h
+    ProgramFolderLock.cpp
+    ProgramFolderLock.h
     Resample.cpp
     Resample.h
     Resources.cpp
