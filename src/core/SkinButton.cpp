@@ -255,10 +255,30 @@ TRect TQivCardsButton::CaptionBoxOf(const TRect& textRect) const {
     return box;
 }
 
+int TQivCardsButton::FocusFrameInset() const {
+    if (nata_ || !kontur_) return 0;
+    const int H = height();
+    switch (H == 30 ? 1 : H == 45 ? 2 : H == 60 ? 3 : 0) {
+    case 0:
+        return H <= 20 ? 3 : H <= 30 ? 4 : H <= 60 ? 5 : 6;
+    case 1:
+        return 4;
+    case 2:
+        return 5;
+    default:
+        return 6;
+    }
+}
+
 QFont TQivCardsButton::FitCaptionFont(const QFont& font, const TRect& textRect) const {
     const TRect box = CaptionBoxOf(textRect);
-    return FitFont(LanguageFont(font, CurrentLanguage()), StripAccelerator(text()), box.Width(),
-                   box.Height());
+    const QString shown = StripAccelerator(text());
+    int height = box.Height();
+    // Wide letters fill their face's square: centred on the button they
+    // keep a pixel of air inside the focus frame (its line is a pixel wide).
+    if (const int inset = FocusFrameInset(); inset > 0 && TextCells(shown) > shown.size())
+        height = std::min(height, this->height() - 2 * (inset + 1 + 1));
+    return FitFont(LanguageFont(font, CurrentLanguage()), shown, box.Width(), height);
 }
 
 TRect TQivCardsButton::CaptionBox() const {
