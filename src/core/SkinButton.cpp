@@ -278,7 +278,19 @@ QFont TQivCardsButton::FitCaptionFont(const QFont& font, const TRect& textRect) 
     // keep a pixel of air inside the focus frame (its line is a pixel wide).
     if (const int inset = FocusFrameInset(); inset > 0 && TextCells(shown) > shown.size())
         height = std::min(height, this->height() - 2 * (inset + 1 + 1));
-    return FitFont(LanguageFont(font, CurrentLanguage()), shown, box.Width(), height);
+    const QFont given = LanguageFont(font, CurrentLanguage());
+    QFont fitted = FitFont(given, shown, box.Width(), height);
+    // Not below the readable floor for the frame's sake: the floor's size
+    // then, or smaller only as the width needs.
+    if (const int floor = ReadableFloorPixels(given);
+        height < box.Height() && FontPixels(fitted) < floor) {
+        fitted = FitFont(given, shown, box.Width(), box.Height());
+        if (FontPixels(fitted) > floor) {
+            fitted = ScalableFont(given);
+            fitted.setPixelSize(floor);
+        }
+    }
+    return fitted;
 }
 
 TRect TQivCardsButton::CaptionBox() const {

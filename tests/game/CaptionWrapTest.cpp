@@ -139,6 +139,16 @@ TEST(SkinButtonCaption, WideLettersKeepAirInsideTheFocusFrame) {
         // The frame's line is a pixel wide, and a pixel of air inside it.
         EXPECT_LE(ink.height(), b.height() - 2 * (inset + 1 + 1));
         EXPECT_GE(FontPixels(b.CaptionFont()), ReadableFloorPixels(f));
+        // ZORVAK_SHOTS=<folder> keeps the focused button for a look by eye.
+        if (const QByteArray shots = qgetenv("ZORVAK_SHOTS"); !shots.isEmpty()) {
+            owner.resize(420, 50);
+            owner.show();
+            b.SetButtonStyle(true);
+            b.setFocus();
+            QCoreApplication::processEvents();
+            b.grab().save(QString::fromLocal8Bit(shots) +
+                          QStringLiteral("/focus-frame-%1.png").arg(b.text().size()));
+        }
     }
     Core = CoreState{};
 }

@@ -426,6 +426,9 @@ TEST_F(HistoryWindow, HeaderCaptionsShareTheGridFont) {
                       header.pixelSize());
         }
         EXPECT_EQ(total, 45 + 65 + 210 + 45 + 55 + 55 + 80);
+        if (const QByteArray shots = qgetenv("ZORVAK_SHOTS"); !shots.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(shots) +
+                           QStringLiteral("/history-header-%1.png").arg(language));
         w->close();
         delete w.data();
     }
