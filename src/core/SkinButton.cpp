@@ -255,10 +255,42 @@ TRect TQivCardsButton::CaptionBoxOf(const TRect& textRect) const {
     return box;
 }
 
+int TQivCardsButton::FocusFrameInset() const {
+    if (nata_ || !kontur_) return 0;
+    const int H = height();
+    switch (H == 30 ? 1 : H == 45 ? 2 : H == 60 ? 3 : 0) {
+    case 0:
+        return H <= 20 ? 3 : H <= 30 ? 4 : H <= 60 ? 5 : 6;
+    case 1:
+        return 4;
+    case 2:
+        return 5;
+    default:
+        return 6;
+    }
+}
+
 QFont TQivCardsButton::FitCaptionFont(const QFont& font, const TRect& textRect) const {
     const TRect box = CaptionBoxOf(textRect);
-    return FitFont(LanguageFont(font, CurrentLanguage()), StripAccelerator(text()), box.Width(),
-                   box.Height());
+    const QString shown = StripAccelerator(text());
+    int height = box.Height();
+    // Wide letters fill their face's square: centred on the button they
+    // keep a pixel of air inside the focus frame (its line is a pixel wide).
+    if (const int inset = FocusFrameInset(); inset > 0 && TextCells(shown) > shown.size())
+        height = std::min(height, this->height() - 2 * (inset + 1 + 1));
+    const QFont given = LanguageFont(font, CurrentLanguage());
+    QFont fitted = FitFont(given, shown, box.Width(), height);
+    // Not below the readable floor for the frame's sake: the floor's size
+    // then, or smaller only as the width needs.
+    if (const int floor = ReadableFloorPixels(given);
+        height < box.Height() && FontPixels(fitted) < floor) {
+        fitted = FitFont(given, shown, box.Width(), box.Height());
+        if (FontPixels(fitted) > floor) {
+            fitted = ScalableFont(given);
+            fitted.setPixelSize(floor);
+        }
+    }
+    return fitted;
 }
 
 TRect TQivCardsButton::CaptionBox() const {

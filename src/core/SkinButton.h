@@ -92,6 +92,9 @@ public:
     // The font the caption is drawn in now: the button's font in the faces of
     // the interface language, made smaller until the caption fits its box.
     QFont CaptionFont() const;
+    // How far from the top and the bottom the focus frame runs (0 for a
+    // look that marks the focus with two dots at the sides).
+    int FocusFrameInset() const;
 
     // Paints the button into `canvas` (whose picture is the button's size)
     // over what it already shows. Throws when a skin picture is missing.

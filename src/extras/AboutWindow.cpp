@@ -211,7 +211,12 @@ void TFormAbout::closeEvent(QCloseEvent* e) {
 }
 
 void TFormAbout::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FillTexts();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FillTexts();
+        // The texts come back as the words hold them: fitted again, the
+        // note breaks its lines between words in every language.
+        FitTexts();
+    }
     TSecondaryWindow::changeEvent(e);
 }
 

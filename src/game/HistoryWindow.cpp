@@ -121,6 +121,48 @@ QFont HistoryCellFont(const QFont& gridFont, const QString& text, int cellWidth)
     return FitFont(gridFont, text, HistoryCellTextRoom(cellWidth));
 }
 
+QFont HistoryHeaderLayout(const QFont& gridFont, const QStringList& captions,
+                          std::vector<int>& widths) {
+    const QFont scalable = ScalableFont(gridFont);
+    const int full = FontPixels(gridFont), floor = ReadableFloorPixels(gridFont);
+    // The player's column gives width down to what its own caption needs
+    // and most of its designed width.
+    const int player = PlayerColumn < int(widths.size()) ? PlayerColumn : -1;
+    auto need = [](const QFont& f, const QString& text) {
+        // The room a cell shows its text in is its width less a margin.
+        return QFontMetrics(f).horizontalAdvance(text) - HistoryCellTextRoom(0);
+    };
+    QFont font = gridFont;
+    std::vector<int> best = widths;
+    for (int px = full; px >= floor; --px) {
+        QFont f = px == full ? gridFont : scalable;
+        f.setPixelSize(px);
+        std::vector<int> grown = widths;
+        int more = 0;
+        for (size_t c = 0; c < grown.size() && c < size_t(captions.size()); ++c) {
+            if (int(c) == player) continue;
+            const int w = need(f, captions.at(qsizetype(c)));
+            if (w > grown[c]) {
+                more += w - grown[c];
+                grown[c] = w;
+            }
+        }
+        font = f;
+        best = grown;
+        if (player >= 0) {
+            const int keep =
+                std::max(need(f, captions.value(player)), widths[size_t(player)] * 3 / 4);
+            const int spare = std::max(0, widths[size_t(player)] - keep);
+            best[size_t(player)] = widths[size_t(player)] - std::min(more, spare);
+            if (more <= spare) break;
+        } else if (more == 0) {
+            break;
+        }
+    }
+    widths = best;
+    return font;
+}
+
 namespace {
 
 class HistoryHeader : public QHeaderView {
@@ -453,9 +495,14 @@ void TFHistory::ChooseListedFile(int item) {
 
 void TFHistory::SizeColumns() {
     const bool scrolls = GridScrolls();
+    std::vector<int> widths(ColumnWidths, ColumnWidths + ColumnCount);
+    if (scrolls) widths[PlayerColumn] = PlayerColumnScrolled;
+    QStringList captions;
     for (int c = 0; c < ColumnCount; ++c)
-        SG->setColumnWidth(c,
-                           c == PlayerColumn && scrolls ? PlayerColumnScrolled : ColumnWidths[c]);
+        captions << SG->model()->headerData(c, Qt::Horizontal).toString();
+    SG->horizontalHeader()->setFont(HistoryHeaderLayout(SG->font(), captions, widths));
+    for (int c = 0; c < ColumnCount; ++c)
+        SG->setColumnWidth(c, widths[size_t(c)]);
 }
 
 bool TFHistory::GridScrolls() const {

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QListWidget;
@@ -22,6 +23,12 @@ inline constexpr int HistoryCellTextRoom(int cellWidth) {
     return cellWidth - 6;
 }
 QFont HistoryCellFont(const QFont& gridFont, const QString& text, int cellWidth);
+// The header's captions in one font, the grid's where the columns can hold
+// them: a column too narrow for its caption grows, and the player's column
+// gives what the others take, down to three quarters of its width; only
+// beyond that are the captions drawn smaller, never below the readable floor.
+QFont HistoryHeaderLayout(const QFont& gridFont, const QStringList& captions,
+                          std::vector<int>& widths);
 
 class TFHistory : public TSecondaryWindow {
     Q_OBJECT

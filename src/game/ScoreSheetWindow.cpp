@@ -7,6 +7,7 @@
 #include "core/Fonts.h"
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
+#include "core/LineBreaks.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/TextRooms.h"
@@ -22,6 +23,7 @@
 #include <QLoggingCategory>
 #include <QShowEvent>
 #include <QTimer>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcResults, "zorvak.game.results")
 
@@ -89,6 +91,29 @@ QSize CountTitleBox(const TCountLayout& layout, int row, int titleLeft, int valu
     const int top = tops[size_t(row - 1)];
     const int height = row < 7 ? tops[size_t(row)] - top : CountRowHeight;
     return {valueLeft - CountColumnGap - titleLeft, height};
+}
+
+TCountTitleFit FitCountTitle(const QFont& given, const QString& text, int width) {
+    // Measured in the face the label draws it in (a CJK face for wide
+    // letters), as the label lays it out.
+    auto measure = [&](const QFont& f) {
+        const QFontMetrics fm(f);
+        const QRect r = fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20),
+                                        Qt::AlignLeft | Qt::TextWordWrap, KeepWordsWhole(text));
+        const int lines = std::max(1, int(std::lround(double(r.height()) / fm.lineSpacing())));
+        return TCountTitleFit{f, r.width() > width ? 99 : lines, r.width(), r.height()};
+    };
+    const QFont face = WideTextFont(given, text);
+    const int floor = ReadableFloorPixels(face);
+    const QFont scalable = ScalableFont(face);
+    TCountTitleFit fit = measure(face);
+    for (int px = face.pixelSize(); px >= floor; --px) {
+        QFont f = px == face.pixelSize() ? face : scalable;
+        f.setPixelSize(px);
+        fit = measure(f);
+        if (fit.Lines <= 2) return fit;
+    }
+    return fit;
 }
 
 std::pair<QString, QString> CountClubAnimations(bool tournament, bool lanGame, uint8_t userState,
@@ -262,46 +287,66 @@ void TFormCount::LayoutForLook(TWindowLook look) {
     // nominal fonts, as the boxes differ between the looks.
     SetCountWindowFonts();
     Label1->setFont(FitFont(Label1->font(), Label1->text(), Label1->width(), Label1->height()));
+    // The rows from the top down, each title at the caption size of its
+    // neighbours: a title too long for its line takes a second one before
+    // it is drawn smaller (and never below the readable floor), and reaches
+    // right up to its value's figures. A row stands on one baseline, its
+    // value's; a row whose title needs more height rises towards its
+    // designed top, and the rows below keep clear of it.
+    int titleBottom = Label1->y() + Label1->height(), valueInkBottom = titleBottom;
+    int titleRightAbove = 0, valueInkLeftAbove = valueLeft + 73;
     for (int i = 1; i <= 7; ++i) {
         QLabel* value = ValueLabels[i];
         const QFont valueFont = value->font();
         value->setFont(FitFont(valueFont, value->text(), 73, 25));
         const int valueDrop = KeptBaselineDrop(valueFont, value->font(), 25);
         value->setGeometry(valueLeft, l.ValueTops[size_t(i - 1)] + valueDrop, 73, 25 - valueDrop);
-        // A title keeps left of the value column and above the next row; it
-        // wraps where the gap below its row leaves room for a second line,
-        // and its first line stands on its value's baseline.
+        const QFontMetrics vm(value->font());
+        const QRect valueInk = vm.tightBoundingRect(value->text());
+        const int valueInkLeft = valueLeft + 73 - vm.horizontalAdvance(value->text());
+
         QLabel* title = TitleLabels[i];
         const QSize box = CountTitleBox(l, i, titleLeft, valueLeft);
-        const int top = l.TitleTops[size_t(i - 1)], bottom = top + box.height();
-        const int baseline = value->y() + LabelBaseline(value);
-        const QFont given = title->font();
-        // Moving down to the baseline takes room from below: the font is
-        // fitted again to what is left, until the title holds its text there.
-        int room = box.height();
-        for (int pass = 0; pass < 4; ++pass) {
-            title->setFont(FitWrappedFont(given, title->text(), box.width(), room));
-            title->setGeometry(titleLeft, top, box.width(), box.height());
-            PutOnBaseline(title, baseline);
-            const int left = std::max(1, bottom - title->y());
-            if (WrappedTextFits(title->font(), title->text(), box.width(), left) || left >= room)
-                break;
-            room = left;
-        }
-        // A title that the floor keeps larger than its room grows down into
-        // the gap below rather than losing a line.
-        int height = std::max(1, bottom - title->y());
-        while (height < 2 * box.height() &&
-               !WrappedTextFits(title->font(), title->text(), box.width(), height))
-            ++height;
-        title->resize(box.width(), height);
+        const int width = std::max(box.width(), valueInkLeft - CountColumnGap - titleLeft);
+        const TCountTitleFit fit = FitCountTitle(title->font(), title->text(), width);
+        title->setFont(fit.Font);
+        // As the label measures it, in the font it resolved against the
+        // window's.
+        const QRect lines =
+            QFontMetrics(title->font())
+                .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap,
+                              KeepWordsWhole(title->text()));
+        title->setGeometry(titleLeft, 0, width, std::max(fit.Height, lines.height()) + 1);
+        const int ascent = LabelBaseline(title), height = title->height();
+        const int top = l.TitleTops[size_t(i - 1)];
+        const int next = i < 7 ? l.TitleTops[size_t(i)] : top + box.height();
+        int baseline = value->y() + LabelBaseline(value);
+        // A title that would run into the next row rises, as far as its own
+        // designed top.
+        if (baseline - ascent + height > next)
+            baseline = std::max(top + ascent, next + ascent - height);
+        // Clear of the row above, in each column and where a title runs
+        // past the figures beside it.
+        const int titleRight = titleLeft + fit.Width;
+        const int clearTitle =
+            std::max(titleBottom, titleRight > valueInkLeftAbove ? valueInkBottom + 2 : 0);
+        const int clearValue =
+            std::max(valueInkBottom + 2, titleRightAbove > valueInkLeft ? titleBottom : 0);
+        baseline = std::max({baseline, clearTitle + ascent, clearValue - valueInk.top()});
+        value->move(valueLeft, baseline - LabelBaseline(value));
+        title->move(titleLeft, baseline - ascent);
+        titleBottom = title->y() + height;
+        valueInkBottom = baseline + valueInk.bottom();
+        titleRightAbove = titleRight;
+        valueInkLeftAbove = valueInkLeft;
         SetTextColour(title, purple ? clYellow : clWindowText);
         SetTextColour(value, purple ? clYellow : clWindowText);
     }
     Button1->setGeometry(2, l.Button1Top, 315, 30);
     // The abacus keeps below the last row's title (its top would cover it).
     const int gif1Top =
-        purple ? l.Gif1At.y() : std::max(l.Gif1At.y(), l.TitleTops[6] + CountRowHeight);
+        purple ? std::clamp(titleBottom, l.Gif1At.y(), l.Button1Top - 90)
+               : std::max({l.Gif1At.y(), l.TitleTops[6] + CountRowHeight, titleBottom});
     RxGIFAn1->setGeometry(l.Gif1At.x(), gif1Top, 100, 90);
     if (purple) {
         RxGIFAn2->setGeometry(10, 380, 70, 70);

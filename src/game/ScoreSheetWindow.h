@@ -46,6 +46,17 @@ inline constexpr int CountColumnGap = 4;
 inline constexpr int CountRowHeight = 25;
 QSize CountTitleBox(const TCountLayout& layout, int row, int titleLeft, int valueLeft);
 
+// A row title's font and lines in a width: the given font on one line or
+// two, or smaller where two lines do not hold it, down to the readable
+// floor; Width is the widest line, Height the lines' height.
+struct TCountTitleFit {
+    QFont Font;
+    int Lines = 1;
+    int Width = 0;
+    int Height = 0;
+};
+TCountTitleFit FitCountTitle(const QFont& given, const QString& text, int width);
+
 // The two club animations at the bottom of the sheet (program GIFs "GClub…"
 // in the grey looks, the graphics library's "Gif…" in the purple one); the
 // second is empty in LAN and tournament games.

@@ -48,6 +48,16 @@ TEST(LineBreaks, JapaneseBreaksOnlyBetweenWords) {
         {"トップ10", {"トップ10"}},
         {"「ゲーム」の結果", {"「ゲーム」の", "結果"}},
         {"はい、そうです", {"はい、", "そうです"}},
+        // The about window's note and the support appeal: "効果音",
+        // "います", "ご支援" stay whole, a long run of kana goes on after its
+        // particle.
+        {"このプログラムには多くの画像、効果音、音楽の断片が使われています。",
+         {"この", "プログラムには", "多くの", "画像、", "効果音、", "音楽の", "断片が",
+          "使われています。"}},
+        {"作者の皆様に感謝します。", {"作者の", "皆様に", "感謝します。"}},
+        {"ご支援をいただけるとうれしいです！", {"ご支援を", "いただけると", "うれしいです！"}},
+        {"このゲームが好き！", {"この", "ゲームが", "好き！"}},
+        {"お知らせ", {"お知らせ"}},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);

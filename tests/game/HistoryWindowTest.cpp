@@ -256,12 +256,20 @@ TEST_F(HistoryWindow, ManyFilesWidenTheListAndManyRowsNarrowThePlayer) {
     EXPECT_EQ(w->ListBox1->width(), 193);
     EXPECT_EQ(w->Button1->width(), 193);
     EXPECT_TRUE(w->GridScrolls());
-    EXPECT_EQ(w->SG->columnWidth(2), 190);
+    // The player's column gives the others what their captions need.
+    auto others = [&] {
+        int sum = 0;
+        for (int c = 0; c < w->SG->columnCount(); ++c)
+            sum += c == 2 ? 0 : w->SG->columnWidth(c);
+        return sum;
+    };
+    const int designed = 45 + 65 + 45 + 55 + 55 + 80;
+    EXPECT_EQ(w->SG->columnWidth(2), 190 - (others() - designed));
     EXPECT_EQ(w->SG->columnWidth(6), 80);
     // A file with one game needs no scroll bar.
     w->ListBox1->setCurrentRow(0);
     EXPECT_FALSE(w->GridScrolls());
-    EXPECT_EQ(w->SG->columnWidth(2), 210);
+    EXPECT_EQ(w->SG->columnWidth(2), 210 - (others() - designed));
     // The list keeps its width until it is filled again.
     EXPECT_EQ(w->ListBox1->width(), 193);
     w->close();
@@ -395,4 +403,34 @@ TEST_F(HistoryWindow, ShrunkTextsKeepTheRowsLine) {
     ASSERT_GE(r0, 0);
     EXPECT_NEAR(r0, r1, 1);
     w->close();
+}
+
+// The header's captions stand in one font, the grid's, each whole in its
+// column: a column too narrow for its caption takes width from the player's
+// (in the languages whose captions are longest), and none is drawn smaller
+// than the rest of its row.
+TEST_F(HistoryWindow, HeaderCaptionsShareTheGridFont) {
+    WriteFile(1, "LN");
+    for (int language = 0; language < 10; ++language) {
+        SCOPED_TRACE(language);
+        Core.LanguageIndex = uint8_t(language);
+        QPointer<TFHistory> w = Open();
+        const QFont header = w->SG->horizontalHeader()->font();
+        EXPECT_EQ(header.pixelSize(), w->SG->font().pixelSize());
+        int total = 0;
+        for (int c = 0; c < w->SG->columnCount(); ++c) {
+            const QString caption = w->SG->horizontalHeaderItem(c)->text();
+            SCOPED_TRACE(caption.toStdString());
+            total += w->SG->columnWidth(c);
+            EXPECT_EQ(HistoryCellFont(header, caption, w->SG->columnWidth(c)).pixelSize(),
+                      header.pixelSize());
+        }
+        EXPECT_EQ(total, 45 + 65 + 210 + 45 + 55 + 55 + 80);
+        if (const QByteArray shots = qgetenv("ZORVAK_SHOTS"); !shots.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(shots) +
+                           QStringLiteral("/history-header-%1.png").arg(language));
+        w->close();
+        delete w.data();
+    }
+    Core.LanguageIndex = 0;
 }

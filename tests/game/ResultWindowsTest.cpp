@@ -7,9 +7,11 @@
 #include "core/ClubFiles.h"
 #include "core/ClubState.h"
 #include "core/CoreState.h"
+#include "core/DrawHelpers.h"
 #include "core/GifAnimator.h"
 #include "core/ImageControl.h"
 #include "core/Languages.h"
+#include "core/LineBreaks.h"
 #include "core/Resources.h"
 #include "core/SkinButton.h"
 #include "core/TextRooms.h"
@@ -191,10 +193,10 @@ TEST_F(ResultWindowsTest, ScoreSheetPlacesItsRowsForEachLook) {
         EXPECT_EQ(w->size(), e.size);
         EXPECT_EQ(w->Label1->y(), e.label1Top);
         EXPECT_EQ(w->Label1->x(), purple ? 5 : 10);
-        // The first title, drawn smaller to fit, and the last stand on the
-        // line of their values, a few pixels below their tops.
+        // The first title, at the caption size on two lines, and the last
+        // stand on the line of their values.
         const QLabel* title1 = w->TitleLabels[1];
-        EXPECT_LT(title1->font().pixelSize(), ResultsFont(Core.FontSerif, 16, "serif").pixelSize());
+        EXPECT_EQ(title1->font().pixelSize(), ResultsFont(Core.FontSerif, 16, "serif").pixelSize());
         EXPECT_EQ(title1->x(), purple ? 55 : 63);
         for (int i : {1, 7}) {
             const QLabel* title = w->TitleLabels[i];
@@ -202,7 +204,11 @@ TEST_F(ResultWindowsTest, ScoreSheetPlacesItsRowsForEachLook) {
             EXPECT_EQ(title->y() + LabelBaseline(title), value->y() + LabelBaseline(value)) << i;
             EXPECT_GE(title->y(), i == 1 ? e.title1Top : e.title7Top) << i;
         }
-        EXPECT_EQ(w->ValueLabels[1]->geometry(), QRect(200, e.value1Top, 73, 25));
+        // A first title on two lines lifts its row a few pixels.
+        EXPECT_EQ(w->ValueLabels[1]->x(), 200);
+        EXPECT_EQ(w->ValueLabels[1]->size(), QSize(73, 25));
+        EXPECT_LE(w->ValueLabels[1]->y(), e.value1Top);
+        EXPECT_GE(w->ValueLabels[1]->y(), e.value1Top - 8);
         EXPECT_EQ(w->ValueLabels[7]->y(), e.value7Top);
         EXPECT_EQ(w->Button1->geometry(), QRect(2, e.buttonTop, 315, 30));
         EXPECT_EQ(w->RxGIFAn1->geometry(), QRect(e.gif1, QSize(100, 90)));
@@ -259,6 +265,55 @@ TEST_F(ResultWindowsTest, ScoreSheetTitlesStandOnTheirValuesBaseline) {
             }
             delete w.data();
         }
+    Core.LanguageIndex = 0;
+}
+
+// Every row title at the caption size of its neighbours ("The initial
+// score:"), on two lines where one does not hold it, whole in its box, clear
+// of the rows around it and of its value's figures; in every look, in the
+// languages of Latin and Cyrillic letters and in Japanese, with short and
+// long figures.
+TEST_F(ResultWindowsTest, ScoreSheetTitlesKeepTheCaptionSizeOfTheirNeighbours) {
+    WriteLibrary();
+    const TCount sheets[] = {{"126", "1", "40", "-5", "35", "0,40", "0,28"},
+                             {"4521", "25", "-1250", "-999", "12345", "-10,25", "99,99"}};
+    for (const TCount& sheet : sheets)
+        for (TWindowLook look : AllLooks)
+            for (int language : {0, 1, 2, 3, 4, 6, 7, 8}) {
+                SCOPED_TRACE(testing::Message() << "look " << int(look) << ", language " << language
+                                                << ", games " << sheet.Count_KonAll);
+                SetLook(look);
+                Core.LanguageIndex = uint8_t(language);
+                Game.CurrentScoreSheet = sheet;
+                QPointer<TFormCount> w = new TFormCount;
+                w->show();
+                QCoreApplication::processEvents();
+                if (sheet.Count_KonAll == "126" &&
+                    (look == TWindowLook::Grey2 || look == TWindowLook::Purple))
+                    Render(w, QStringLiteral("count-captions-look%1-%2")
+                                  .arg(int(look) + 1)
+                                  .arg(LanguageCode(language)));
+                const int caption = w->TitleLabels[3]->font().pixelSize();
+                EXPECT_EQ(caption, ResultsFont(Core.FontSerif, 16, "serif").pixelSize());
+                for (int i = 1; i <= 7; ++i) {
+                    const QLabel* title = w->TitleLabels[i];
+                    const QLabel* value = w->ValueLabels[i];
+                    SCOPED_TRACE(WithoutJoiners(title->text()).toStdString());
+                    EXPECT_EQ(title->font().pixelSize(), caption);
+                    EXPECT_TRUE(WrappedTextFits(title->font(), title->text(), title->width(),
+                                                title->height()));
+                    const QFontMetrics vm(value->font());
+                    const int figures =
+                        value->x() + value->width() - vm.horizontalAdvance(value->text());
+                    EXPECT_LE(title->x() + title->width(), figures);
+                    if (i < 7) {
+                        EXPECT_LE(title->geometry().bottom(), w->TitleLabels[i + 1]->y());
+                    }
+                }
+                EXPECT_GE(w->RxGIFAn1->y(), w->TitleLabels[7]->geometry().bottom());
+                EXPECT_LE(w->RxGIFAn1->geometry().bottom(), w->Button1->y());
+                delete w.data();
+            }
     Core.LanguageIndex = 0;
 }
 
