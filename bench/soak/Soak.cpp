@@ -13,6 +13,14 @@
 // and 8 s more, then quits as the program does. It prints the window's
 // longest unanswered stretch from the cue to the quit, and the moment it
 // quit (epoch ms), from which the script counts the seconds to its end.
+//
+//   zorvak_soak newplayer MENU_MS BACKTRACE_FILE
+//
+// The title screen left, MENU_MS on the menu with the song playing, then
+// "New Player" clicked as a player clicks it. A watch on a thread of its own
+// takes a backtrace of every thread (gdb -batch -p) into BACKTRACE_FILE
+// once the window's thread has not turned its loop for 5 s, and ends the
+// run with status 9; a run whose sign-in window came ends with 0.
 #include "core/CoreState.h"
 #include "core/Resources.h"
 #include "engine/GameState.h"
@@ -31,10 +39,14 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "../WholeProgram.h"
 
@@ -181,9 +193,69 @@ int FaultRun(int argc, char** argv) {
     return 0;
 }
 
+// The window's thread stopped: every thread's stack, then the run ends.
+[[noreturn]] void TakeBacktrace(const std::string& file) {
+    const std::string command = "gdb -batch -p " + std::to_string(getpid()) +
+                                " -ex 'thread apply all bt' >" + file + " 2>&1";
+    std::printf("the window's thread stopped for 5 s; backtrace in %s\n", file.c_str());
+    std::fflush(stdout);
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "soak: gdb failed\n");
+    std::_Exit(9);
+}
+
+int NewPlayerRun(int argc, char** argv) {
+    ZorvakApplication app(argc, argv);
+    const int menuMs = std::atoi(argv[2]);
+    const std::string backtrace = argv[3];
+    QTemporaryDir dir;
+    if (!PrepareRun(dir)) return 1;
+    FakeDialogs dialogs;
+    std::atomic<qint64> turned{QDateTime::currentMSecsSinceEpoch()};
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { turned = QDateTime::currentMSecsSinceEpoch(); });
+    beat.start(50);
+    std::atomic<bool> over{false};
+    std::thread watch([&] {
+        while (!over) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (QDateTime::currentMSecsSinceEpoch() - turned > 5000) TakeBacktrace(backtrace);
+        }
+    });
+    int code = 0;
+    {
+        TForm1 form;
+        if (!StartPlaying(form)) {
+            code = 2;
+        } else {
+            RunFor(menuMs);
+            // The sign-in window is modal: it is closed as soon as it shows.
+            bool came = false;
+            QTimer close;
+            QObject::connect(&close, &QTimer::timeout, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    came = true;
+                    w->close();
+                }
+            });
+            close.start(100);
+            Click(form.Button6);
+            close.stop();
+            RunFor(500);
+            code = came ? 0 : 3;
+        }
+        over = true;
+        watch.join();
+        form.close();
+    }
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "newplayer")
+        return ZORVAK_END_PROCESS(NewPlayerRun(argc, argv));
     if (argc >= 5 && std::string(argv[1]) == "fault")
         return ZORVAK_END_PROCESS(FaultRun(argc, argv));
     ZorvakApplication app(argc, argv);
