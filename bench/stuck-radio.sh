@@ -108,8 +108,12 @@ newplayer)
     echo "$?" >"$out/newplayer-$i.status"
   }
   for ((i = 1; i <= runs; i += copies)); do
-    for ((j = i; j < i + copies && j <= runs; ++j)); do one "$j" & done
-    wait $(jobs -p | grep -v "^$load_pid$") 2>/dev/null
+    batch=()
+    for ((j = i; j < i + copies && j <= runs; ++j)); do
+      one "$j" &
+      batch+=($!)
+    done
+    wait "${batch[@]}" 2>/dev/null
     for ((j = i; j < i + copies && j <= runs; ++j)); do
       s=$(cat "$out/newplayer-$j.status" 2>/dev/null || echo '?')
       done_runs=$((done_runs + 1))

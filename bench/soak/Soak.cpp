@@ -19,8 +19,9 @@
 // The title screen left, MENU_MS on the menu with the song playing, then
 // "New Player" clicked as a player clicks it. A watch on a thread of its own
 // takes a backtrace of every thread (gdb -batch -p) into BACKTRACE_FILE
-// once the window's thread has not turned its loop for 5 s, and ends the
-// run with status 9; a run whose sign-in window came ends with 0.
+// once the window's thread has waited 5 s without turning its loop (one
+// busy drawing meanwhile is no stop), and ends the run with
+// status 9; a run whose sign-in window came ends with 0.
 #include "core/CoreState.h"
 #include "core/Resources.h"
 #include "engine/GameState.h"
@@ -193,6 +194,18 @@ int FaultRun(int argc, char** argv) {
     return 0;
 }
 
+// The CPU time of the window's (the main) thread so far, from /proc.
+qint64 WindowThreadCpuMs() {
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(getpid()));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = f.readAll();
+    // The fields after the name in parentheses: utime and stime are the
+    // 12th and 13th of them.
+    const QList<QByteArray> f2 = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f2.size() < 13) return 0;
+    return (f2[11].toLongLong() + f2[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 // The window's thread stopped: every thread's stack, then the run ends.
 [[noreturn]] void TakeBacktrace(const std::string& file) {
     const std::string command = "gdb -batch -p " + std::to_string(getpid()) +
@@ -216,10 +229,19 @@ int NewPlayerRun(int argc, char** argv) {
                      [&] { turned = QDateTime::currentMSecsSinceEpoch(); });
     beat.start(50);
     std::atomic<bool> over{false};
+    // Only a thread that waits counts: one busy drawing on a loaded machine
+    // (it took under 10 % of a core meanwhile) is no stop.
     std::thread watch([&] {
+        qint64 cpuAt = WindowThreadCpuMs();
         while (!over) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (QDateTime::currentMSecsSinceEpoch() - turned > 5000) TakeBacktrace(backtrace);
+            const qint64 stopped = QDateTime::currentMSecsSinceEpoch() - turned;
+            if (stopped < 1000) cpuAt = WindowThreadCpuMs();
+            if (stopped > 5000) {
+                if (WindowThreadCpuMs() - cpuAt < stopped / 10) TakeBacktrace(backtrace);
+                std::printf("the window's thread was busy for %lld ms\n", (long long)stopped);
+                turned = QDateTime::currentMSecsSinceEpoch();
+            }
         }
     });
     int code = 0;

@@ -10,8 +10,14 @@ namespace {
 std::function<QDateTime()> g_now;
 // Read by the audio threads too, from inside a library's callback: no lock
 // and no first-use initialisation there. A replaced clock is never freed, as
-// a thread may be reading it; tests replace it a few times in a run.
-std::atomic<const std::function<qint64()>*> g_steady{nullptr};
+// a thread may be reading it; tests replace it a few times in a run. Every
+// one made stays on the list of those made (replaced on one thread only).
+struct SteadyClock {
+    std::function<qint64()> now;
+    const SteadyClock* older;
+};
+const SteadyClock* g_made = nullptr;
+std::atomic<const SteadyClock*> g_steady{nullptr};
 } // namespace
 QDateTime Now() {
     return g_now ? g_now() : QDateTime::currentDateTime();
@@ -20,16 +26,15 @@ void Set(std::function<QDateTime()> now) {
     g_now = std::move(now);
 }
 qint64 SteadyMs() {
-    if (const std::function<qint64()>* steady = g_steady.load(std::memory_order_acquire))
-        return (*steady)();
+    if (const SteadyClock* steady = g_steady.load(std::memory_order_acquire)) return steady->now();
     // From the system's own fixed moment (its start): nothing to set up.
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 void SetSteady(std::function<qint64()> nowMs) {
-    const std::function<qint64()>* next =
-        nowMs ? new std::function<qint64()>(std::move(nowMs)) : nullptr;
+    const SteadyClock* next = nullptr;
+    if (nowMs) g_made = next = new SteadyClock{std::move(nowMs), g_made};
     g_steady.store(next, std::memory_order_release);
 }
 } // namespace Clock

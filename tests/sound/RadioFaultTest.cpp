@@ -1,8 +1,10 @@
 // The radio on this test program's sound server when the server dies, or
 // hangs and then dies: it comes back by itself with its station and volume,
 // and a station chosen while the old one's thread is stuck on the hanging
-// server is the only one that plays once the server goes on. The stations
-// are tones of their own pitch served from 127.0.0.1.
+// server is the only one that plays once the server goes on, also after the
+// radio's own retries, with every thread given up back again; a program
+// whose stream thread hangs on the server quits promptly, its radio file
+// written. The stations are tones of their own pitch served from 127.0.0.1.
 #include "fakes/FakeHttpServer.h"
 #include "game/Notices.h"
 #include "game/Radio.h"
