@@ -21,7 +21,8 @@
 #       The whole program (zorvak_soak newplayer, under Xvfb, to a null sink
 #       of the run's own): the menu with the song playing for 0-4.5 s, then
 #       "New Player". COPIES (4) at once. Counts the runs whose window thread
-#       stopped for 5 s, with a backtrace of each in $OUT.
+#       hung for 5 s (asleep outside its loop's poll, not merely busy or kept
+#       from a core by the load), with a backtrace of each in $OUT.
 #
 # TEST_BINARY defaults to build/asan/tests/test_sound, BUILD_DIR to
 # build/release (cmake --build --preset release --target zorvak_soak).

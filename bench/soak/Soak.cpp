@@ -206,6 +206,26 @@ qint64 WindowThreadCpuMs() {
     return (f2[11].toLongLong() + f2[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
+// How many times the window's thread has gone to sleep of itself so far: a
+// thread that waits in its loop's poll goes many times a second, one that
+// hangs on a lock or a join not once.
+qint64 WindowThreadSleeps() {
+    QFile f(QStringLiteral("/proc/self/task/%1/status").arg(getpid()));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(24).trimmed().toLongLong();
+    return 0;
+}
+
+// Whether the window's thread sleeps now (not running, nor waiting for a core).
+bool WindowThreadAsleep() {
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(getpid()));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = f.readAll();
+    const qsizetype at = line.lastIndexOf(')') + 2;
+    return at < line.size() && (line[at] == 'S' || line[at] == 'D');
+}
+
 // The window's thread stopped: every thread's stack, then the run ends.
 [[noreturn]] void TakeBacktrace(const std::string& file) {
     const std::string command = "gdb -batch -p " + std::to_string(getpid()) +
@@ -229,17 +249,25 @@ int NewPlayerRun(int argc, char** argv) {
                      [&] { turned = QDateTime::currentMSecsSinceEpoch(); });
     beat.start(50);
     std::atomic<bool> over{false};
-    // Only a thread that waits counts: one busy drawing on a loaded machine
-    // (it took under 10 % of a core meanwhile) is no stop.
+    // Only a thread that hangs counts: one busy drawing (it took 10 % of a
+    // core or more meanwhile), or one that a loaded machine leaves waiting
+    // in its loop's poll or for a core (it went to sleep of itself more than
+    // twice, or it is not asleep now), is no stop.
     std::thread watch([&] {
-        qint64 cpuAt = WindowThreadCpuMs();
+        qint64 cpuAt = WindowThreadCpuMs(), sleepsAt = WindowThreadSleeps();
         while (!over) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const qint64 stopped = QDateTime::currentMSecsSinceEpoch() - turned;
-            if (stopped < 1000) cpuAt = WindowThreadCpuMs();
+            if (stopped < 1000) {
+                cpuAt = WindowThreadCpuMs();
+                sleepsAt = WindowThreadSleeps();
+            }
             if (stopped > 5000) {
-                if (WindowThreadCpuMs() - cpuAt < stopped / 10) TakeBacktrace(backtrace);
-                std::printf("the window's thread was busy for %lld ms\n", (long long)stopped);
+                if (WindowThreadCpuMs() - cpuAt < stopped / 10 &&
+                    WindowThreadSleeps() - sleepsAt <= 2 && WindowThreadAsleep())
+                    TakeBacktrace(backtrace);
+                std::printf("the window's thread was busy or kept waiting %lld ms\n",
+                            (long long)stopped);
                 turned = QDateTime::currentMSecsSinceEpoch();
             }
         }
