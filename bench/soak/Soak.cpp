@@ -13,6 +13,15 @@
 // and 8 s more, then quits as the program does. It prints the window's
 // longest unanswered stretch from the cue to the quit, and the moment it
 // quit (epoch ms), from which the script counts the seconds to its end.
+//
+//   zorvak_soak newplayer MENU_MS BACKTRACE_FILE
+//
+// The title screen left, MENU_MS on the menu with the song playing, then
+// "New Player" clicked as a player clicks it. A watch on a thread of its own
+// takes a backtrace of every thread (gdb -batch -p) into BACKTRACE_FILE
+// once the window's thread has waited 5 s without turning its loop (one
+// busy drawing meanwhile is no stop), and ends the run with
+// status 9; a run whose sign-in window came ends with 0.
 #include "core/CoreState.h"
 #include "core/Resources.h"
 #include "engine/GameState.h"
@@ -31,10 +40,14 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "../WholeProgram.h"
 
@@ -181,9 +194,118 @@ int FaultRun(int argc, char** argv) {
     return 0;
 }
 
+// The CPU time of the window's (the main) thread so far, from /proc.
+qint64 WindowThreadCpuMs() {
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(getpid()));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = f.readAll();
+    // The fields after the name in parentheses: utime and stime are the
+    // 12th and 13th of them.
+    const QList<QByteArray> f2 = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f2.size() < 13) return 0;
+    return (f2[11].toLongLong() + f2[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// How many times the window's thread has gone to sleep of itself so far: a
+// thread that waits in its loop's poll goes many times a second, one that
+// hangs on a lock or a join not once.
+qint64 WindowThreadSleeps() {
+    QFile f(QStringLiteral("/proc/self/task/%1/status").arg(getpid()));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(24).trimmed().toLongLong();
+    return 0;
+}
+
+// Whether the window's thread sleeps now (not running, nor waiting for a core).
+bool WindowThreadAsleep() {
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(getpid()));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = f.readAll();
+    const qsizetype at = line.lastIndexOf(')') + 2;
+    return at < line.size() && (line[at] == 'S' || line[at] == 'D');
+}
+
+// The window's thread stopped: every thread's stack, then the run ends.
+[[noreturn]] void TakeBacktrace(const std::string& file) {
+    const std::string command = "gdb -batch -p " + std::to_string(getpid()) +
+                                " -ex 'thread apply all bt' >" + file + " 2>&1";
+    std::printf("the window's thread stopped for 5 s; backtrace in %s\n", file.c_str());
+    std::fflush(stdout);
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "soak: gdb failed\n");
+    std::_Exit(9);
+}
+
+int NewPlayerRun(int argc, char** argv) {
+    ZorvakApplication app(argc, argv);
+    const int menuMs = std::atoi(argv[2]);
+    const std::string backtrace = argv[3];
+    QTemporaryDir dir;
+    if (!PrepareRun(dir)) return 1;
+    FakeDialogs dialogs;
+    std::atomic<qint64> turned{QDateTime::currentMSecsSinceEpoch()};
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { turned = QDateTime::currentMSecsSinceEpoch(); });
+    beat.start(50);
+    std::atomic<bool> over{false};
+    // Only a thread that hangs counts: one busy drawing (it took 10 % of a
+    // core or more meanwhile), or one that a loaded machine leaves waiting
+    // in its loop's poll or for a core (it went to sleep of itself more than
+    // twice, or it is not asleep now), is no stop.
+    std::thread watch([&] {
+        qint64 cpuAt = WindowThreadCpuMs(), sleepsAt = WindowThreadSleeps();
+        while (!over) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const qint64 stopped = QDateTime::currentMSecsSinceEpoch() - turned;
+            if (stopped < 1000) {
+                cpuAt = WindowThreadCpuMs();
+                sleepsAt = WindowThreadSleeps();
+            }
+            if (stopped > 5000) {
+                if (WindowThreadCpuMs() - cpuAt < stopped / 10 &&
+                    WindowThreadSleeps() - sleepsAt <= 2 && WindowThreadAsleep())
+                    TakeBacktrace(backtrace);
+                std::printf("the window's thread was busy or kept waiting %lld ms\n",
+                            (long long)stopped);
+                turned = QDateTime::currentMSecsSinceEpoch();
+            }
+        }
+    });
+    int code = 0;
+    {
+        TForm1 form;
+        if (!StartPlaying(form)) {
+            code = 2;
+        } else {
+            RunFor(menuMs);
+            // The sign-in window is modal: it is closed as soon as it shows.
+            bool came = false;
+            QTimer close;
+            QObject::connect(&close, &QTimer::timeout, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    came = true;
+                    w->close();
+                }
+            });
+            close.start(100);
+            Click(form.Button6);
+            close.stop();
+            RunFor(500);
+            code = came ? 0 : 3;
+        }
+        over = true;
+        watch.join();
+        form.close();
+    }
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "newplayer")
+        return ZORVAK_END_PROCESS(NewPlayerRun(argc, argv));
     if (argc >= 5 && std::string(argv[1]) == "fault")
         return ZORVAK_END_PROCESS(FaultRun(argc, argv));
     ZorvakApplication app(argc, argv);

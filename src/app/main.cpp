@@ -53,6 +53,9 @@ int Run(int argc, char** argv) {
     FormWait();
     form.show();
     const int code = app.exec();
+    // The window has written the program's files; the sound's threads are
+    // waited for from here at most AudioThreads::QuitWaitMs in all.
+    AudioThreads::BeginQuit();
     FolderLock::Release();
     return code;
 }

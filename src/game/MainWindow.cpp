@@ -62,6 +62,7 @@
 #include "options/Appliers.h"
 #include "options/Captions.h"
 #include "options/OptionsWindow.h"
+#include "platform/AudioThreads.h"
 #include "platform/Checked.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -600,10 +601,6 @@ void TForm1::CloseCleanUp(bool fromTable) {
     if (fromTable) SaveGameGif(*this);
     for (QTimer* t : {Timer1, Timer2, TimerCal, TimerGIF, TimerTimer})
         t->stop();
-    if (mediaPlayer_) {
-        mediaPlayer_->Stop();
-        mediaPlayer_->Close();
-    }
     // Before the start-up has read the settings there is nothing to keep,
     // and writing the defaults would lose the player's settings.
     if (startUpDone_) {
@@ -611,6 +608,13 @@ void TForm1::CloseCleanUp(bool fromTable) {
         SaveRadioDefaults();
     }
     if (fromTable) GiveUpClubSlot();
+    // Everything is kept: from here on the sound's threads get one short
+    // deadline together, and what is stuck on its server is left behind.
+    AudioThreads::BeginQuit();
+    if (mediaPlayer_) {
+        mediaPlayer_->Stop();
+        mediaPlayer_->Close();
+    }
     // The song file is removed only on the way out: the player keeps it open
     // while the program runs.
     if (!Res.MidiFileName.isEmpty()) QFile::remove(Res.TempFolder + Res.MidiFileName);

@@ -1,9 +1,11 @@
 #include "platform/Application.h"
 
+#include "platform/AudioThreads.h"
 #include "platform/Dialogs.h"
 
 #include <QLoggingCategory>
 #include <exception>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcApp, "zorvak.platform.application")
 
@@ -12,6 +14,8 @@ ZorvakApplication::ZorvakApplication(int& argc, char** argv) : QApplication(argc
 bool ZorvakApplication::notify(QObject* receiver, QEvent* event) {
     QString what;
     try {
+        // A stream thread handles its events in its turn in the media backend.
+        const auto turn = AudioThreads::TakeTurn();
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         what = QString::fromLocal8Bit(e.what());

@@ -2,6 +2,7 @@
 
 #include "platform/SteadyClock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unistd.h>
@@ -14,6 +15,10 @@ struct Counts {
     std::atomic<int> cameBack{0};
 };
 std::array<Counts, KindCount> g_counts;
+// When (Clock::SteadyMs) the quit's waits end; -1 before the quit.
+std::atomic<qint64> g_quitEndsAt{-1};
+// The watch of a thread that takes the backend's turn.
+thread_local std::shared_ptr<Watch> t_turnWatch;
 
 Counts& Of(Kind kind) {
     return g_counts[size_t(kind)];
@@ -71,6 +76,48 @@ int CameBack(Kind kind) {
 
 bool MayStart(Kind kind) {
     return LeftBehind(kind) < MostLeftBehind;
+}
+
+void BeginQuit() {
+    qint64 none = -1;
+    g_quitEndsAt.compare_exchange_strong(none, Clock::SteadyMs() + QuitWaitMs);
+}
+
+bool Quitting() {
+    return g_quitEndsAt >= 0;
+}
+
+int QuitWaitLeftMs(int otherwise) {
+    const qint64 endsAt = g_quitEndsAt;
+    if (endsAt < 0) return otherwise;
+    return int(std::clamp<qint64>(endsAt - Clock::SteadyMs(), 0, QuitWaitMs));
+}
+
+int WaitBoundMs(int ms) {
+    return std::min(ms, QuitWaitLeftMs(ms));
+}
+
+std::recursive_mutex& BackendTurn() {
+    // Never destroyed: a thread left behind may still take it at the end.
+    static auto* turn = new std::recursive_mutex;
+    return *turn;
+}
+
+void TakeTurnForEvents(std::shared_ptr<Watch> watch) {
+    t_turnWatch = std::move(watch);
+}
+
+std::unique_lock<std::recursive_mutex> TakeTurn() {
+    Watch* w = t_turnWatch.get();
+    if (!w) return {};
+    std::unique_lock turn(BackendTurn(), std::try_to_lock);
+    if (turn.owns_lock()) return turn;
+    // Behind another thread's call: as long as that, this one is under way.
+    const bool mark = !w->Busy();
+    if (mark) w->Enter();
+    turn.lock();
+    if (mark) w->Leave();
+    return turn;
 }
 
 int EndProcess(int code) {

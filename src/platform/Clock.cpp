@@ -1,16 +1,23 @@
 #include "platform/Clock.h"
 #include "platform/SteadyClock.h"
 
-#include <QElapsedTimer>
-#include <mutex>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 namespace Clock {
 namespace {
 std::function<QDateTime()> g_now;
-// Read by the audio threads too: replaced and read under its lock.
-std::mutex g_steadyMutex;
-std::function<qint64()> g_steady;
+// Read by the audio threads too, from inside a library's callback: no lock
+// and no first-use initialisation there. A replaced clock is never freed, as
+// a thread may be reading it; tests replace it a few times in a run. Every
+// one made stays on the list of those made (replaced on one thread only).
+struct SteadyClock {
+    std::function<qint64()> now;
+    const SteadyClock* older;
+};
+const SteadyClock* g_made = nullptr;
+std::atomic<const SteadyClock*> g_steady{nullptr};
 } // namespace
 QDateTime Now() {
     return g_now ? g_now() : QDateTime::currentDateTime();
@@ -19,22 +26,16 @@ void Set(std::function<QDateTime()> now) {
     g_now = std::move(now);
 }
 qint64 SteadyMs() {
-    std::function<qint64()> steady;
-    {
-        std::lock_guard lock(g_steadyMutex);
-        steady = g_steady;
-    }
-    if (steady) return steady();
-    static const QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
+    if (const SteadyClock* steady = g_steady.load(std::memory_order_acquire)) return steady->now();
+    // From the system's own fixed moment (its start): nothing to set up.
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 void SetSteady(std::function<qint64()> nowMs) {
-    std::lock_guard lock(g_steadyMutex);
-    g_steady = std::move(nowMs);
+    const SteadyClock* next = nullptr;
+    if (nowMs) g_made = next = new SteadyClock{std::move(nowMs), g_made};
+    g_steady.store(next, std::memory_order_release);
 }
 } // namespace Clock
 

@@ -261,7 +261,17 @@ struct MidiPlayer::Impl {
 struct MidiPlayer::Shared {
     std::mutex lock;
     MidiPlayer* player = nullptr; // null once the player has gone
+    // An output renders the synth: it took the synth under the lock and
+    // renders without it, so that the window never waits on the library.
+    int rendering = 0;
+    std::condition_variable rendered;
 };
+
+namespace {
+// Songs whose synth an output was still rendering when they were closed:
+// never freed under it.
+std::vector<void*>* g_parkedSongs = nullptr;
+} // namespace
 
 // One audio output, from its opening to its closing, on a thread of its own,
 // under the rule of AudioThreads: its watch marks the opening and the closing
@@ -318,15 +328,16 @@ struct MidiPlayer::Link {
         link->changed.notify_all();
     }
 
-    // The window's thread: waits at most `ms` for `done`; joins the thread
-    // once it has ended, and lets it go otherwise.
+    // The window's thread: waits at most `ms` (less once the quit's deadline
+    // is near) for `done`. `m` is only ever held for a few fields, never
+    // across a call into the library, so taking it is no wait on the
+    // library. A thread that has ended is let go, not joined: it may still
+    // be on its way out of the library's thread-local teardown.
     template <class Done> bool WaitFor(int ms, Done done) {
         std::unique_lock lock(m);
-        const bool ok = changed.wait_for(lock, std::chrono::milliseconds(ms), done);
-        if (ended) {
-            lock.unlock();
-            if (thread.joinable()) thread.join();
-        }
+        const bool ok =
+            changed.wait_for(lock, std::chrono::milliseconds(AudioThreads::WaitBoundMs(ms)), done);
+        if (ended && thread.joinable()) thread.detach();
         return ok;
     }
     // The window no longer waits for it: given up, to end on its own.
@@ -424,28 +435,58 @@ void MidiPlayer::Open() {
     error_ = NoError;
 }
 
+bool MidiPlayer::SynthFree(std::unique_lock<std::mutex>& held) {
+    return shared_->rendered.wait_for(
+        held, std::chrono::milliseconds(AudioThreads::WaitBoundMs(AudioThreads::WaitMs)),
+        [this] { return shared_->rendering == 0; });
+}
+
 void MidiPlayer::Close() {
     CloseOutput();
     std::unique_ptr<Impl> old;
+    bool free;
     {
-        std::lock_guard g(lock_);
+        std::unique_lock g(lock_);
+        // No output starts on it once it is out of d_; one already under way
+        // is waited for briefly.
         old = std::move(d_);
+        free = SynthFree(g);
     }
+    if (!old || free) return;
+    // Still rendered after the wait: the song is left to the output.
+    qCInfo(lcMidi) << "the music output still renders the song; it is left to it";
+    old->clock.reset();
+    if (!g_parkedSongs) g_parkedSongs = new std::vector<void*>;
+    g_parkedSongs->push_back(old.release());
 }
 
 int MidiPlayer::RenderForOutput(void* link, int len, int nfx, float* fx[], int nout, float* out[]) {
     auto* l = static_cast<Link*>(link);
     l->watch->Beat();
-    std::lock_guard g(l->shared->lock);
-    // The buffers come zeroed: without a song they stay silent.
-    MidiPlayer* p = l->shared->player;
-    if (!l->live || !p || !p->d_ || !p->d_->synth) return FLUID_OK;
+    Shared& shared = *l->shared;
+    fluid_synth_t* synth;
+    {
+        std::lock_guard g(shared.lock);
+        // The buffers come zeroed: without a song they stay silent.
+        MidiPlayer* p = shared.player;
+        if (!l->live || !p || !p->d_ || !p->d_->synth) return FLUID_OK;
+        synth = p->d_->synth;
+        ++shared.rendering;
+    }
+    int result;
     if (nfx == 0 && nout >= 2) {
         // The effects are mixed into the dry sound.
         float* mix[4] = {out[0], out[1], out[0], out[1]};
-        return fluid_synth_process(p->d_->synth, len, 4, mix, nout, out);
+        result = fluid_synth_process(synth, len, 4, mix, nout, out);
+    } else {
+        result = fluid_synth_process(synth, len, nfx, fx, nout, out);
     }
-    return fluid_synth_process(p->d_->synth, len, nfx, fx, nout, out);
+    {
+        std::lock_guard g(shared.lock);
+        --shared.rendering;
+    }
+    shared.rendered.notify_all();
+    return result;
 }
 
 void MidiPlayer::OpenOutput() {
@@ -510,7 +551,9 @@ void MidiPlayer::ClockTick() {
     {
         std::lock_guard g(lock_);
         const qint64 ms = std::min<qint64>(d_->sinceRender.restart(), LongestCatchUpMs);
-        if (d_->silent && d_->playing) d_->RenderFrames(int(ms * SampleRate / 1000));
+        // A silent song has no output rendering it.
+        if (d_->silent && d_->playing && shared_->rendering == 0)
+            d_->RenderFrames(int(ms * SampleRate / 1000));
         over = !d_->playing || d_->Ended();
     }
     if (over) {
@@ -536,7 +579,7 @@ void MidiPlayer::Play() {
     // The output first: without one the song is timed, not rendered.
     if (output_ == Output::Automatic) OpenOutput();
     {
-        std::lock_guard g(lock_);
+        std::unique_lock g(lock_);
         if (d_->Timed()) {
             // A stop before the end pauses; after the end the song starts again.
             if (!d_->paused && d_->Ended()) d_->positionMs = 0;
@@ -547,7 +590,14 @@ void MidiPlayer::Play() {
             return;
         }
         error_ = NoError;
-        if (!d_->paused && d_->Ended() && !d_->NewPlayer()) error_ = NotMidiFile;
+        if (!d_->paused && d_->Ended()) {
+            // A fresh player goes into the synth's list of timers, which an
+            // output's rendering walks: made only between two renderings.
+            // One that does not end in time leaves the song stopped; the
+            // next Play tries again.
+            if (!SynthFree(g)) return;
+            if (!d_->NewPlayer()) error_ = NotMidiFile;
+        }
         if (error_ == NoError) {
             d_->paused = false;
             if (fluid_player_play(d_->player) != FLUID_OK) error_ = SynthFailed;

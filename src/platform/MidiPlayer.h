@@ -4,9 +4,13 @@
 // file, the error of the last command, and whether it is playing.
 //
 // Threads: the player is used from the window's thread. An audio output
-// renders on the library's own thread; every touch of the synth and the
-// song, there and here, holds the player's one lock, so a restart never
-// pulls the song from under the sound card. Nothing runs while no song
+// renders on the library's own thread. The player's one lock guards the
+// song's fields and is never held across a rendering: the output takes the
+// synth under it and renders without it, counted, and the window frees or
+// replaces the song's synth or player only once no rendering is under way,
+// waiting for that at most AudioThreads::WaitMs (a song still rendered after
+// it is left to the output). The library's own commands (play, stop, the
+// song's status) are safe beside a rendering. Nothing runs while no song
 // plays: the output is opened by Play and closed by Stop and at the end.
 // An output is opened and closed on a thread of its own, which the window's
 // thread waits for only briefly (AudioThreads::WaitMs): a sound server that
@@ -68,6 +72,9 @@ private:
     // Takes in what the output's thread has found; the window's thread only.
     void SettleOutput();
     void ClockTick();
+    // Under the held lock: waits (bounded) until no output renders the
+    // synth; whether none does.
+    bool SynthFree(std::unique_lock<std::mutex>& held);
 
     // The lock and the way to the player that an output's thread holds on
     // to, also after the player has gone.

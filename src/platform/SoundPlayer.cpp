@@ -172,8 +172,11 @@ public:
         closed_ = true;
         Release();
         out_.reset();
-        delete player_;
-        delete output_;
+        if (player_) {
+            const std::lock_guard turn(AudioThreads::BackendTurn());
+            delete player_;
+            delete output_;
+        }
         player_ = nullptr;
         output_ = nullptr;
     }
@@ -237,19 +240,28 @@ private:
 
     void StopNow() {
         if (out_) out_->Stop();
-        if (player_) player_->stop();
+        if (player_) {
+            const std::lock_guard turn(AudioThreads::BackendTurn());
+            player_->stop();
+        }
     }
 
     // Stops what plays and lets its bytes go; nothing may still read them.
     void Release() {
         StopNow();
-        if (player_) player_->setSourceDevice(nullptr);
+        if (player_) {
+            const std::lock_guard turn(AudioThreads::BackendTurn());
+            player_->setSourceDevice(nullptr);
+        }
         delete buffer_;
         buffer_ = nullptr;
         data_.clear();
     }
 
+    // The media backend's player takes its turn there as the stream threads
+    // do (AudioThreads::BackendTurn).
     void PlayOnMediaPlayer() {
+        const std::lock_guard turn(AudioThreads::BackendTurn());
         Ensure();
         buffer_ = new QBuffer(&data_, this);
         buffer_->open(QIODevice::ReadOnly);
@@ -328,7 +340,9 @@ void LeaveBehind(Engine* e) {
     qCWarning(lcSound) << "the sound thread is stuck in the audio library; it is left behind";
 }
 
+// At the program's end, within what is left of the quit's one deadline.
 void ShutdownEngine() {
+    AudioThreads::BeginQuit();
     Engine* e = g_engine;
     g_engine = nullptr;
     if (!e) return;
@@ -338,7 +352,7 @@ void ShutdownEngine() {
     }
     // The worker lets everything go as its thread ends.
     e->thread->quit();
-    if (!e->thread->wait(QDeadlineTimer(AudioThreads::ExitWaitMs))) {
+    if (!e->thread->wait(QDeadlineTimer(AudioThreads::QuitWaitLeftMs(0)))) {
         LeaveBehind(e);
         return;
     }

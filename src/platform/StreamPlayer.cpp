@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -33,18 +34,25 @@ using AudioThreads::Kind;
 // A thread stuck inside one call (the backend waiting on a sound server that
 // hangs) is given up under the rule of AudioThreads: it takes no more calls,
 // and once its call returns it deletes every player it made and ends; the
-// next stream gets a fresh thread.
+// next stream gets a fresh thread. Every stream thread holds the backend's
+// turn (AudioThreads::BackendTurn) for each call, each event and that last
+// deletion, so that an old thread's players never go while a fresh thread
+// makes its own.
 struct StreamThread : QThread {
     std::shared_ptr<AudioThreads::Watch> watch = AudioThreads::NewWatch(Kind::Stream);
     QObject* anchor = nullptr; // lives on the thread; the players are its children
     bool closing = false;      // at the end: it takes no more calls
 
     void run() override {
+        AudioThreads::TakeTurnForEvents(watch);
         exec();
         // Given up or at the end: what it made goes with it, here, so that a
         // station given up while stuck falls silent once it is free again.
-        delete anchor;
-        anchor = nullptr;
+        {
+            const auto turn = AudioThreads::TakeTurn();
+            delete anchor;
+            anchor = nullptr;
+        }
         watch->Ended();
     }
 };
@@ -60,8 +68,13 @@ template <class F> void OnThread(StreamThread* t, F f) {
     if (t->closing || t->watch->GivenUp()) return;
     QMetaObject::invokeMethod(t->anchor, [w = t->watch, f] {
         if (w->GivenUp()) return;
+        // Waiting for the turn counts as part of the call: a thread behind
+        // a stuck one is as stuck.
         w->Enter();
-        f();
+        {
+            const auto turn = AudioThreads::TakeTurn();
+            if (!w->GivenUp()) f();
+        }
         w->Leave();
     });
 }
@@ -73,7 +86,9 @@ void LeaveBehind(StreamThread* t) {
     t->quit();
 }
 
+// At the program's end, within what is left of the quit's one deadline.
 void EndStreamThread() {
+    AudioThreads::BeginQuit();
     QMutexLocker lock(&g_streamMutex);
     StreamThread* t = g_streams;
     g_streams = nullptr;
@@ -85,7 +100,7 @@ void EndStreamThread() {
     }
     // The thread deletes its players as it ends.
     t->quit();
-    if (!t->wait(QDeadlineTimer(AudioThreads::ExitWaitMs))) LeaveBehind(t);
+    if (!t->wait(QDeadlineTimer(AudioThreads::QuitWaitLeftMs(0)))) LeaveBehind(t);
 }
 
 // The thread new streams go to; null where there is none to be had.

@@ -1,6 +1,8 @@
 #include "platform/AudioThreads.h"
 #include "support/SteppedClock.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -121,4 +123,50 @@ TEST(AudioThreads, AStuckThreadFoundGivenUpAndComeBack) {
     EXPECT_TRUE(watch->HasEnded());
     EXPECT_EQ(AudioThreads::CameBack(Kind::Music), back + 1);
     EXPECT_FALSE(watch->Stuck());
+}
+
+// The media backend's turn: a thread behind one that holds it waits, and
+// counts as inside a call meanwhile; a thread that takes no turn (the
+// window's) never waits for it.
+TEST(AudioThreads, AThreadWaitingBehindTheBackendsTurnIsBusyAndTheWindowNeverWaits) {
+    SteppedClock clock;
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    std::atomic<bool> got{false};
+    auto first = AudioThreads::NewWatch(Kind::Stream);
+    auto second = AudioThreads::NewWatch(Kind::Stream);
+    std::thread a([&, first] {
+        AudioThreads::TakeTurnForEvents(first);
+        const auto turn = AudioThreads::TakeTurn();
+        std::unique_lock lock(m);
+        held = turn.owns_lock();
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+    });
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return held; }));
+    }
+    EXPECT_FALSE(AudioThreads::TakeTurn().owns_lock()) << "the window took a turn";
+    std::thread b([&, second] {
+        AudioThreads::TakeTurnForEvents(second);
+        const auto turn = AudioThreads::TakeTurn();
+        got = turn.owns_lock();
+    });
+    for (int i = 0; i < 1000 && !second->Busy(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(second->Busy()) << "its wait for the turn is no call under way";
+    EXPECT_FALSE(got);
+    clock.now += StuckMs + 1;
+    EXPECT_TRUE(second->Stuck());
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    a.join();
+    b.join();
+    EXPECT_TRUE(got);
+    EXPECT_FALSE(second->Busy());
 }

@@ -1,24 +1,35 @@
 // The radio on this test program's sound server when the server dies, or
 // hangs and then dies: it comes back by itself with its station and volume,
 // and a station chosen while the old one's thread is stuck on the hanging
-// server is the only one that plays once the server goes on. The stations
-// are tones of their own pitch served from 127.0.0.1.
+// server is the only one that plays once the server goes on, also after the
+// radio's own retries, with every thread given up back again; a program
+// whose stream thread hangs on the server quits promptly, its radio file
+// written. The stations are tones of their own pitch served from 127.0.0.1.
 #include "fakes/FakeHttpServer.h"
 #include "game/Notices.h"
 #include "game/Radio.h"
+#include "platform/AudioThreads.h"
 #include "sound/SoundServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMediaPlayer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -68,6 +79,59 @@ Heard Listen(const std::vector<int16_t>& s, long from, long to) {
     h.hz = crossings / 2.0 * MonitorRecording::Rate / double(to - from);
     return h;
 }
+
+// The radio in a program of its own (RadioChild in SoundTestMain.cpp), in
+// the program folder `dir`, on this program's sound server.
+class RadioProgram {
+public:
+    RadioProgram(const QString& dir, const std::string& first, const std::string& second)
+        : dir_(dir) {
+        std::vector<std::string> env = {"ZORVAK_RADIO_CHILD=" + dir.toStdString(),
+                                        "ZORVAK_RADIO_URLS=" + first + " " + second};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "ZORVAK_RADIO_", 13) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            execve(self, argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~RadioProgram() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Leaves the mark `name` in its folder.
+    void Mark(const char* name) const {
+        QFile f(dir_ + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The ms from now until it has ended (-1: not within `boundMs`), and how.
+    long WaitForEnd(int& status, int boundMs) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < boundMs) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return long(t.elapsed());
+            }
+            std::this_thread::sleep_for(milliseconds(2));
+        }
+        return -1;
+    }
+
+private:
+    QString dir_;
+    pid_t pid_ = -1;
+};
 
 class RadioOnAFailingServer : public testing::Test {
 protected:
@@ -210,6 +274,65 @@ TEST_F(RadioOnAFailingServer, AStationChosenWhileTheOldIsStuckPlaysAloneOnceTheS
         EXPECT_FALSE(Plays(Two)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
     }
     EXPECT_TRUE(LoopUntil([&] { return Plays(One); }, 10000)) << "lately " << Lately().hz << " Hz";
+}
+
+TEST_F(RadioOnAFailingServer, AStationChangedWhileTheOldHangsBeingFreedPlaysAloneAfterTheRetries) {
+    const int leftBefore = AudioThreads::LeftBehind(AudioThreads::Kind::Stream);
+    Tune(One);
+    ASSERT_TRUE(LoopUntil([&] { return Plays(One); }, 20000)) << "the station was not heard";
+    // The playing station is freed on its thread while the server hangs:
+    // the thread hangs with it, and the radio gives it up and tries again
+    // on fresh threads, more than once, while the server still hangs.
+    server->Freeze();
+    LoopFor(300);
+    Tune(Two);
+    LoopFor(2 * AudioThreads::StuckMs + 1000);
+    EXPECT_GT(AudioThreads::LeftBehind(AudioThreads::Kind::Stream), leftBefore)
+        << "no thread was given up";
+    server->Thaw();
+    EXPECT_TRUE(LoopUntil([&] { return Plays(Two); }, 20000))
+        << "the station chosen last was not heard; lately " << Lately().hz << " Hz";
+    EXPECT_TRUE(LoopUntil([&] { return Streams() == 1; }, 10000)) << Streams() << " streams";
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000 && !HasFailure()) {
+        LoopFor(200);
+        EXPECT_EQ(Streams(), 1);
+        EXPECT_FALSE(Plays(One)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
+    }
+    // Every thread given up has freed what it made and ended, beside the
+    // one that plays: this program is still here to count them.
+    EXPECT_TRUE(LoopUntil(
+        [&] { return AudioThreads::LeftBehind(AudioThreads::Kind::Stream) == leftBefore; }, 20000))
+        << AudioThreads::LeftBehind(AudioThreads::Kind::Stream) << " threads still left behind";
+    EXPECT_TRUE(LoopUntil([&] { return Plays(Two); }, 10000)) << "lately " << Lately().hz << " Hz";
+}
+
+TEST_F(RadioOnAFailingServer, AProgramQuitsPromptlyWithItsStreamThreadStuckAndKeepsItsFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RadioProgram program(dir.path(), stations.Url(One.path), stations.Url(Two.path));
+    ASSERT_TRUE(LoopUntil([&] { return Plays(One); }, 20000)) << "the station was not heard";
+    // A station change while the server hangs: the old station's freeing
+    // hangs on it, past the time a call is given up.
+    server->Freeze();
+    LoopFor(300);
+    program.Mark("change");
+    LoopFor(AudioThreads::StuckMs + 1000);
+    program.Mark("quit");
+    int status = 0;
+    const long ms = program.WaitForEnd(status, 30000);
+    server->Thaw();
+    ASSERT_GE(ms, 0) << "the program did not end";
+    EXPECT_LT(ms, 5000) << "the program took " << ms << " ms to end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    // The radio's file was written before the quit waited on the sound.
+    QFile file(dir.filePath(QStringLiteral("QivRadio.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the radio's file was not written";
+    const QByteArray kept = file.readAll();
+    EXPECT_TRUE(kept.contains(QByteArray::fromStdString(stations.Url(Two.path))))
+        << "the radio's file holds: " << kept.constData();
+    std::printf("the program ended %ld ms after it quit\n", ms);
 }
 
 } // namespace

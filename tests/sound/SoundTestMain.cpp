@@ -2,6 +2,9 @@
 // server of the program's own started first, so that the audio output the
 // sound player finds is its null sink. ctest runs each test as a program of
 // its own, each with its own server.
+#include "game/Notices.h"
+#include "game/Radio.h"
+#include "game/StartUp.h"
 #include "platform/Application.h"
 #include "platform/AudioThreads.h"
 #include "platform/SoundPlayer.h"
@@ -68,7 +71,49 @@ int EndSoundChild(int argc, char** argv, const QByteArray& stats, int formats) {
     return AudioThreads::EndProcess(SoundChild(argc, argv, stats, formats));
 }
 
+// A program of the radio's own for the test of its quit: with its program
+// folder in DIR (its shared files in DIR itself), on the server its parent names, it plays the
+// first address of ZORVAK_RADIO_URLS; once DIR/change exists it changes to the second; once
+// DIR/quit exists it quits as the program does: the radio's file written
+// first, then the end with its one deadline for the sound's threads.
+int RadioChild(int argc, char** argv, const QString& dir) {
+    ZorvakApplication app(argc, argv);
+    if (!PrepareProgramFolder(dir + QStringLiteral("/Zorvak"))) return 3;
+    const QList<QByteArray> urls = qgetenv("ZORVAK_RADIO_URLS").split(' ');
+    if (urls.size() < 2) return 4;
+    TRadio& r = Notices.RadioState;
+    r.CanUse = true;
+    r.Name = r.Country = r.Resurs = QStringLiteral("Test");
+    r.Enabled = true;
+    r.Volume = 60;
+    r.URL = urls[0].toStdString();
+    Notices.RadioStateLoaded = true;
+    SetRadioStreamPlayer(nullptr);
+    StartRadioStream();
+    bool changed = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!changed && QFile::exists(dir + QStringLiteral("/change"))) {
+            changed = true;
+            r.URL = urls[1].toStdString();
+            StartRadioStream();
+        }
+        if (QFile::exists(dir + QStringLiteral("/quit"))) {
+            tick.stop();
+            SaveRadioDefaults();
+            app.quit();
+        }
+    });
+    tick.start(20);
+    const int code = app.exec();
+    AudioThreads::BeginQuit();
+    return code;
+}
+
 int main(int argc, char** argv) {
+    const QByteArray radio = qgetenv("ZORVAK_RADIO_CHILD");
+    if (!radio.isEmpty())
+        return AudioThreads::EndProcess(RadioChild(argc, argv, QString::fromLocal8Bit(radio)));
     const QByteArray child = qgetenv("ZORVAK_SOUND_CHILD");
     if (!child.isEmpty())
         return EndSoundChild(argc, argv, child,
