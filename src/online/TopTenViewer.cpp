@@ -53,9 +53,12 @@ void DrawTextInColumn(const QString& text, int x1, int x2, int y, TCanvas& canva
 // not fit (a city and a long country's name beside the widest nicks) loses
 // its last words, not its size.
 void DrawCityInColumn(const QString& text, int x1, int x2, int y, TCanvas& canvas) {
-    const QString shown = canvas.TextWidth(text) <= x2 - x1
-                              ? text
-                              : WholeWordsElided(TextFont(canvas.Font.Q(), text), text, x2 - x1);
+    QString shown = text;
+    if (canvas.TextWidth(text) > x2 - x1) {
+        shown = WholeWordsElided(TextFont(canvas.Font.Q(), text), text, x2 - x1);
+        // "Gelsenkirchen…", not "Gelsenkirchen,…"
+        shown.replace(QStringLiteral(",\u2026"), QStringLiteral("\u2026"));
+    }
     DrawTextInSpan(shown, x1, x2, y, canvas, 'l');
 }
 
