@@ -49,6 +49,15 @@ void DrawTextInColumn(const QString& text, int x1, int x2, int y, TCanvas& canva
     canvas.Font.SetQ(own);
 }
 
+// A nick in its column x1..x2, whole in the list's font; one longer than
+// the sign-up takes (a service may send anything) as DrawTextInColumn has it.
+void DrawNickInColumn(const QString& text, int x1, int x2, int y, TCanvas& canvas) {
+    if (canvas.TextWidth(text) <= x2 - x1)
+        DrawTextInSpan(text, x1, x2, y, canvas, 'l');
+    else
+        DrawTextInColumn(text, x1, x2, y, canvas);
+}
+
 // A place of living in its column x1..x2, in the list's font: one that does
 // not fit (a city and a long country's name beside the widest nicks) loses
 // its last words, not its size.
@@ -468,7 +477,7 @@ void TFormServerRead::ShowGrey() {
             PlaceBeforeFlag(canvas, Place(row.Place), 72, 100, y);
             if (period == 1) DrawCountryFlag(row.Country, 100, y + 2, canvas);
             DrawSexIcon(row.R07, 130, y, canvas);
-            DrawTextInSpan(Text8(row.Nick), columns.NickLeft, columns.NickRight, y, canvas, 'l');
+            DrawNickInColumn(Text8(row.Nick), columns.NickLeft, columns.NickRight, y, canvas);
             Texts.push_back({2, Text8(row.Nick), columns.NickLeft, y});
             const QString place = cityOf(row);
             DrawCityInColumn(place, columns.CityLeft, columns.CityRight, y, canvas);
@@ -514,7 +523,7 @@ void TFormServerRead::ShowPurple() {
         canvas.Font.SetQ(layout.Font);
     };
     auto nickAndCity = [&](const QString& nick, const QString& city, int y) {
-        DrawTextInSpan(nick, columns.NickLeft, columns.NickRight, y, canvas, 'l');
+        DrawNickInColumn(nick, columns.NickLeft, columns.NickRight, y, canvas);
         Texts.push_back({1, nick, columns.NickLeft, y});
         DrawCityInColumn(city, columns.CityLeft, columns.CityRight, y, canvas);
         Texts.push_back({1, city, columns.CityLeft, y});
