@@ -38,6 +38,7 @@ set(_slow_tests
     "^StartUpRequests\\."
     "^Every/WindowFitTest\\."
     "^Every/TournamentTopTenRows\\."
+    "^Every/WorldTopTenRows\\."
     # netplay
     "^HostileLanTest\\.AnHonestGameThroughAManglingLinkPlaysOnAndAgrees$"
     "^LanSessionTest\\.A(Bare)?LineEndingInOBeforeEveryStep"

@@ -224,19 +224,81 @@ QString LanguageFace(const QString& family, int language) {
 
 namespace {
 
+// How heavy the strokes of a font come out, in pixels: twice the ink of a
+// sample line over the length of its outline (a stroke w wide and l long has
+// ink w l and an outline 2 l long), so that wide and narrow letters weigh
+// alike.
+double StrokeOf(const QFont& font) {
+    const QFontMetrics fm(font);
+    const QString sample = QStringLiteral("HIlmnoeb");
+    QImage img(fm.horizontalAdvance(sample) + 2 * fm.height(), 3 * fm.height(),
+               QImage::Format_Grayscale8);
+    img.fill(255);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(fm.height(), fm.height() + fm.ascent()), sample);
+    p.end();
+    double ink = 0, outline = 0;
+    for (int y = 0; y + 1 < img.height(); ++y) {
+        const uchar* line = img.constScanLine(y);
+        const uchar* below = img.constScanLine(y + 1);
+        for (int x = 0; x + 1 < img.width(); ++x) {
+            const double v = (255 - line[x]) / 255.0;
+            ink += v;
+            outline += std::hypot((255 - line[x + 1]) / 255.0 - v, (255 - below[x]) / 255.0 - v);
+        }
+    }
+    return outline > 0 ? 2 * ink / outline : 0;
+}
+
+// The weight of `face` whose strokes come out nearest those of `original`
+// (its own face at its size and weight): the weight asked for while its
+// strokes are within an eighth, else the face's installed weight that comes
+// nearest.
+QFont::Weight NearestWeight(const QFont& original, const QString& face) {
+    const QFont::Weight asked = original.weight();
+    const double want = StrokeOf(original);
+    if (want <= 0) return asked;
+    auto off = [&](QFont::Weight w) {
+        QFont f = InFace(original, face);
+        f.setWeight(w);
+        const double got = StrokeOf(f);
+        return got > 0 ? std::abs(std::log(got / want)) : 1e9;
+    };
+    double bestOff = off(asked);
+    if (bestOff <= std::log(1.125)) return asked;
+    QFont::Weight best = asked;
+    for (const QString& style : QFontDatabase::styles(face)) {
+        if (QFontDatabase::italic(face, style)) continue;
+        const int w = QFontDatabase::weight(face, style);
+        if (w <= 0 || w == asked) continue;
+        const double o = off(QFont::Weight(w));
+        if (o < bestOff) {
+            best = QFont::Weight(w);
+            bestOff = o;
+        }
+    }
+    return best;
+}
+
 // MatchedFace; the size asked for stays while capitals and small letters are
-// off by no more than a pixel or the share `keep` of their height.
-QFont MatchFace(const QFont& font, const QString& face, double keep) {
+// off by no more than a pixel or the share `keep` of their height. With
+// `byStrokes` the face comes in the weight whose strokes are nearest the own
+// face's (a text among texts of that face), else plain or bold as the font
+// asks, bold where the own face's plain letters are clearly heavier.
+QFont MatchFace(const QFont& font, const QString& face, double keep, bool byStrokes) {
     RegisterFontSubstitutes();
     const QString own = ResolvedFamily(font.families().value(0, font.family()));
     const int px = PixelsOf(font);
     const QString key = own + QLatin1Char('|') + face + QLatin1Char('|') + QString::number(px) +
                         QLatin1Char('|') + QString::number(font.weight()) +
                         (font.italic() ? QLatin1String("|i") : QLatin1String("")) +
-                        QLatin1Char('|') + QString::number(keep);
+                        QLatin1Char('|') + QString::number(keep) +
+                        (byStrokes ? QLatin1String("|s") : QLatin1String(""));
     struct Match {
         int Pixels;
-        bool Bold;
+        QFont::Weight Weight;
     };
     static QHash<QString, Match> matches;
     auto it = matches.constFind(key);
@@ -246,15 +308,18 @@ QFont MatchFace(const QFont& font, const QString& face, double keep) {
         const FaceLook want = LookOf(original);
         QFont stand = InFace(original, face);
         // A face whose plain letters are clearly heavier (the bitmap
-        // Fixedsys) is stood in for by bold ones.
-        bool bold = font.bold();
-        if (!bold) {
+        // Fixedsys) is stood in for by bold ones; among the own face's
+        // texts, by the weight of strokes as heavy.
+        QFont::Weight weight = font.weight();
+        if (byStrokes) {
+            weight = NearestWeight(original, face);
+        } else if (!font.bold()) {
             QFont plain(original);
             plain.setBold(false);
             QFont standPlain = InFace(plain, face);
-            if (LookOf(plain).Weight > 1.15 * LookOf(standPlain).Weight) bold = true;
+            if (LookOf(plain).Weight > 1.15 * LookOf(standPlain).Weight) weight = QFont::Bold;
         }
-        stand.setBold(bold);
+        stand.setWeight(weight);
         // As high as the face: capitals and small letters within a pixel
         // keep the size asked for, else the size that comes nearest.
         auto off = [&](const FaceLook& l) {
@@ -278,12 +343,12 @@ QFont MatchFace(const QFont& font, const QString& face, double keep) {
                 }
             }
         }
-        it = matches.insert(key, {best, bold});
+        it = matches.insert(key, {best, weight});
     }
     QFont matched(font);
     matched.setFamilies({face});
     matched.setPixelSize(it->Pixels);
-    matched.setBold(it->Bold);
+    matched.setWeight(it->Weight);
     return matched;
 }
 
@@ -292,7 +357,7 @@ QFont MatchFace(const QFont& font, const QString& face, double keep) {
 QFont MatchedFace(const QFont& font, const QString& face) {
     // A face for a whole language keeps the size of the controls laid out
     // for the own face unless it comes out clearly smaller or larger.
-    return MatchFace(font, face, 0.2);
+    return MatchFace(font, face, 0.2, false);
 }
 
 QFont TextFont(const QFont& font, const QString& text) {
@@ -314,9 +379,9 @@ QFont TextFont(const QFont& font, const QString& text) {
             candidates << QString::fromLatin1(c);
     for (const QString& c : candidates) {
         if (c == own || !QFontDatabase::hasFamily(c) || !FaceHasLetters(c, text, true)) continue;
-        // Among texts of the own face: plain or bold as they are, so that a
-        // row reads in one weight whatever the size it is fitted to.
-        QFont f = MatchFace(font, c, 0);
+        // Among texts of the own face: in the weight that comes out as heavy
+        // as theirs, so that a column reads in one weight.
+        QFont f = MatchFace(font, c, 0, true);
         QStringList list = families;
         list[0] = c;
         f.setFamilies(list);
@@ -328,8 +393,10 @@ QFont TextFont(const QFont& font, const QString& text) {
 QFont WideTextFont(const QFont& font, const QString& text) {
     const QStringList families =
         font.families().isEmpty() ? QStringList{font.family()} : font.families();
-    const QString wide = WideFace(families);
-    if (wide.isEmpty() || !HasWideLetter(text)) return font;
+    if (!HasWideLetter(text)) return font;
+    // A font without a CJK family takes the interface language's.
+    QString wide = WideFace(families);
+    if (wide.isEmpty()) wide = CjkFamily(CurrentLanguage());
     // The digits and stops among wide letters come from the wide face too,
     // not thinner from the face before it.
     QFont f(font);

@@ -49,6 +49,28 @@ void DrawTextInColumn(const QString& text, int x1, int x2, int y, TCanvas& canva
     canvas.Font.SetQ(own);
 }
 
+// A nick in its column x1..x2, whole in the list's font; one longer than
+// the sign-up takes (a service may send anything) as DrawTextInColumn has it.
+void DrawNickInColumn(const QString& text, int x1, int x2, int y, TCanvas& canvas) {
+    if (canvas.TextWidth(text) <= x2 - x1)
+        DrawTextInSpan(text, x1, x2, y, canvas, 'l');
+    else
+        DrawTextInColumn(text, x1, x2, y, canvas);
+}
+
+// A place of living in its column x1..x2, in the list's font: one that does
+// not fit (a city and a long country's name beside the widest nicks) loses
+// its last words, not its size.
+void DrawCityInColumn(const QString& text, int x1, int x2, int y, TCanvas& canvas) {
+    QString shown = text;
+    if (canvas.TextWidth(text) > x2 - x1) {
+        shown = WholeWordsElided(TextFont(canvas.Font.Q(), text), text, x2 - x1);
+        // "Gelsenkirchen…", not "Gelsenkirchen,…"
+        shown.replace(QStringLiteral(",\u2026"), QStringLiteral("\u2026"));
+    }
+    DrawTextInSpan(shown, x1, x2, y, canvas, 'l');
+}
+
 const QString NoConnect = QStringLiteral("No Connect");
 constexpr TColor Violet = 0xFF64C8;
 
@@ -322,6 +344,15 @@ void TFormServerRead::Text(TCanvas& canvas, int image, const QString& text, int 
     Texts.push_back({image, text, x, y});
 }
 
+void TFormServerRead::PlaceBeforeFlag(TCanvas& canvas, const QString& place, int x, int flagX,
+                                      int y) {
+    // A wide number ("10." of a wide face) keeps clear of the flag after
+    // it: it then ends a few pixels before the flag instead of starting at x.
+    constexpr int Clear = 3;
+    const int width = canvas.TextWidth(place);
+    Text(canvas, 2, place, std::min(x, flagX - Clear - width), y);
+}
+
 void TFormServerRead::TextRight(TCanvas& canvas, int image, const QString& text, int xRight,
                                 int y) {
     DrawTextRight(text, xRight, y, canvas);
@@ -366,17 +397,27 @@ void TFormServerRead::DrawOwnRows(int image, const TQivRecords& rows, bool ok,
         TextCentred(canvas, image, NoConnect, 0, width, purple ? 100 : 380);
         return;
     }
-    // Every row shows the nick that was asked for, whatever the row holds.
+    // Every row shows the nick that was asked for, whatever the row holds,
+    // whole and in the rows' one font, as large as lets it stand clear of
+    // the widest score.
     const QString own = Text8(nick);
+    const int nickX = purple ? 50 : 240, scoreRight = purple ? 320 : 450;
+    QStringList scores;
+    for (int n = 1; n <= 5; ++n)
+        if (rows[n].Nick != "#") scores << QString::number(rows[n].Score);
+    int widestScore = 0;
+    for (const QString& s : scores)
+        widestScore = std::max(widestScore, canvas.TextWidth(s));
+    const int nickRight = std::max(purple ? 250 : 380, scoreRight - widestScore - 8);
+    canvas.Font.SetQ(FitReadableFont(canvas.Font.Q(), own, nickRight - nickX));
     for (int n = 1; n <= 5; ++n) {
         const TQivRecord& row = rows[n];
         if (row.Nick == "#") continue;
         const int y = purple ? 31 * n - 24 : 300 + 20 * n;
         Text(canvas, image, Place(row.Place), purple ? 0 : 180, y);
-        const int nickX = purple ? 50 : 240;
-        DrawTextInColumn(own, nickX, purple ? 250 : 380, y, canvas);
+        DrawTextInSpan(own, nickX, nickRight, y, canvas, 'l');
         Texts.push_back({image, own, nickX, y});
-        TextRight(canvas, image, QString::number(row.Score), purple ? 320 : 450, y);
+        TextRight(canvas, image, QString::number(row.Score), scoreRight, y);
     }
 }
 
@@ -410,20 +451,37 @@ void TFormServerRead::ShowGrey() {
     ReadServerTable(SharedWebClient(), Core.TopTenServer, id, rows, ok);
     TableReadOk = ok;
     if (ok) {
+        // The desktop rows hold a country code, drawn as a flag; the others
+        // a country's name, shown after the city.
+        auto cityOf = [&](const TQivRecord& row) {
+            return period == 1 ? Text8(row.City)
+                               : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
+        };
+        // Every nick whole in the rows' font, the cities clear of the widest
+        // (the scores stand right-aligned to 530).
+        QStringList nicks, cities, scores;
+        for (int n = 1; n <= 10; ++n)
+            if (rows[n].Nick != "#") {
+                nicks << Text8(rows[n].Nick);
+                cities << cityOf(rows[n]);
+                scores << QString::number(rows[n].Score);
+            }
+        const TRowLayout layout =
+            RowLayout(canvas.Font.Q(), nicks, cities, scores, {160, 305, 310, 470}, 530);
+        const TNameColumns& columns = layout.Columns;
+        canvas.Font.SetQ(layout.Font);
         for (int n = 1; n <= 10; ++n) {
             const TQivRecord& row = rows[n];
             if (row.Nick == "#") continue;
             const int y = 50 + 20 * n;
-            Text(canvas, 2, Place(row.Place), 72, y);
+            PlaceBeforeFlag(canvas, Place(row.Place), 72, 100, y);
             if (period == 1) DrawCountryFlag(row.Country, 100, y + 2, canvas);
             DrawSexIcon(row.R07, 130, y, canvas);
-            DrawTextInColumn(Text8(row.Nick), 160, 305, y, canvas);
-            Texts.push_back({2, Text8(row.Nick), 160, y});
-            const QString place = period == 1
-                                      ? Text8(row.City)
-                                      : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
-            DrawTextInColumn(place, 310, 470, y, canvas);
-            Texts.push_back({2, place, 310, y});
+            DrawNickInColumn(Text8(row.Nick), columns.NickLeft, columns.NickRight, y, canvas);
+            Texts.push_back({2, Text8(row.Nick), columns.NickLeft, y});
+            const QString place = cityOf(row);
+            DrawCityInColumn(place, columns.CityLeft, columns.CityRight, y, canvas);
+            Texts.push_back({2, place, columns.CityLeft, y});
             TextRight(canvas, 2, QString::number(row.Score), 530, y);
         }
     } else {
@@ -465,9 +523,9 @@ void TFormServerRead::ShowPurple() {
         canvas.Font.SetQ(layout.Font);
     };
     auto nickAndCity = [&](const QString& nick, const QString& city, int y) {
-        DrawTextInSpan(nick, columns.NickLeft, columns.NickRight, y, canvas, 'l');
+        DrawNickInColumn(nick, columns.NickLeft, columns.NickRight, y, canvas);
         Texts.push_back({1, nick, columns.NickLeft, y});
-        DrawTextInSpan(city, columns.CityLeft, columns.CityRight, y, canvas, 'l');
+        DrawCityInColumn(city, columns.CityLeft, columns.CityRight, y, canvas);
         Texts.push_back({1, city, columns.CityLeft, y});
     };
     auto noConnect = [&] { TextCentred(canvas, 1, NoConnect, 0, 520, 200); };

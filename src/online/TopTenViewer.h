@@ -122,6 +122,7 @@ private:
                      bool purple);
     void Text(TCanvas& canvas, int image, const QString& text, int x, int y);
     void TextRight(TCanvas& canvas, int image, const QString& text, int xRight, int y);
+    void PlaceBeforeFlag(TCanvas& canvas, const QString& place, int x, int flagX, int y);
     void TextCentred(TCanvas& canvas, int image, const QString& text, int x1, int x2, int y);
     void RedrawRibbonCaption();
     void DrawIcon();

@@ -205,13 +205,12 @@ TEST_F(TopTenScripts, ACyrillicRowIsOneFaceAsHighAsTheLatinRows) {
                 const QFont drawn = TextFont(rowFont, text);
                 EXPECT_TRUE(FirstFaceHasEveryLetter(drawn, text)) << drawn.family().toStdString();
                 EXPECT_EQ(FacesDrawing(drawn, text).join(", "), drawn.family());
-                // Bold as the Latin rows are, and as dark as the nearest bold
-                // face installed comes (letters of the same shapes): never
-                // lighter, and less than two fifths darker.
-                EXPECT_EQ(drawn.bold(), rowFont.bold());
-                const double latin = InkOf(rowFont, QStringLiteral("HOH")).Weight;
-                EXPECT_GE(InkOf(drawn, QStringLiteral("НОН")).Weight, 0.95 * latin);
-                EXPECT_LE(InkOf(drawn, QStringLiteral("НОН")).Weight, 1.4 * latin);
+                // In the weight whose strokes come out as heavy as the Latin
+                // rows' (bold in a face whose bold is as heavy, else the
+                // weight nearest).
+                const double latin = StrokeWidth(rowFont);
+                EXPECT_NEAR(StrokeWidth(drawn), latin, latin / 8)
+                    << drawn.family().toStdString() << " " << drawn.weight();
             }
             w->close();
             delete w;
@@ -233,7 +232,7 @@ std::set<bool> BoldRuns(const QFont& font, const QString& text) {
 }
 
 // Every text of a row with Cyrillic letters, drawn in a stand-in face, comes
-// in the weight of the row's Latin texts (bold) and stands on the row's
+// as heavy as the row's Latin texts (bold) and stands on the row's
 // baseline, whatever size its column fits it to: the world top ten in both
 // looks, the tournament's in grey, in languages of Latin and CJK faces.
 TEST_F(TopTenScripts, EveryTextOfARowTakesItsWeightAndBaseline) {
@@ -283,6 +282,8 @@ TEST_F(TopTenScripts, EveryTextOfARowTakesItsWeightAndBaseline) {
             // ink (none of these letters goes below the baseline).
             std::map<int, std::vector<std::pair<QString, int>>> rows;
             std::set<bool> latin;
+            double latinStrokes = 0;
+            std::vector<double> cyrillicStrokes;
             int seen = 0;
             for (const TPaintedText& t : PaintedTexts(pic)) {
                 if (t.Room.isEmpty() && t.At.y() < (c.Purple ? 40 : 60)) continue; // the title
@@ -294,14 +295,19 @@ TEST_F(TopTenScripts, EveryTextOfARowTakesItsWeightAndBaseline) {
                 const Ink ink = c.Purple ? InkIn(*pic, band, yellow) : InkIn(*pic, band, red);
                 rows[t.At.y() + pitch / 2 - (t.At.y() + pitch / 2) % pitch].push_back(
                     {t.Text, ink.Bottom});
-                if (t.Text == QStringLiteral("Anna")) latin = BoldRuns(t.Font, t.Text);
+                if (t.Text == QStringLiteral("Anna")) {
+                    latin = BoldRuns(t.Font, t.Text);
+                    latinStrokes = StrokeWidth(TextFont(t.Font, t.Text));
+                }
                 if (!isCyrillic) continue;
                 ++seen;
-                EXPECT_EQ(BoldRuns(t.Font, t.Text), std::set<bool>{true})
-                    << t.Text.toStdString() << " in "
-                    << TextFont(t.Font, t.Text).family().toStdString();
+                // One weight, its strokes as heavy as the Latin rows'.
+                EXPECT_EQ(BoldRuns(t.Font, t.Text).size(), 1u) << t.Text.toStdString();
+                cyrillicStrokes.push_back(StrokeWidth(TextFont(t.Font, t.Text)));
             }
             EXPECT_EQ(latin, std::set<bool>{true});
+            for (const double strokes : cyrillicStrokes)
+                EXPECT_NEAR(strokes, latinStrokes, latinStrokes / 8);
             EXPECT_EQ(seen, 2);
             for (const auto& [y, texts] : rows) {
                 SCOPED_TRACE(y);
@@ -371,6 +377,20 @@ TEST_F(RoundLabelScripts, TheRussianLabelIsOneFaceAsHighAsTheEnglish) {
         EXPECT_NEAR(InkOf(russian, QStringLiteral("а")).Rows(),
                     InkOf(english, QStringLiteral("a")).Rows(), 1);
         EXPECT_EQ(russian.bold(), english.bold());
+    }
+}
+
+// A label of wide letters comes whole from the language's CJK face, its
+// number and its blank too, not the number from the face before it.
+TEST_F(RoundLabelScripts, TheJapaneseLabelIsOneFaceItsNumberToo) {
+    for (int size : {1, 5}) {
+        SCOPED_TRACE(size);
+        const auto [japanese, panel] = Draw(8, size);
+        Keep(panel, QStringLiteral("round-label-Jpn-size%1").arg(size));
+        const QString text = RoundPanelText(1);
+        ASSERT_TRUE(text.endsWith(QStringLiteral(" 1"))) << text.toStdString();
+        EXPECT_TRUE(FirstFaceHasEveryLetter(japanese, text)) << japanese.family().toStdString();
+        EXPECT_EQ(FacesDrawing(japanese, text).join(", "), CjkFamily(8));
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -33,6 +34,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -92,6 +94,7 @@
 #include "platform/CodePage.h"
 #include "platform/ResourceModules.h"
 #include "platform/SoundPlayer.h"
+#include "support/DrawnText.h"
 #include "support/FakeDialogs.h"
 #include "support/ModalAnswers.h"
 #include "support/TempFolder.h"
@@ -963,6 +966,220 @@ std::vector<const TPaintedText*> PaintedTextsOf(QWidget* window) {
             out.push_back(&t);
     return out;
 }
+
+// The texts of a column that come out heavier or lighter than the rest: a
+// stand-in face (letters the column's face lacks) weighs as the face it
+// stands in for.
+std::vector<std::string> ColumnWeightFaults(const std::string& column,
+                                            const std::vector<const TPaintedText*>& texts) {
+    std::vector<double> widths;
+    for (const TPaintedText* t : texts)
+        widths.push_back(StrokeWidth(TextFont(t->Font, t->Text)));
+    std::vector<double> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> faults;
+    if (sorted.empty()) return faults;
+    const double typical = sorted[sorted.size() / 2];
+    for (size_t k = 0; k < texts.size(); ++k)
+        if (std::abs(widths[k] - typical) > 0.2 * typical)
+            faults.push_back(column + ": \"" + texts[k]->Text.toStdString() + "\" in " +
+                             TextFont(texts[k]->Font, texts[k]->Text).family().toStdString() + " " +
+                             std::to_string(TextFont(texts[k]->Font, texts[k]->Text).weight()) +
+                             ", strokes " + std::to_string(widths[k]) + " px against " +
+                             std::to_string(typical) + " px of the column");
+    return faults;
+}
+
+// The world tables' best rows: the widest nicks the sign-up takes and
+// players who write in Cyrillic (code page 1251, as the service sends them).
+struct WorldTopRow {
+    const char *nick, *city, *country, *code, *sex;
+};
+const WorldTopRow WidestWorldRows[] = {
+    {"WWWWWWWWWWWW", "Wolverhampton", "UK", "1-042", "M"},
+    {"\xC6\xE6\xE6\xE6\xE6\xE6\xE6\xE6\xE6\xE6\xE6\xE6",
+     "\xD1\xE0\xED\xEA\xF2-\xCF\xE5\xF2\xE5\xF0\xE1\xF3\xF0\xE3", "Russia", "1-030", "W"},
+    {"MMMMMMMMMMMM", "Gelsenkirchen", "Germany", "1-013", "M"},
+    {"\xC8\xE2\xE0\xED", "\xCA\xE8\xE5\xE2", "Ukraine", "1-040", "M"},
+};
+
+class WorldTopTenRows : public WindowFitBase, public testing::WithParamInterface<size_t> {
+public:
+    void SetUp() override {
+        WindowFitBase::SetUp();
+        // Above the typical players, best first.
+        for (size_t k = 0; k < std::size(WidestWorldRows); ++k) {
+            const WorldTopRow& r = WidestWorldRows[k];
+            EXPECT_GE(RatePassportText(std::string_view(r.nick), PassportNickText), 2) << r.nick;
+            EXPECT_GE(RatePassportText(std::string_view(r.city), PassportCityText), 2) << r.city;
+            for (int32_t table : {TableDesktop, TableMobile, TableAccount}) {
+                FakeQivTables::Row row;
+                row.Score = 990 - 10 * int32_t(k);
+                row.Nick = r.nick;
+                row.Country = table == TableDesktop ? r.code : r.country;
+                row.City = r.city;
+                row.R7 = r.sex;
+                services.tables.AddRow(table, row);
+            }
+        }
+    }
+};
+
+// The World Top Ten as a player opens it, each of its score tables in each
+// look: every nick whole in its row's font and on its row's baseline, the
+// city clear of it, "10." clear of its flag, and the rows of a column in one
+// weight whatever face their letters come from.
+TEST_P(WorldTopTenRows, WidestNicksStandWholeInOneWeight) {
+    const Look& look = Looks[GetParam()];
+    ModalAnswers modal;
+    std::set<std::string> seen;
+    for (int table = 1; table <= 3; ++table)
+        for (int language = 0; language < LanguageCount; ++language)
+            for (int size : {1, 5}) {
+                Set(look, language, size);
+                // Grey: desktop, mobile, account; purple: the same tables.
+                Online.TopTenPeriod = uint8_t(table);
+                Online.TopTenTable = uint8_t(table == 1 ? 3 : table == 2 ? 4 : 2);
+                QPointer<TFormServerRead> w = new TFormServerRead(form.get());
+                w->show();
+                QCoreApplication::processEvents();
+                ASSERT_FALSE(w.isNull());
+                const QString dir = qEnvironmentVariable("ZORVAK_SCREENSHOT_DIR");
+                if (!dir.isEmpty() && size == 1)
+                    w->grab().save(QStringLiteral("%1/WorldTopTenRows-%2-t%3-%4.png")
+                                       .arg(dir, QLatin1String(look.name))
+                                       .arg(table)
+                                       .arg(LanguageCode(language) + QString::number(language)));
+                const QImage* list = &(look.purple ? w->Image1 : w->Image2)->Picture();
+                const std::vector<TPaintedText>& texts = PaintedTexts(list);
+                const bool flags = table == 1; // the desktop table's country codes
+                auto rowY = [&](int n) { return look.purple ? 16 + 31 * n : 50 + 20 * n; };
+                // The texts of a row: drawn at its top, or laid out in a room
+                // that starts there.
+                auto onRow = [](const TPaintedText& t, int y) {
+                    return t.Room.isEmpty() ? t.At.y() == y : t.Room.top() == y;
+                };
+                auto at = [&](const QString& text, int y) -> const TPaintedText* {
+                    for (const TPaintedText& t : texts)
+                        if (t.Text == text && onRow(t, y)) return &t;
+                    return nullptr;
+                };
+                std::vector<std::string> faults;
+                std::vector<const TPaintedText*> nickColumn, cityColumn;
+                const auto served = services.tables.Rows(table == 1   ? TableDesktop
+                                                         : table == 2 ? TableMobile
+                                                                      : TableAccount);
+                for (int n = 1; n <= 10 && n <= int(served.size()); ++n) {
+                    const FakeQivTables::Row& r = served[size_t(n - 1)];
+                    const QString nick = CodePage::ToUnicode(r.Nick.c_str());
+                    // The mobile and account tables add the country's name,
+                    // which beside the widest nicks may be left out by whole
+                    // words.
+                    const QString city =
+                        CodePage::ToUnicode(r.City.c_str()) +
+                        (flags ? QString()
+                               : QStringLiteral(", ") + CodePage::ToUnicode(r.Country.c_str()));
+                    const int y = rowY(n);
+                    const std::string what = "table " + std::to_string(table) + ", row " +
+                                             std::to_string(n) + " \"" + nick.toStdString() +
+                                             "\": ";
+                    const TPaintedText* place = at(QString::number(n) + QLatin1Char('.'), y);
+                    const TPaintedText* shownNick = at(nick, y);
+                    const TPaintedText* shownCity = at(city, y);
+                    if (!shownCity && !flags)
+                        for (const TPaintedText& t : texts)
+                            if (onRow(t, y) && t.Text.endsWith(QChar(0x2026)) &&
+                                t.Text.size() > 1 && city.startsWith(t.Text.chopped(1)))
+                                shownCity = &t;
+                    if (!place || !shownNick || !shownCity || shownNick->Cut || shownCity->Cut) {
+                        std::string shown;
+                        for (const TPaintedText& t : texts)
+                            if (onRow(t, y)) shown += " \"" + t.Text.toStdString() + "\"";
+                        faults.push_back(what + "its place, nick or city \"" + city.toStdString() +
+                                         "\" is not shown whole; shown:" + shown);
+                        continue;
+                    }
+                    nickColumn.push_back(shownNick);
+                    cityColumn.push_back(shownCity);
+                    for (const TPaintedText* t : {shownNick, shownCity})
+                        if (std::abs(FontPixels(t->Font) - FontPixels(place->Font)) > 1)
+                            faults.push_back(what + "\"" + t->Text.toStdString() + "\" is " +
+                                             std::to_string(FontPixels(t->Font)) + " px, the row " +
+                                             std::to_string(FontPixels(place->Font)));
+                    // Neither the digits nor these nicks reach below the line.
+                    const bool descends = std::any_of(nick.cbegin(), nick.cend(), [](QChar c) {
+                        return QStringLiteral("_gjpqyру").contains(c);
+                    });
+                    if (!descends && std::abs(shownNick->Ink.bottom() - place->Ink.bottom()) > 1)
+                        faults.push_back(what + "the nick stands on " +
+                                         std::to_string(shownNick->Ink.bottom()) + ", the row on " +
+                                         std::to_string(place->Ink.bottom()));
+                    if (shownCity->Ink.left() < shownNick->Ink.right() + 4)
+                        faults.push_back(
+                            what + "the city starts at " + std::to_string(shownCity->Ink.left()) +
+                            ", the nick ends at " + std::to_string(shownNick->Ink.right()));
+                    const int flagLeft = look.purple ? 45 : 100;
+                    if ((flags || look.purple) && place->Ink.right() > flagLeft - 3)
+                        faults.push_back(what + "\"" + place->Text.toStdString() + "\" ends at " +
+                                         std::to_string(place->Ink.right()) +
+                                         ", its flag starts at " + std::to_string(flagLeft));
+                }
+                for (auto& f : ColumnWeightFaults("nicks", nickColumn))
+                    faults.push_back("table " + std::to_string(table) + ", " + f);
+                for (auto& f : ColumnWeightFaults("cities", cityColumn))
+                    faults.push_back("table " + std::to_string(table) + ", " + f);
+                for (const std::string& f : faults)
+                    if (seen.insert(LanguageCode(language).toStdString() + " " + f).second)
+                        ADD_FAILURE()
+                            << look.name << ", size " << size << ", "
+                            << LanguageCode(language).toStdString() << language << ": " << f;
+                delete w.data();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+}
+
+// The tournament's top ten as the lobby opens it: its nicks and its cities
+// each in one weight, the Cyrillic row's too.
+TEST_P(WorldTopTenRows, TournamentColumnsKeepOneWeight) {
+    const Look& look = Looks[GetParam()];
+    ModalAnswers modal;
+    std::set<std::string> seen;
+    for (int language = 0; language < LanguageCount; ++language) {
+        Set(look, language, 1);
+        QPointer<QWidget> w = NewTournamentTopTen(form.get());
+        w->show();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(w.isNull());
+        const auto texts = PaintedTextsOf(w);
+        std::vector<const TPaintedText*> nicks, cities;
+        for (int n = 0; n < 10; ++n) {
+            const WidestTourNick& wide = WidestTourNicks[n];
+            const QString nick =
+                CodePage::ToUnicode(wide.nick ? wide.nick : TypicalPlayers[n].nick);
+            const QString city =
+                CodePage::ToUnicode(wide.city ? wide.city : TypicalPlayers[n].city);
+            for (const TPaintedText* t : texts) {
+                if (t->Text == nick) nicks.push_back(t);
+                if (t->Text == city) cities.push_back(t);
+            }
+        }
+        EXPECT_GE(nicks.size(), 10u) << look.name << ", " << LanguageCode(language).toStdString();
+        std::vector<std::string> faults = ColumnWeightFaults("nicks", nicks);
+        for (auto& f : ColumnWeightFaults("cities", cities))
+            faults.push_back(f);
+        for (const std::string& f : faults)
+            if (seen.insert(LanguageCode(language).toStdString() + " " + f).second)
+                ADD_FAILURE() << look.name << ", " << LanguageCode(language).toStdString()
+                              << language << ": " << f;
+        delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, WorldTopTenRows, testing::Range(size_t(0), std::size(Looks)),
+                         [](const testing::TestParamInfo<size_t>& look) {
+                             return std::string(Looks[look.param].name);
+                         });
 
 class TournamentTopTenRows : public WindowFitBase, public testing::WithParamInterface<size_t> {};
 
