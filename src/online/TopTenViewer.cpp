@@ -107,6 +107,21 @@ QString Text8(const std::string& s) {
     return CodePage::ToUnicode(s);
 }
 
+// The nicks, cities and scores of a table's filled rows, in their order.
+struct TRowTexts {
+    QStringList Nicks, Cities, Scores;
+};
+template <class CityOf> TRowTexts RowTexts(const TQivRecords& rows, CityOf cityOf) {
+    TRowTexts texts;
+    for (int n = 1; n <= 10; ++n)
+        if (rows[n].Nick != "#") {
+            texts.Nicks << Text8(rows[n].Nick);
+            texts.Cities << cityOf(rows[n]);
+            texts.Scores << QString::number(rows[n].Score);
+        }
+    return texts;
+}
+
 QString Place(int32_t place) {
     return QString::number(place) + QLatin1Char('.');
 }
@@ -459,15 +474,9 @@ void TFormServerRead::ShowGrey() {
         };
         // Every nick whole in the rows' font, the cities clear of the widest
         // (the scores stand right-aligned to 530).
-        QStringList nicks, cities, scores;
-        for (int n = 1; n <= 10; ++n)
-            if (rows[n].Nick != "#") {
-                nicks << Text8(rows[n].Nick);
-                cities << cityOf(rows[n]);
-                scores << QString::number(rows[n].Score);
-            }
-        const TRowLayout layout =
-            RowLayout(canvas.Font.Q(), nicks, cities, scores, {160, 305, 310, 470}, 530);
+        const TRowTexts texts = RowTexts(rows, cityOf);
+        const TRowLayout layout = RowLayout(canvas.Font.Q(), texts.Nicks, texts.Cities,
+                                            texts.Scores, {160, 305, 310, 470}, 530);
         const TNameColumns& columns = layout.Columns;
         canvas.Font.SetQ(layout.Font);
         for (int n = 1; n <= 10; ++n) {
@@ -575,14 +584,8 @@ void TFormServerRead::ShowPurple() {
                            ? Text8(row.City)
                            : Text8(row.City) + QStringLiteral(", ") + Text8(row.Country);
             };
-            QStringList nicks, cities, scores;
-            for (int n = 1; n <= 10; ++n)
-                if (rows[n].Nick != "#") {
-                    nicks << Text8(rows[n].Nick);
-                    cities << cityOf(rows[n]);
-                    scores << QString::number(rows[n].Score);
-                }
-            layRows(nicks, cities, scores);
+            const TRowTexts texts = RowTexts(rows, cityOf);
+            layRows(texts.Nicks, texts.Cities, texts.Scores);
             for (int n = 1; n <= 10; ++n) {
                 const TQivRecord& row = rows[n];
                 if (row.Nick == "#") continue;

@@ -57,6 +57,9 @@ protected:
     TempProgramFolder folder;
     FakeDialogs dialogs;
     QString Path() const { return folder.Program() + QLatin1String(FolderLock::FileName); }
+    // These tests take the lock themselves, as the start does: the one a
+    // temporary program folder takes for the run is let go first.
+    void SetUp() override { FolderLock::Release(); }
     QString Shown() const { return QDir::toNativeSeparators(folder.Program()); }
 
     void WriteForeignLock(const QDateTime& taken) const {

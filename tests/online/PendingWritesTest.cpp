@@ -9,6 +9,7 @@
 #include "platform/FolderLock.h"
 #include "support/FakeDialogs.h"
 #include "support/RefusedWrites.h"
+#include "support/SelfProcess.h"
 #include "support/TempFolder.h"
 #include "words/Words.generated.h"
 
@@ -64,49 +65,15 @@ TPendingWrite ScoreEntry(int score) {
     _exit(!taken && !kept ? 0 : taken && kept ? 1 : 2);
 }();
 
-class SecondCopy {
+// A second copy of the program on the folder, in the role `role`.
+class SecondCopy : public SelfProcess {
 public:
-    SecondCopy(const QString& folder, const char* role) {
-        std::vector<std::string> env = {"ZORVAK_JOURNAL_CHILD=" + folder.toStdString(),
-                                        std::string("ZORVAK_JOURNAL_ROLE=") + role};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "ZORVAK_JOURNAL_", 15) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execve(self, argv, envp.data());
-            _exit(127);
-        }
-    }
-    ~SecondCopy() { Kill(); }
+    SecondCopy(const QString& folder, const char* role)
+        : SelfProcess({"ZORVAK_JOURNAL_CHILD=" + folder.toStdString(),
+                       std::string("ZORVAK_JOURNAL_ROLE=") + role},
+                      "ZORVAK_JOURNAL_") {}
     // Its exit code, waited for at most 30 s (-1: it did not end).
-    int Wait() {
-        for (int i = 0; i < 3000 && pid_ > 0; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    void Kill() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
+    int Wait() { return ExitCode(30000); }
 };
 
 class PendingWritesTest : public testing::Test {

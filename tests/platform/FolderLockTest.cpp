@@ -69,6 +69,9 @@ class FolderLockTest : public testing::Test {
 protected:
     TempProgramFolder folder;
     QString Path() const { return folder.Program() + QLatin1String(FolderLock::FileName); }
+    // These tests take the lock themselves, as the start does: the one a
+    // temporary program folder takes for the run is let go first.
+    void SetUp() override { FolderLock::Release(); }
 
     // A lock file as a copy on another machine leaves it, taken at `taken`.
     void WriteForeignLock(const char* host, qint64 pid, const QDateTime& taken) const {

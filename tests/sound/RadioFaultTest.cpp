@@ -10,6 +10,7 @@
 #include "game/Radio.h"
 #include "platform/AudioThreads.h"
 #include "sound/SoundServer.h"
+#include "support/SelfProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -82,55 +83,21 @@ Heard Listen(const std::vector<int16_t>& s, long from, long to) {
 
 // The radio in a program of its own (RadioChild in SoundTestMain.cpp), in
 // the program folder `dir`, on this program's sound server.
-class RadioProgram {
+class RadioProgram : public SelfProcess {
 public:
     RadioProgram(const QString& dir, const std::string& first, const std::string& second)
-        : dir_(dir) {
-        std::vector<std::string> env = {"ZORVAK_RADIO_CHILD=" + dir.toStdString(),
-                                        "ZORVAK_RADIO_URLS=" + first + " " + second};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "ZORVAK_RADIO_", 13) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execve(self, argv, envp.data());
-            _exit(127);
-        }
-    }
-    ~RadioProgram() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+        : SelfProcess({"ZORVAK_RADIO_CHILD=" + dir.toStdString(),
+                       "ZORVAK_RADIO_URLS=" + first + " " + second},
+                      "ZORVAK_RADIO_"),
+          dir_(dir) {}
     // Leaves the mark `name` in its folder.
     void Mark(const char* name) const {
         QFile f(dir_ + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // The ms from now until it has ended (-1: not within `boundMs`), and how.
-    long WaitForEnd(int& status, int boundMs) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < boundMs) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return long(t.elapsed());
-            }
-            std::this_thread::sleep_for(milliseconds(2));
-        }
-        return -1;
-    }
 
 private:
     QString dir_;
-    pid_t pid_ = -1;
 };
 
 class RadioOnAFailingServer : public testing::Test {

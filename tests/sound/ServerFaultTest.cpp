@@ -7,6 +7,7 @@
 #include "platform/MidiPlayer.h"
 #include "platform/ResourceModules.h"
 #include "sound/SoundServer.h"
+#include "support/SelfProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,31 +40,11 @@ public:
         int sounds = 0;      // sounds asked for
     };
 
-    explicit SoundProgram(int formats) {
-        stats_ = dir_.filePath(QStringLiteral("stats")).toStdString();
-        std::vector<std::string> env = {"ZORVAK_SOUND_CHILD=" + stats_,
-                                        "ZORVAK_SOUND_FORMATS=" + std::to_string(formats)};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "ZORVAK_SOUND_", 13) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, nullptr};
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execve(self, argv, envp.data());
-            _exit(127);
-        }
-    }
-    ~SoundProgram() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    explicit SoundProgram(int formats)
+        : stats_(dir_.filePath(QStringLiteral("stats")).toStdString()),
+          process_(
+              {"ZORVAK_SOUND_CHILD=" + stats_, "ZORVAK_SOUND_FORMATS=" + std::to_string(formats)},
+              "ZORVAK_SOUND_") {}
 
     Stats Read() const {
         Stats s;
@@ -84,21 +65,13 @@ public:
     // how it ended.
     long Quit(int& status) {
         std::ofstream(stats_ + ".quit") << "quit\n";
-        const auto asked = Clock::now();
-        while (Clock::now() - asked < std::chrono::seconds(30)) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return long(std::chrono::duration_cast<milliseconds>(Clock::now() - asked).count());
-            }
-            std::this_thread::sleep_for(milliseconds(2));
-        }
-        return -1;
+        return process_.WaitForEnd(status, 30000);
     }
 
 private:
     QTemporaryDir dir_;
     std::string stats_;
-    pid_t pid_ = -1;
+    SelfProcess process_;
 };
 
 bool EndedWell(int status) {
