@@ -224,46 +224,18 @@ QString LanguageFace(const QString& family, int language) {
 
 namespace {
 
-// How heavy the strokes of a font come out, in pixels: twice the ink of a
-// sample line over the length of its outline (a stroke w wide and l long has
-// ink w l and an outline 2 l long), so that wide and narrow letters weigh
-// alike.
-double StrokeOf(const QFont& font) {
-    const QFontMetrics fm(font);
-    const QString sample = QStringLiteral("HIlmnoeb");
-    QImage img(fm.horizontalAdvance(sample) + 2 * fm.height(), 3 * fm.height(),
-               QImage::Format_Grayscale8);
-    img.fill(255);
-    QPainter p(&img);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QPoint(fm.height(), fm.height() + fm.ascent()), sample);
-    p.end();
-    double ink = 0, outline = 0;
-    for (int y = 0; y + 1 < img.height(); ++y) {
-        const uchar* line = img.constScanLine(y);
-        const uchar* below = img.constScanLine(y + 1);
-        for (int x = 0; x + 1 < img.width(); ++x) {
-            const double v = (255 - line[x]) / 255.0;
-            ink += v;
-            outline += std::hypot((255 - line[x + 1]) / 255.0 - v, (255 - below[x]) / 255.0 - v);
-        }
-    }
-    return outline > 0 ? 2 * ink / outline : 0;
-}
-
 // The weight of `face` whose strokes come out nearest those of `original`
 // (its own face at its size and weight): the weight asked for while its
 // strokes are within an eighth, else the face's installed weight that comes
 // nearest.
 QFont::Weight NearestWeight(const QFont& original, const QString& face) {
     const QFont::Weight asked = original.weight();
-    const double want = StrokeOf(original);
+    const double want = StrokeWidth(original);
     if (want <= 0) return asked;
     auto off = [&](QFont::Weight w) {
         QFont f = InFace(original, face);
         f.setWeight(w);
-        const double got = StrokeOf(f);
+        const double got = StrokeWidth(f);
         return got > 0 ? std::abs(std::log(got / want)) : 1e9;
     };
     double bestOff = off(asked);
@@ -487,4 +459,32 @@ bool FontCoversText(const QFont& font, const QString& text) {
             return false;
     }
     return true;
+}
+
+// How heavy the strokes of a font come out, in pixels: twice the ink of a
+// sample line over the length of its outline (a stroke w wide and l long has
+// ink w l and an outline 2 l long), so that wide and narrow letters weigh
+// alike.
+double StrokeWidth(const QFont& font) {
+    const QFontMetrics fm(font);
+    const QString sample = QStringLiteral("HIlmnoeb");
+    QImage img(fm.horizontalAdvance(sample) + 2 * fm.height(), 3 * fm.height(),
+               QImage::Format_Grayscale8);
+    img.fill(255);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(fm.height(), fm.height() + fm.ascent()), sample);
+    p.end();
+    double ink = 0, outline = 0;
+    for (int y = 0; y + 1 < img.height(); ++y) {
+        const uchar* line = img.constScanLine(y);
+        const uchar* below = img.constScanLine(y + 1);
+        for (int x = 0; x + 1 < img.width(); ++x) {
+            const double v = (255 - line[x]) / 255.0;
+            ink += v;
+            outline += std::hypot((255 - line[x + 1]) / 255.0 - v, (255 - below[x]) / 255.0 - v);
+        }
+    }
+    return outline > 0 ? 2 * ink / outline : 0;
 }

@@ -52,3 +52,7 @@ QFont ScalableFont(const QFont& font);
 // Whether every character of `text` has a glyph (a glyph index other than 0)
 // in one of the font's families, looked up in the font files themselves.
 bool FontCoversText(const QFont& font, const QString& text);
+// How heavy the strokes of a font come out, in pixels (the same sample in
+// every face, so that the letters of a text do not weigh in): the measure by
+// which a stand-in face takes the weight of the face it stands in for.
+double StrokeWidth(const QFont& font);

@@ -120,6 +120,17 @@ protected:
         Notices.RadioState.Volume = 60;
         Notices.RadioState.Enabled = true;
     }
+    // For 2 s one stream plays, and the station `gone` is never heard
+    // beside it.
+    void StaysAlone(const Station& gone) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2000 && !HasFailure()) {
+            LoopFor(200);
+            EXPECT_EQ(Streams(), 1);
+            EXPECT_FALSE(Plays(gone)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
+        }
+    }
     void TearDown() override {
         StopRadioStream();
         if (server && !server->Running()) server->Start();
@@ -233,13 +244,7 @@ TEST_F(RadioOnAFailingServer, AStationChosenWhileTheOldIsStuckPlaysAloneOnceTheS
     EXPECT_TRUE(LoopUntil([&] { return Streams() == 1; }, 10000)) << Streams() << " streams";
     // And it stays alone: the old station is never heard beside it (a
     // loaded machine may leave a short gap in the sound, which is no fault).
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 2000 && !HasFailure()) {
-        LoopFor(200);
-        EXPECT_EQ(Streams(), 1);
-        EXPECT_FALSE(Plays(Two)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
-    }
+    StaysAlone(Two);
     EXPECT_TRUE(LoopUntil([&] { return Plays(One); }, 10000)) << "lately " << Lately().hz << " Hz";
 }
 
@@ -260,13 +265,7 @@ TEST_F(RadioOnAFailingServer, AStationChangedWhileTheOldHangsBeingFreedPlaysAlon
     EXPECT_TRUE(LoopUntil([&] { return Plays(Two); }, 20000))
         << "the station chosen last was not heard; lately " << Lately().hz << " Hz";
     EXPECT_TRUE(LoopUntil([&] { return Streams() == 1; }, 10000)) << Streams() << " streams";
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 2000 && !HasFailure()) {
-        LoopFor(200);
-        EXPECT_EQ(Streams(), 1);
-        EXPECT_FALSE(Plays(One)) << "lately " << Lately().hz << " Hz, peak " << Lately().peak;
-    }
+    StaysAlone(One);
     // Every thread given up has freed what it made and ended, beside the
     // one that plays: this program is still here to count them.
     EXPECT_TRUE(LoopUntil(

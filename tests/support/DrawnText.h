@@ -45,30 +45,3 @@ inline QStringList FacesDrawing(const QFont& font, const QString& text) {
         if (!faces.contains(run.rawFont().familyName())) faces << run.rawFont().familyName();
     return faces;
 }
-
-// How heavy the strokes of a font come out, in pixels: twice the ink of a
-// sample line over the length of its outline (a stroke w wide and l long
-// has ink w l and an outline 2 l long). The sample is the same in every
-// face, so that the letters of a row do not weigh in.
-inline double StrokeWidth(const QFont& font) {
-    const QString sample = QStringLiteral("HIlmnoeb");
-    const QFontMetrics fm(font);
-    QImage img(fm.horizontalAdvance(sample) + 2 * fm.height(), 3 * fm.height(),
-               QImage::Format_Grayscale8);
-    img.fill(255);
-    QPainter p(&img);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QPoint(fm.height(), fm.height() + fm.ascent()), sample);
-    p.end();
-    double ink = 0, outline = 0;
-    for (int y = 0; y + 1 < img.height(); ++y)
-        for (int x = 0; x + 1 < img.width(); ++x) {
-            const double v = (255 - qGray(img.pixel(x, y))) / 255.0;
-            const double right = (255 - qGray(img.pixel(x + 1, y))) / 255.0;
-            const double below = (255 - qGray(img.pixel(x, y + 1))) / 255.0;
-            ink += v;
-            outline += std::hypot(right - v, below - v);
-        }
-    return outline > 0 ? 2 * ink / outline : 0;
-}
